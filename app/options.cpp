@@ -1,0 +1,122 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace stoneflick {
+namespace {
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    const char* b = s.data();
+    const char* e = b + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+}
+bool ParseU64(const std::string& s, uint64_t& out) {
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+}  // namespace
+
+std::string HelpText() {
+    return "usage: stoneflick [flags]\n"
+           "  --headless            no window, no GPU, no sound card\n"
+           "  --fixed-dt S          fixed frame time in seconds (default 1/60 with --headless)\n"
+           "  --seed N              seeds the random generator\n"
+           "  --data-dir DIR        where the settings store lives\n"
+           "  --resources DIR       resource folder (default: found beside the binary)\n"
+           "  --lang NAME           device language (e.g. Korean, English)\n"
+           "  --network on|off      network reachability\n"
+           "  --scene NAME          start in this scene\n"
+           "  --input FILE.jsonl    scripted input, one event a line\n"
+           "  --run-seconds T       quit after T seconds of game time\n"
+           "  --dump FILE           write a JSON state dump on quit\n"
+           "  --screenshot FILE@T   save a PNG at game time T (repeatable)\n"
+           "  --help                this text\n";
+}
+
+ParseResult ParseArgs(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](const std::string& msg) {
+        r.error = msg;
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i];
+        std::string value;
+        bool hasInline = false;
+        if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = a.substr(eq + 1);
+            a = a.substr(0, eq);
+            hasInline = true;
+        }
+        auto next = [&](std::string& out) -> bool {
+            if (hasInline) {
+                out = value;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--fixed-dt") {
+            double d;
+            if (!next(v)) return fail("--fixed-dt needs a value in seconds");
+            if (!ParseDouble(v, d) || d <= 0 || d > 1) return fail("--fixed-dt: '" + v + "' is not a time in (0, 1] s");
+            o.fixedDt = d;
+        } else if (a == "--seed") {
+            uint64_t s;
+            if (!next(v)) return fail("--seed needs a number");
+            if (!ParseU64(v, s)) return fail("--seed: '" + v + "' is not a whole number");
+            o.seed = s;
+            o.seedGiven = true;
+        } else if (a == "--data-dir") {
+            if (!next(v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--resources") {
+            if (!next(v) || v.empty()) return fail("--resources needs a folder");
+            o.resourceDir = v;
+        } else if (a == "--lang") {
+            if (!next(v) || v.empty()) return fail("--lang needs a language name (e.g. Korean, English)");
+            o.lang = v;
+        } else if (a == "--network") {
+            if (!next(v)) return fail("--network needs on or off");
+            if (v == "on") o.network = true;
+            else if (v == "off") o.network = false;
+            else return fail("--network: '" + v + "' is not on or off");
+        } else if (a == "--scene") {
+            if (!next(v) || v.empty()) return fail("--scene needs a scene name");
+            o.scene = v;
+        } else if (a == "--input") {
+            if (!next(v) || v.empty()) return fail("--input needs a file");
+            o.inputFile = v;
+        } else if (a == "--run-seconds") {
+            double d;
+            if (!next(v)) return fail("--run-seconds needs a value");
+            if (!ParseDouble(v, d) || d < 0) return fail("--run-seconds: '" + v + "' is not a time in seconds");
+            o.runSeconds = d;
+        } else if (a == "--dump") {
+            if (!next(v) || v.empty()) return fail("--dump needs a file");
+            o.dumpFile = v;
+        } else if (a == "--screenshot") {
+            if (!next(v)) return fail("--screenshot needs FILE@T");
+            auto at = v.rfind('@');
+            double t;
+            if (at == std::string::npos || at == 0 || !ParseDouble(v.substr(at + 1), t) || t < 0)
+                return fail("--screenshot: '" + v + "' is not FILE@SECONDS");
+            o.screenshots.push_back({v.substr(0, at), t});
+        } else {
+            return fail("unknown flag '" + args[i] + "' (see --help)");
+        }
+    }
+    return r;
+}
+
+}  // namespace stoneflick

@@ -1,0 +1,320 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+namespace eng {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Object* ResolveHandle(HandleId id) {
+    Engine* e = g_current;
+    return e ? e->Resolve(id) : nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) {
+        Log::Error("engine: no engine context");
+        std::abort();
+    }
+    return *g_current;
+}
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+Engine::Engine(const EngineDesc& desc) : random_(desc.seed) {
+    previous_ = g_current;
+    g_current = this;
+    slots_.push_back({});  // slot 0 is null
+    settings_ = std::make_unique<Settings>(desc.dataDir);
+    resourceDir_ = desc.resourceDir.empty() ? Resources::FindDefaultRoot() : desc.resourceDir;
+}
+
+Engine::~Engine() {
+    // Scene objects first (OnDisable/OnDestroy), then prefab assets, with this context still current.
+    Engine* saved = g_current;
+    g_current = this;
+    for (auto& r : routines_) r->stopped = true;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject* g = objects_[i].get();
+        if (g && !g->transform_.parent_) DestroyNow(g);
+    }
+    routines_.clear();
+    subsystems_.clear();
+    subsystemsByType_.clear();
+    objects_.clear();
+    g_current = saved == this ? previous_ : saved;
+}
+
+void Engine::AddSubsystemImpl(std::type_index t, std::unique_ptr<Subsystem> s) {
+    subsystemsByType_[t] = s.get();
+    subsystems_.push_back(std::move(s));
+    std::stable_sort(subsystems_.begin(), subsystems_.end(),
+                     [](const auto& a, const auto& b) { return a->order < b->order; });
+}
+
+// ---- handle registry ----
+Object* Engine::Resolve(HandleId id) const {
+    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    if (s.gen != id.gen || s.dying) return nullptr;
+    return s.obj;
+}
+
+HandleId Engine::RegisterObject(Object* o) {
+    uint32_t idx;
+    if (!freeSlots_.empty()) {
+        idx = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        idx = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
+    }
+    slots_[idx].obj = o;
+    slots_[idx].dying = false;
+    return {idx, slots_[idx].gen};
+}
+
+void Engine::UnregisterObject(HandleId id) {
+    if (id.index == 0 || id.index >= slots_.size() || slots_[id.index].gen != id.gen) return;
+    Slot& s = slots_[id.index];
+    s.obj = nullptr;
+    s.dying = false;
+    ++s.gen;  // stale handles to this slot never resolve again
+    freeSlots_.push_back(id.index);
+}
+
+void Engine::MarkDying(HandleId id) {
+    if (id.index > 0 && id.index < slots_.size() && slots_[id.index].gen == id.gen) slots_[id.index].dying = true;
+}
+bool Engine::IsDying(HandleId id) const {
+    return id.index == 0 || id.index >= slots_.size() || slots_[id.index].gen != id.gen || slots_[id.index].dying;
+}
+
+// ---- frame loop ----
+void Engine::RunFrame(float unscaledDt) {
+    Engine* saved = g_current;
+    g_current = this;
+    // 1. platform events -> input
+    for (auto& s : subsystems_) s->OnBeginFrame();
+    // 2. time
+    float dt = std::clamp(unscaledDt, 0.0f, Clock::kMaxDelta);
+    clock_.frameCount++;
+    clock_.unscaledDeltaTime = dt;
+    clock_.deltaTime = dt * clock_.timeScale;
+    clock_.unscaledTime += dt;
+    clock_.realtimeSinceStartup += dt;
+    clock_.time += clock_.deltaTime;
+    // 3. fixed steps
+    FixedSteps();
+    // 4. Start, Update
+    StartAndUpdate();
+    // 5. routines
+    ResumeRoutines();
+    // 6. tweens and other after-routine work
+    for (auto& s : subsystems_) s->OnAfterRoutines();
+    // 7. LateUpdate
+    LateUpdate();
+    // 8. render
+    for (auto& s : subsystems_) s->OnRender();
+    // 9. destroys, unloads, loads
+    for (auto& s : subsystems_) s->OnEndFrame();
+    EndFrame();
+    ProcessSceneLoads();
+    g_current = saved;
+}
+
+void Engine::RunFrames(int frames, float dt) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) RunFrame(dt);
+}
+void Engine::RunSeconds(float seconds, float dt) {
+    int n = static_cast<int>(seconds / dt + 0.5f);
+    RunFrames(n, dt);
+}
+bool Engine::RunUntil(const std::function<bool()>& pred, float maxSeconds, float dt) {
+    double end = clock_.unscaledTime + maxSeconds;
+    while (!pred()) {
+        if (clock_.unscaledTime >= end || quitRequested_) return pred();
+        RunFrame(dt);
+    }
+    return true;
+}
+
+void Engine::FixedSteps() {
+    if (clock_.timeScale <= 0.0f) return;
+    // Accumulate scaled time; step in whole fixed steps so physics is frame-rate independent.
+    const double step = clock_.fixedDeltaTime;
+    while (clock_.fixedTime + step <= clock_.time + 1e-9) {
+        clock_.fixedTime += step;
+        clock_.inFixedStep = true;
+        size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && !c->dying_ && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+        }
+        for (auto& s : subsystems_) s->OnFixedStep(static_cast<float>(step));
+        clock_.inFixedStep = false;
+    }
+}
+
+void Engine::StartAndUpdate() {
+    // Start for every due component first (components added during Start start in the same pass).
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->dying_ && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && !c->dying_ && c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void Engine::LateUpdate() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && !c->dying_ && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+}
+
+void Engine::EndFrame() {
+    // Timed destroys that came due.
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        if (delayedDestroys_[i].at <= clock_.time) {
+            if (auto* g = dynamic_cast<GameObject*>(Resolve(delayedDestroys_[i].obj))) DestroyDeferred(g, 0);
+            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    // Deferred destroys; OnDestroy of one may queue more.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (HandleId id : comps) {
+            if (id.index >= slots_.size() || slots_[id.index].gen != id.gen) continue;
+            auto* c = static_cast<Component*>(slots_[id.index].obj);
+            GameObject* g = c->owner_;
+            if (c->enabledCalled_) {
+                c->enabledCalled_ = false;
+                c->OnDisable();
+            }
+            StopRoutines(c->id(), nullptr);
+            if (c->awoken_) c->OnDestroy();
+            auto& v = g->components_;
+            auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; });
+            components_[c->orderIndex_] = nullptr;
+            needsCompact_ = true;
+            if (it != v.end()) v.erase(it);
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (HandleId id : objs) {
+            if (id.index >= slots_.size() || slots_[id.index].gen != id.gen) continue;
+            DestroyNow(static_cast<GameObject*>(slots_[id.index].obj));
+        }
+    }
+    // Finished scene unloads.
+    for (auto& [name, op] : pendingUnloads) {
+        if (auto* rec = FindScene(name)) UnloadSceneNow(rec->id);
+        op->Complete(true);
+    }
+    pendingUnloads.clear();
+    // Drop finished routines and compact the order lists.
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const auto& r) { return (r->done || r->stopped) && !r->running; }),
+                    routines_.end());
+    if (needsCompact_) {
+        size_t w = 0;
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (components_[i]) {
+                components_[i]->orderIndex_ = w;
+                components_[w++] = components_[i];
+            }
+        components_.resize(w);
+        w = 0;
+        for (size_t i = 0; i < objects_.size(); ++i)
+            if (objects_[i]) {
+                objects_[i]->orderIndex_ = w;
+                objects_[w++] = std::move(objects_[i]);
+            }
+        objects_.resize(w);
+        needsCompact_ = false;
+    }
+}
+
+void Engine::NotifyQuit() {
+    if (quitNotified_) return;
+    quitNotified_ = true;
+    Engine* saved = g_current;
+    g_current = this;
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = components_[i]; c && !c->dying_ && c->awoken_) c->OnApplicationQuit();
+    g_current = saved;
+}
+
+std::vector<GameObject*> Engine::AllObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o && !o->dying_) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> Engine::SceneObjects() const {
+    std::vector<GameObject*> out;
+    // Loose objects (made while no scene was active) first, then each loaded scene.
+    for (auto& o : objects_)
+        if (o && !o->dying_ && o->sceneId_ == -1) out.push_back(o.get());
+    for (auto& rec : scenes) {
+        if (!rec.loaded) continue;
+        for (auto& o : objects_)
+            if (o && !o->dying_ && o->sceneId_ == rec.id) out.push_back(o.get());
+    }
+    return out;
+}
+
+int Engine::liveObjectCount() const {
+    int n = 0;
+    for (auto& o : objects_) n += (o && !o->dying_);
+    return n;
+}
+int Engine::liveRoutineCount() const {
+    int n = 0;
+    for (auto& r : routines_) n += (!r->done && !r->stopped);
+    return n;
+}
+
+namespace Time {
+float deltaTime() {
+    auto& c = Engine::Current().clock();
+    return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
+}
+float unscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime; }
+float time() { return static_cast<float>(Engine::Current().clock().time); }
+float unscaledTime() { return static_cast<float>(Engine::Current().clock().unscaledTime); }
+float realtimeSinceStartup() { return static_cast<float>(Engine::Current().clock().realtimeSinceStartup); }
+float timeScale() { return Engine::Current().clock().timeScale; }
+void SetTimeScale(float s) { Engine::Current().clock().timeScale = s < 0 ? 0 : s; }
+float fixedDeltaTime() {
+    // Inside a fixed step the frame's delta is the fixed step, as physics code expects.
+    return Engine::Current().clock().fixedDeltaTime;
+}
+long long frameCount() { return Engine::Current().clock().frameCount; }
+}  // namespace Time
+
+namespace Rand {
+int Range(int a, int b) { return Engine::Current().random().Range(a, b); }
+float Range(float a, float b) { return Engine::Current().random().Range(a, b); }
+float Value() { return Engine::Current().random().Value(); }
+}  // namespace Rand
+
+}  // namespace eng
