@@ -100,8 +100,8 @@ public:
 
 #define SF_COMPONENT(T)                                         \
 public:                                                         \
-    static constexpr const char* kTypeName = #T;                \
-    const char* TypeName() const override { return kTypeName; } \
+    static constexpr const char* StaticTypeName() { return #T; } \
+    const char* TypeName() const override { return #T; }        \
                                                                 \
 private:
 
@@ -111,7 +111,7 @@ public:
     using Factory = std::unique_ptr<Component> (*)();
     template <class T>
     static void Register() {
-        Add(T::kTypeName, [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
+        Add(T::StaticTypeName(), [] { return std::unique_ptr<Component>(std::make_unique<T>()); });
     }
     static void Add(const std::string& name, Factory f);
     static std::unique_ptr<Component> Create(const std::string& name);

@@ -224,7 +224,10 @@ void Engine::EndFrame() {
     }
     // Finished scene unloads.
     for (auto& [name, op] : pendingUnloads) {
-        if (auto* rec = FindScene(name)) UnloadSceneNow(rec->id);
+        int id = -1;
+        for (auto& r : scenes)
+            if (r.name == name && r.unloading) id = r.id;
+        if (id >= 0) UnloadSceneNow(id);
         op->Complete(true);
     }
     pendingUnloads.clear();

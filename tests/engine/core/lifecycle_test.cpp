@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+using namespace eng;
+
+namespace {
+std::vector<std::string>* g_calls = nullptr;
+
+class Probe : public ComponentT<Probe> {
+    SF_COMPONENT(Probe)
+public:
+    std::string tagName = "p";
+    void Awake() override { Rec("Awake"); }
+    void OnEnable() override { Rec("OnEnable"); }
+    void Start() override { Rec("Start"); }
+    void Update() override { Rec("Update"); }
+    void LateUpdate() override { Rec("LateUpdate"); }
+    void FixedUpdate() override { Rec("FixedUpdate"); }
+    void OnDisable() override { Rec("OnDisable"); }
+    void OnDestroy() override { Rec("OnDestroy"); }
+    void Rec(const char* what) {
+        if (g_calls) g_calls->push_back(tagName + ":" + what);
+    }
+};
+
+struct LifecycleTest : ::testing::Test, EngineFixture {
+    std::vector<std::string> calls;
+    void SetUp() override { g_calls = &calls; }
+    void TearDown() override { g_calls = nullptr; }
+    std::vector<std::string> Take() { return std::exchange(calls, {}); }
+};
+using V = std::vector<std::string>;
+}  // namespace
+
+TEST_F(LifecycleTest, AwakeAndOnEnableRunInsideAddComponentOnAnActiveObject) {
+    auto* g = GameObject::Create("a");
+    g->AddComponent<Probe>();
+    EXPECT_EQ(Take(), (V{"p:Awake", "p:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, StartComesBeforeTheFirstUpdateAndFixedUpdateOnlyAfterStart) {
+    auto* g = GameObject::Create("a");
+    g->AddComponent<Probe>();
+    Take();
+    engine.RunFrame(0.02f);
+    // The first frame's fixed step runs before Start: a component that has not started gets no FixedUpdate.
+    EXPECT_EQ(Take(), (V{"p:Start", "p:Update", "p:LateUpdate"}));
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(Take(), (V{"p:FixedUpdate", "p:Update", "p:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWaitsForActivation) {
+    auto* g = GameObject::Create("a");
+    g->SetActive(false);
+    g->AddComponent<Probe>();
+    engine.RunFrames(2);
+    EXPECT_TRUE(Take().empty());
+    g->SetActive(true);
+    EXPECT_EQ(Take(), (V{"p:Awake", "p:OnEnable"}));
+    engine.RunFrame(1 / 60.0f);
+    EXPECT_EQ(Take(), (V{"p:Start", "p:Update", "p:LateUpdate"}));
+    g->SetActive(false);
+    EXPECT_EQ(Take(), (V{"p:OnDisable"}));
+    g->SetActive(true);
+    EXPECT_EQ(Take(), (V{"p:OnEnable"}));  // Awake only once
+}
+
+TEST_F(LifecycleTest, DisabledComponentAwakesButDoesNotStartOrUpdate) {
+    auto* g = GameObject::Create("a");
+    g->SetActive(false);
+    auto* p = g->AddComponent<Probe>();
+    p->SetEnabled(false);
+    g->SetActive(true);
+    EXPECT_EQ(Take(), (V{"p:Awake"}));
+    engine.RunFrames(3);
+    EXPECT_TRUE(Take().empty());
+    p->SetEnabled(true);
+    EXPECT_EQ(Take(), (V{"p:OnEnable"}));
+    engine.RunFrame(1 / 60.0f);
+    EXPECT_EQ(Take(), (V{"p:Start", "p:Update", "p:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ParentDeactivationReachesChildrenParentFirst) {
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", &parent->transform());
+    parent->AddComponent<Probe>()->tagName = "P";
+    child->AddComponent<Probe>()->tagName = "C";
+    Take();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_EQ(Take(), (V{"P:OnDisable", "C:OnDisable"}));
+    parent->SetActive(true);
+    EXPECT_EQ(Take(), (V{"P:OnEnable", "C:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredButHandlesReadAbsentAtOnce) {
+    auto* g = GameObject::Create("a");
+    auto* child = GameObject::Create("b", &g->transform());
+    auto* p = g->AddComponent<Probe>();
+    Handle<GameObject> hg(g), hc(child);
+    Handle<Probe> hp(p);
+    Take();
+    Destroy(g);
+    EXPECT_FALSE(hg.IsValid());
+    EXPECT_FALSE(hc.IsValid());  // children go with their parent
+    EXPECT_FALSE(hp.IsValid());
+    EXPECT_TRUE(Take().empty());  // nothing called yet
+    engine.RunFrame(1 / 60.0f);
+    EXPECT_EQ(Take(), (V{"p:OnDisable", "p:OnDestroy"}));
+    EXPECT_EQ(engine.liveObjectCount(), 0);
+}
+
+TEST_F(LifecycleTest, StaleHandleNeverReachesAReusedSlot) {
+    auto* a = GameObject::Create("a");
+    Handle<GameObject> old(a);
+    DestroyImmediate(a);
+    // Create until a slot is reused; the old handle must never see the new object.
+    for (int i = 0; i < 50; ++i) {
+        auto* b = GameObject::Create("b");
+        EXPECT_EQ(old.Get(), nullptr);
+        if (Handle<GameObject>(b).id().index == old.id().index) {
+            EXPECT_NE(Handle<GameObject>(b).id().gen, old.id().gen);
+            return;
+        }
+    }
+    FAIL() << "slot was never reused";
+}
+
+TEST_F(LifecycleTest, DestroyingDuringUpdateIsSafe) {
+    struct Killer : ComponentT<Killer> {
+        SF_COMPONENT(Killer)
+    public:
+        Handle<GameObject> victim;
+        void Update() override {
+            if (auto* v = victim.Get()) Destroy(v);
+            Destroy(gameObject());
+        }
+    };
+    std::vector<GameObject*> objs;
+    for (int i = 0; i < 10; ++i) objs.push_back(GameObject::Create("o" + std::to_string(i)));
+    for (int i = 0; i < 10; ++i) objs[i]->AddComponent<Killer>()->victim = objs[(i + 1) % 10];
+    engine.RunFrames(3);
+    EXPECT_EQ(engine.liveObjectCount(), 0);
+}
+
+TEST_F(LifecycleTest, FindByNameAndTagSkipsInactiveAndDestroyed) {
+    auto* a = GameObject::Create("Board");
+    a->tag = "Ground";
+    auto* b = GameObject::Create("Board");
+    b->tag = "Ground";
+    a->SetActive(false);
+    EXPECT_EQ(GameObject::Find("Board"), b);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Ground").size(), 1u);
+    Destroy(b);
+    EXPECT_EQ(GameObject::Find("Board"), nullptr);
+    EXPECT_EQ(GameObject::FindWithTag("Ground"), nullptr);
+}
+
+TEST_F(LifecycleTest, GetComponentInChildrenRespectsInactive) {
+    auto* root = GameObject::Create("r");
+    auto* c1 = GameObject::Create("c1", &root->transform());
+    auto* c2 = GameObject::Create("c2", &c1->transform());
+    auto* p = c2->AddComponent<Probe>();
+    c1->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(true), p);
+    EXPECT_EQ(c2->GetComponentInParent<Probe>(), p);
+    EXPECT_EQ(root->transform().Find("c1/c2"), &c2->transform());
+}

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "test_support.h"
+
+using namespace eng;
+
+namespace {
+struct Coord {
+    float x = 0, z = 0;
+    template <class V>
+    void Fields(V& v) {
+        v("x", x);
+        v("z", z);
+    }
+};
+struct Record {
+    int mapNumber = 1;
+    float limit = 30;
+    std::string title = "none";
+    bool flag = false;
+    std::vector<Coord> coords;
+    Vec3 offset{0};
+    template <class V>
+    void Fields(V& v) {
+        v("mapNumber", mapNumber);
+        v("limit", limit);
+        v("title", title);
+        v("flag", flag);
+        v("coords", coords);
+        v("offset", offset);
+    }
+};
+struct ResourcesTest : ::testing::Test {
+    TempDir data, res;
+    std::unique_ptr<Engine> engine;
+    void SetUp() override {
+        engine = std::make_unique<Engine>(EngineDesc{.dataDir = data.str(), .resourceDir = res.str()});
+    }
+    void Put(const std::string& rel, const std::string& text) {
+        auto p = res.path / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+};
+}  // namespace
+
+TEST_F(ResourcesTest, RecordKeepsDefaultsForAbsentKeysAndIgnoresExtraOnes) {
+    Put("Stage/stage1.json", R"({"mapNumber": 2, "coords": [{"x": 1.5, "z": -2}], "unknown": [1,2], "offset": [1,2,3]})");
+    auto r = Resources::LoadRecord<Record>("Stage/stage1");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->mapNumber, 2);
+    EXPECT_EQ(r->limit, 30);
+    EXPECT_EQ(r->title, "none");
+    ASSERT_EQ(r->coords.size(), 1u);
+    EXPECT_FLOAT_EQ(r->coords[0].x, 1.5f);
+    EXPECT_EQ(r->offset, Vec3(1, 2, 3));
+}
+
+TEST_F(ResourcesTest, TypeErrorFailsTheLoadNamingFileAndKey) {
+    struct Case {
+        const char* json;
+        const char* key;
+    } cases[] = {
+        {R"({"mapNumber": "two"})", "mapNumber"},
+        {R"({"limit": true})", "limit"},
+        {R"({"coords": [{"x": "a"}]})", "coords[0].x"},
+        {R"({"coords": {}})", "coords"},
+        {R"({"flag": 1})", "flag"},
+        {R"({"offset": [1, 2]})", "offset"},
+    };
+    for (auto& c : cases) {
+        Put("Stage/bad.json", c.json);
+        Log::ClearLines();
+        bool m = Log::SetMuted(true);
+        auto r = Resources::LoadRecord<Record>("Stage/bad");
+        Log::SetMuted(m);
+        EXPECT_FALSE(r) << c.json;
+        EXPECT_TRUE(Log::Contains("Stage/bad")) << c.json;
+        EXPECT_TRUE(Log::Contains(c.key)) << c.json << " -> " << (Log::Lines().empty() ? "" : Log::Lines().back().text);
+    }
+}
+
+TEST_F(ResourcesTest, MissingResourceIsAbsentWithALogLineAndPathsCannotEscape) {
+    Log::ClearLines();
+    bool m = Log::SetMuted(true);
+    EXPECT_FALSE(Resources::LoadText("Stage/stage99"));
+    EXPECT_FALSE(Resources::LoadText("../etc/passwd"));
+    Log::SetMuted(m);
+    EXPECT_TRUE(Log::Contains("Stage/stage99"));
+}
+
+TEST_F(ResourcesTest, AsyncLoadDeliversOnALaterFrame) {
+    Put("Text/hello.txt", "hi");
+    struct User : ComponentT<User> {
+        SF_COMPONENT(User)
+    public:
+        std::optional<std::string> got;
+        bool finished = false;
+        Routine Co() {
+            got = co_await Resources::LoadTextAsync("Text/hello");
+            finished = true;
+        }
+    };
+    auto* u = GameObject::Create("u")->AddComponent<User>();
+    u->StartCoroutine(u->Co());
+    EXPECT_FALSE(u->finished);
+    engine->RunFrames(2);
+    EXPECT_TRUE(u->finished);
+    EXPECT_EQ(u->got.value_or(""), "hi");
+}
+
+namespace {
+struct Holder : ComponentT<Holder> {
+    SF_COMPONENT(Holder)
+public:
+    float power = 1;
+    Handle<GameObject> target;
+    template <class V>
+    void Fields(V& v) {
+        v("power", power);
+        v("target", target);
+    }
+};
+}  // namespace
+
+TEST_F(ResourcesTest, PrefabLoadsAsDormantTemplateAndInstantiates) {
+    ComponentTypes::Register<Holder>();
+    Put("MapParts/Thing.json", R"({"name": "Thing", "tag": "Al", "components": [{"type": "Holder", "power": 5,
+        "target": "Tip"}], "children": [{"name": "Tip", "position": [0, 1, 0]}]})");
+    GameObject* tmpl = Resources::LoadPrefab("MapParts/Thing");
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_FALSE(tmpl->activeInHierarchy());
+    EXPECT_EQ(GameObject::Find("Thing"), nullptr) << "templates are not scene objects";
+    EXPECT_EQ(Resources::LoadPrefab("MapParts/Thing"), tmpl) << "cached";
+    GameObject* g = Instantiate(*tmpl, Vec3(2, 0, 0), Rotation::identity);
+    EXPECT_TRUE(g->activeInHierarchy());
+    EXPECT_EQ(g->tag, "Al");
+    auto* h = g->GetComponent<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->power, 5);
+    ASSERT_NE(h->target.Get(), nullptr);
+    EXPECT_EQ(h->target->name, "Tip");
+    EXPECT_EQ(h->target->transform().position(), Vec3(2, 1, 0));
+
+    Put("MapParts/Bad.json", R"({"name": "Bad", "components": [{"type": "Holder", "power": "x"}]})");
+    Put("MapParts/Unknown.json", R"({"name": "U", "components": [{"type": "NoSuchThing"}]})");
+    bool m = Log::SetMuted(true);
+    EXPECT_EQ(Resources::LoadPrefab("MapParts/Bad"), nullptr);
+    EXPECT_EQ(Resources::LoadPrefab("MapParts/Unknown"), nullptr);
+    Log::SetMuted(m);
+    EXPECT_TRUE(Log::Contains("Holder.power"));
+    EXPECT_TRUE(Log::Contains("NoSuchThing"));
+}
