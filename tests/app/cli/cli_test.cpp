@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "app/options.h"
+
+namespace fs = std::filesystem;
+using stoneflick::ParseArgs;
+
+namespace {
+struct Tmp {
+    fs::path p;
+    Tmp() {
+        std::random_device rd;
+        p = fs::temp_directory_path() / ("sf-cli-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(p);
+    }
+    ~Tmp() { fs::remove_all(p); }
+};
+int RunBinary(const std::string& args, const fs::path& errFile) {
+    std::string cmd = std::string(STONEFLICK_BINARY) + " " + args + " >/dev/null 2>" + errFile.string();
+    int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+TEST(Cli, BadFlagsAreRefusedWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--fixed-dt", "abc"}, "--fixed-dt"},
+        {{"--fixed-dt", "0"}, "--fixed-dt"},
+        {{"--fixed-dt"}, "--fixed-dt"},
+        {{"--seed", "-3"}, "--seed"},
+        {{"--seed", "12x"}, "--seed"},
+        {{"--network", "maybe"}, "--network"},
+        {{"--run-seconds", "nan"}, "--run-seconds"},
+        {{"--run-seconds", "-1"}, "--run-seconds"},
+        {{"--screenshot", "shot.png"}, "--screenshot"},
+        {{"--screenshot", "shot.png@x"}, "--screenshot"},
+        {{"--scene", ""}, "--scene"},
+        {{"--dump"}, "--dump"},
+    };
+    for (auto& c : cases) {
+        auto r = ParseArgs(c.args);
+        EXPECT_FALSE(r.error.empty()) << c.args[0];
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << r.error;
+    }
+}
+
+TEST(Cli, GoodFlagsParse) {
+    auto r = ParseArgs({"--headless", "--fixed-dt", "0.02", "--seed=7", "--network", "off", "--lang", "Korean",
+                        "--scene", "AlPvP_Robby", "--run-seconds", "5", "--dump", "d.json", "--screenshot",
+                        "a@b.png@1.5"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    auto& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_DOUBLE_EQ(*o.fixedDt, 0.02);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.network, false);
+    EXPECT_EQ(o.lang, "Korean");
+    EXPECT_EQ(o.scene, "AlPvP_Robby");
+    ASSERT_EQ(o.screenshots.size(), 1u);
+    EXPECT_EQ(o.screenshots[0].file, "a@b.png");
+    EXPECT_DOUBLE_EQ(o.screenshots[0].time, 1.5);
+}
+
+TEST(Cli, BinaryExitsTwoOnABadFlagAndWritesADumpWhenAsked) {
+    Tmp t;
+    EXPECT_EQ(RunBinary("--bogus", t.p / "err"), 2);
+    EXPECT_NE(Slurp(t.p / "err").find("unknown flag '--bogus'"), std::string::npos);
+    EXPECT_EQ(RunBinary("--help", t.p / "err"), 0);
+
+    auto dump = t.p / "out.json";
+    ASSERT_EQ(RunBinary("--headless --run-seconds 2 --data-dir " + (t.p / "data").string() + " --dump " + dump.string(),
+                        t.p / "err"),
+              0)
+        << Slurp(t.p / "err");
+    auto j = nlohmann::json::parse(Slurp(dump), nullptr, false);
+    ASSERT_FALSE(j.is_discarded());
+    for (const char* key : {"loadedScenes", "activeScene", "objects", "settings", "log"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_NEAR(j["time"].get<double>(), 2.0, 0.02);
+}
