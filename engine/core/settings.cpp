@@ -103,6 +103,11 @@ std::string Settings::Serialize(const std::map<std::string, int>& values) {
 
 void Settings::Load() {
     std::error_code ec;
+    // A writer killed mid-write leaves its temporary file; the real file is still whole, so sweep it.
+    for (auto& e : fs::directory_iterator(folder_, ec)) {
+        std::string n = e.path().filename().string();
+        if (n.rfind("settings.json.tmp", 0) == 0) fs::remove(e.path(), ec);
+    }
     if (!fs::exists(path(), ec)) return;
     auto text = ReadFile(path());
     std::string why = "unreadable";
