@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "bench/figure.h"
 #include "engine/core/core.h"
 
 namespace {
@@ -34,9 +35,10 @@ void BM_EngineFrame(benchmark::State& state) {
     for (auto _ : state) engine.RunFrame(1.0f / 60.0f);
     state.counters["objects"] = engine.liveObjectCount();
     state.counters["routines"] = engine.liveRoutineCount();
-    state.counters["goal_ms"] = 0.5;
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::FigureMain(argc, argv, {{"BM_EngineFrame", {"engine frame, 1,000 objects + 1,000 routines", "< 500 us"}}});
+}
