@@ -1,0 +1,35 @@
+#pragma once
+// The scripted input backend: plays a parsed input script into an InputQueue, frame by frame.
+#include <vector>
+
+#include "engine/input/input_queue.h"
+#include "engine/input/input_script.h"
+
+namespace eng {
+
+/// Each event is applied at the first frame whose time reaches its t (within a microsecond, so that
+/// summed fixed steps do not slip a frame). Shorthands unfold over the following frames: a tap ends the
+/// next frame; a key or button without "down" is released the next frame; a drag moves every frame.
+class ScriptedInput {
+  public:
+    explicit ScriptedInput(std::vector<ScriptEvent> events);
+
+    /// Call once per frame, before InputQueue::BeginFrame, with the frame's game time in seconds.
+    void Feed(double time, InputQueue& queue);
+    /// All events applied and nothing still unfolding.
+    [[nodiscard]] bool finished() const { return next_ == events_.size() && ongoing_.empty(); }
+
+  private:
+    struct Ongoing {
+        ScriptEvent event;
+        bool ending = false;  // drag: reached `to`, lifts next frame
+    };
+    void Start(const ScriptEvent& e, InputQueue& queue);
+    bool Continue(Ongoing& o, double time, InputQueue& queue);  // false when done
+
+    std::vector<ScriptEvent> events_;
+    size_t next_ = 0;
+    std::vector<Ongoing> ongoing_;
+};
+
+}  // namespace eng
