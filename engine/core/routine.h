@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/handle.h"
@@ -112,11 +113,26 @@ struct Seconds {
 struct RealSeconds {
     float seconds;
 };
+// GCC 12 destroys the temporaries of a co_await operand twice. For a lambda that captures only
+// trivially destructible values (this, handles, references, numbers) that is harmless; anything else
+// (a shared_ptr, a string) would corrupt memory, so it is refused at compile time. Keep such state in
+// a named local of the routine and capture it by reference.
+template <class F>
+concept SafeWaitPredicate = std::is_trivially_destructible_v<std::decay_t<F>>;
+
 /// Tested once per frame from the next frame on.
 struct Until {
+    template <class F>
+    Until(F&& f) : predicate(std::forward<F>(f)) {
+        static_assert(SafeWaitPredicate<F>, "Wait::Until: capture only trivially destructible values");
+    }
     std::function<bool()> predicate;
 };
 struct While {
+    template <class F>
+    While(F&& f) : predicate(std::forward<F>(f)) {
+        static_assert(SafeWaitPredicate<F>, "Wait::While: capture only trivially destructible values");
+    }
     std::function<bool()> predicate;
 };
 /// Milliseconds of game time (for async tasks).
@@ -223,13 +239,13 @@ struct TaskPromiseCommon : PromiseAwaits {
         w.until = CurrentRealTime() + s.seconds;
         return Make(std::move(w));
     }
-    auto await_transform(Wait::Until u) {
+    auto await_transform(Wait::Until&& u) {
         WaitState w;
         w.kind = WaitState::Kind::Until;
         w.predicate = std::move(u.predicate);
         return Make(std::move(w));
     }
-    auto await_transform(Wait::While u) {
+    auto await_transform(Wait::While&& u) {
         WaitState w;
         w.kind = WaitState::Kind::Until;
         w.predicate = [p = std::move(u.predicate)] { return !p(); };

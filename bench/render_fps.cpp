@@ -1,0 +1,114 @@
+// Measured run: frames per second of the reference table scene (Go board, 24 stones, soft shadows,
+// a hit effect) at 720 x 1280 on SDL's offscreen GL ES driver (llvmpipe without a GPU). Two runs:
+// stones at rest (the shadow map is reused) and one stone moving every frame (the map is redrawn).
+// Prints the core count, llvmpipe's thread count, draw calls, fps and the CPU time of all threads.
+//   bench_render_fps [frames] [--taps 1|4]     (default 300 frames a run, 4 PCF taps)
+#include <GLES3/gl3.h>
+#include <sched.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/figure.h"
+#include "engine/platform/window.h"
+#include "engine/render/render.h"
+#include "tests/engine/render/table_scene.h"
+
+namespace {
+
+double CpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Cores this process may run on (taskset narrows it), not the machine's total.
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
+
+void Run(const char* name, eng::Renderer& r, eng::Window& w, sftest::TableScene& scene, glm::ivec2 screen,
+         int frames, bool moving) {
+    std::vector<double> ms;
+    ms.reserve(frames);
+    const double cpu0 = CpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        eng::FrameDesc f = scene.Frame(screen);
+        if (moving) f.items.back().world[3].x += 0.002f * static_cast<float>(i % 50);
+        r.Render(f);
+        w.SwapBuffers();
+        glFinish();  // count llvmpipe's work in the frame it belongs to
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpuMs = (CpuSeconds() - cpu0) * 1000.0 / frames;
+    std::sort(ms.begin(), ms.end());
+    const eng::FrameStats& st = r.Stats();
+    bench::PrintFigure("render fps, table scene " + std::to_string(screen.x) + "x" + std::to_string(screen.y) + ", " +
+                           name + ", " + std::to_string(UsableCores()) + " cores",
+                       frames / wall, "fps", ">= 60 on 2 cores");
+    if (!moving) bench::PrintFigure("render draw calls, table scene", st.drawCalls, "calls", "<= 10");
+    std::printf(
+        "render_fps %-8s %6.1f fps  median %6.2f ms  p95 %6.2f ms  cpu %6.2f ms/frame  draw calls %d (shadow "
+        "%d)\n",
+        name, frames / wall, ms[ms.size() / 2], ms[ms.size() * 95 / 100], cpuMs, st.drawCalls,
+        st.shadowDrawCalls);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 300, taps = 4;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--taps") == 0 && i + 1 < argc) {
+            taps = std::atoi(argv[++i]);
+        } else {
+            frames = std::max(10, std::atoi(argv[i]));
+        }
+    }
+    const int cores = UsableCores();
+    setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
+    auto w = eng::Window::Create(
+        {.width = 720, .height = 1280, .resizable = false, .vsync = false, .offscreen = true});
+    if (!w.window) {
+        std::fprintf(stderr, "render_fps: no GL context: %s\n", w.error.c_str());
+        return 1;
+    }
+    auto r = eng::Renderer::Create();
+    if (!r.renderer) {
+        std::fprintf(stderr, "render_fps: no renderer: %s\n", r.error.c_str());
+        return 1;
+    }
+    const eng::Size2i d = w.window->DrawableSize();
+    const glm::ivec2 screen{d.width, d.height};
+    sftest::TableScene scene;
+    scene.Build(*r.renderer, screen);
+    scene.lighting.shadow.filterTaps = taps;
+    scene.AddHitEffect(scene.blackStones[5] + glm::vec3(0, 0.15f, 0), 0.05f);
+    for (int i = 0; i < 10; ++i) {  // warm-up: shader variants compile in the first frames
+        r.renderer->Render(scene.Frame(screen));
+        w.window->SwapBuffers();
+    }
+    glFinish();
+    const char* lp = std::getenv("LP_NUM_THREADS");
+    std::printf("render_fps: %s\n", r.renderer->DeviceName().c_str());
+    std::printf(
+        "render_fps: %dx%d, cores %d, LP_NUM_THREADS %s, shadow map %d, PCF taps %d, triangles %lld\n",
+        screen.x, screen.y, cores, lp != nullptr ? lp : "(unset)", scene.lighting.shadow.mapSize, taps,
+        static_cast<long long>(r.renderer->Stats().triangles));
+    Run("resting", *r.renderer, *w.window, scene, screen, frames, false);
+    Run("moving", *r.renderer, *w.window, scene, screen, frames, true);
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "engine/physics/collision.h"
+
+namespace eng {
+
+float Collision::impulseMagnitude() const { return glm::length(impulse); }
+
+}  // namespace eng

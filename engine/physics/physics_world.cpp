@@ -1,0 +1,35 @@
+#include "engine/physics/physics_world.h"
+
+#include "engine/core/engine.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/bullet_world.h"
+
+namespace eng {
+
+PhysicsWorld::PhysicsWorld(const PhysicsWorldDesc& desc) : impl_(std::make_unique<Impl>(desc)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::Get() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->GetSubsystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::OnFixedStep(float dt) { impl_->Step(dt); }
+
+Vec3 PhysicsWorld::gravity() const { return physics_detail::FromBt(impl_->world.getGravity()); }
+void PhysicsWorld::SetGravity(const Vec3& g) { impl_->SetGravity(g); }
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+    return impl_->Raycast(ray, hit, maxDistance, layerMask);
+}
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask) {
+    return impl_->RaycastAll(ray, maxDistance, layerMask);
+}
+
+int PhysicsWorld::objectCount() const {
+    impl_->DropDying();
+    return impl_->world.getNumCollisionObjects();
+}
+long long PhysicsWorld::stepCount() const { return impl_->steps; }
+
+}  // namespace eng

@@ -1,0 +1,252 @@
+#include "engine/physics/step_world.h"
+
+#include <algorithm>
+
+namespace eng::physics_detail {
+namespace {
+
+struct Combined {
+    float friction, restitution, rolling;
+};
+
+btVector3 VelocityAt(const btRigidBody* body, const btVector3& worldPoint) {
+    return body ? body->getVelocityInLocalPoint(worldPoint - body->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+}
+
+void MaterialOf(const btCollisionObject* obj, int index, float& friction, float& restitution, float& rolling) {
+    if (const PartMaterial* m = StepWorld::ChildMaterial(obj, index)) {
+        friction = m->friction;
+        restitution = m->restitution;
+        rolling = m->rollingFriction;
+    } else {
+        friction = obj->getFriction();
+        restitution = obj->getRestitution();
+        rolling = obj->getRollingFriction();
+    }
+}
+
+Combined Combine(const btCollisionObject* a, int ia, const btCollisionObject* b, int ib) {
+    float fa, ra, rla, fb, rb, rlb;
+    MaterialOf(a, ia, fa, ra, rla);
+    MaterialOf(b, ib, fb, rb, rlb);
+    return {0.5f * (fa + fb), 0.5f * (ra + rb), std::max(rla, rlb)};
+}
+
+void ApplyMaterial(btManifoldPoint& pt, const btCollisionObject* a, const btCollisionObject* b) {
+    Combined c = Combine(a, pt.m_index0, b, pt.m_index1);
+    pt.m_combinedFriction = c.friction;
+    pt.m_combinedRestitution = c.restitution;
+    pt.m_combinedRollingFriction = c.rolling;
+    pt.m_combinedSpinningFriction = 0;
+}
+
+/// The first surface the swept shape reaches while moving towards it.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    const btCollisionObject* me;
+    btVector3 motion;
+    btScalar allowedPenetration;
+    btOverlapFilterCallback* filter;
+    int childIndex = -1;
+
+    SweepCallback(const btCollisionObject* self, const btVector3& from, const btVector3& to, btScalar allowed,
+                  btOverlapFilterCallback* f)
+        : ClosestConvexResultCallback(from, to), me(self), motion(to - from), allowedPenetration(allowed),
+          filter(f) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (other == me || !other->hasContactResponse()) return false;
+        if (filter) return filter->needBroadphaseCollision(const_cast<btCollisionObject*>(me)->getBroadphaseHandle(), proxy);
+        return ClosestConvexResultCallback::needsCollision(proxy);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitCollisionObject == me) return 1;
+        // Touching at the start: the discrete contact of this step already handles that pair.
+        if (r.m_hitFraction <= 0) return 1;
+        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        // Sliding along or leaving a surface is not a hit.
+        if (n.dot(motion) >= -allowedPenetration) return 1;
+        btScalar f = ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+        m_hitNormalWorld = n;
+        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return f;
+    }
+};
+
+}  // namespace
+
+StepWorld::~StepWorld() { releasePredictiveContacts(); }
+
+void StepWorld::Tune(int solverIterations) {
+    btContactSolverInfo& info = getSolverInfo();
+    info.m_numIterations = solverIterations;
+    // Two friction directions per point: with one (along the sliding velocity) a stone that stops gets
+    // its friction direction swapped for an arbitrary one and kicks.
+    info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+    // Correct contact penetration quickly: a stone braking on its front rim otherwise comes to rest tipped
+    // and a millimetre or two into the board.
+    info.m_erp2 = 0.8f;
+    getDispatchInfo().m_allowedCcdPenetration = kAllowedCcdPenetration;
+}
+
+const PartMaterial* StepWorld::ChildMaterial(const btCollisionObject* obj, int index) {
+    const btCollisionShape* s = obj->getCollisionShape();
+    if (!s || !s->isCompound() || index < 0) return nullptr;
+    auto* compound = static_cast<const btCompoundShape*>(s);
+    if (index >= compound->getNumChildShapes()) return nullptr;
+    return static_cast<const PartMaterial*>(compound->getChildShape(index)->getUserPointer());
+}
+
+void StepWorld::ForgetObject(const btCollisionObject* obj) {
+    for (int i = 0; i < m_predictiveManifolds.size();) {
+        btPersistentManifold* m = m_predictiveManifolds[i];
+        if (m->getBody0() == obj || m->getBody1() == obj) {
+            m_dispatcher1->releaseManifold(m);
+            m_predictiveManifolds.removeAtIndex(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
+bool StepWorld::NeedsSweep(btRigidBody* body, btScalar timeStep, btTransform& predicted) const {
+    if (!body->isActive() || body->isStaticOrKinematicObject()) return false;
+    if (!getDispatchInfo().m_useContinuous || body->getCcdSquareMotionThreshold() <= 0) return false;
+    if (!body->getCollisionShape()->isConvex()) return false;
+    body->predictIntegratedTransform(timeStep, predicted);
+    btScalar motion2 = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
+    return motion2 > body->getCcdSquareMotionThreshold();
+}
+
+bool StepWorld::Sweep(btRigidBody* body, const btTransform& to, Hit& hit) {
+    const btTransform& from = body->getWorldTransform();
+    btTransform target(from.getBasis(), to.getOrigin());
+    SweepCallback cb(body, from.getOrigin(), target.getOrigin(), getDispatchInfo().m_allowedCcdPenetration,
+                     getPairCache()->getOverlapFilterCallback());
+    cb.m_collisionFilterGroup = body->getBroadphaseHandle()->m_collisionFilterGroup;
+    cb.m_collisionFilterMask = body->getBroadphaseHandle()->m_collisionFilterMask;
+    convexSweepTest(static_cast<const btConvexShape*>(body->getCollisionShape()), from, target, cb, 0);
+    if (!cb.hasHit() || cb.m_closestHitFraction >= 1) return false;
+    hit.object = cb.m_hitCollisionObject;
+    hit.point = cb.m_hitPointWorld;
+    hit.normal = cb.m_hitNormalWorld;
+    hit.fraction = cb.m_closestHitFraction;
+    hit.childIndex = cb.childIndex;
+    return true;
+}
+
+void StepWorld::createPredictiveContacts(btScalar timeStep) {
+    releasePredictiveContacts();
+    predicted_.clear();
+    // Drop the points that no longer match the geometry before the narrowphase runs: Bullet refreshes
+    // only afterwards, so a manifold still full of stale points gets no extra points that step, and a
+    // sliding stone ends up on one point every other step, rocking and sinking into the board.
+    const int manifolds = m_dispatcher1->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() > 0)
+            m->refreshContactPoints(m->getBody0()->getWorldTransform(), m->getBody1()->getWorldTransform());
+    }
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1);
+        btTransform predicted;
+        if (!NeedsSweep(body, timeStep, predicted)) continue;
+        Hit hit;
+        if (!Sweep(body, predicted, hit)) continue;
+        // A speculative contact: the solve lets the mover close the gap and no more, so it meets the other
+        // where it first touches it, this step. Its side acts through its centre of mass, as in Bullet: one
+        // point at a rim would spin a flat stone instead of stopping it. The bounce is added after the step
+        // (Bullet resolves speculative contacts without one).
+        const btVector3 motion = predicted.getOrigin() - body->getWorldTransform().getOrigin();
+        const btVector3 onA = body->getWorldTransform().getOrigin();
+        const btVector3& onB = hit.point;
+        const btScalar gap = std::max(btScalar(0), -motion.dot(hit.normal) * hit.fraction);
+        btManifoldPoint pt(btVector3(0, 0, 0), hit.object->getWorldTransform().invXform(onB), hit.normal, gap);
+        pt.m_positionWorldOnA = onA;
+        pt.m_positionWorldOnB = onB;
+        pt.m_contactPointFlags |= kPredictedContact;
+        pt.m_index0 = -1;
+        pt.m_index1 = hit.childIndex;
+        ApplyMaterial(pt, body, hit.object);
+        btPersistentManifold* manifold = m_dispatcher1->getNewManifold(body, hit.object);
+        m_predictiveManifolds.push_back(manifold);
+        manifold->addManifoldPoint(pt, true);
+        auto* other = btRigidBody::upcast(const_cast<btCollisionObject*>(hit.object));
+        Predicted p;
+        p.manifold = manifold;
+        p.mover = body;
+        p.other = other && other->getInvMass() > 0 ? other : nullptr;
+        p.normal = hit.normal;
+        p.pointOnOther = onB;
+        p.approach = -(body->getLinearVelocity() - VelocityAt(other, onB)).dot(hit.normal);
+        p.restitution = pt.m_combinedRestitution;
+        predicted_.push_back(p);
+        // A sleeping body that is about to be struck must take part in this step's solve.
+        if (other && !other->isStaticOrKinematicObject() && !other->isActive()) other->activate(true);
+    }
+}
+
+void StepWorld::integrateTransforms(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1);
+        if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+        btTransform predicted;
+        if (NeedsSweep(body, timeStep, predicted)) {
+            // The solve may have left motion that still runs into something: stop where it first touches.
+            Hit hit;
+            if (Sweep(body, predicted, hit)) {
+                body->setHitFraction(hit.fraction);
+                body->predictIntegratedTransform(timeStep * hit.fraction, predicted);
+                body->setHitFraction(0);
+            }
+        } else {
+            body->predictIntegratedTransform(timeStep, predicted);
+        }
+        body->proceedToTransform(predicted);
+    }
+    BounceSpeculative();
+}
+
+void StepWorld::BounceSpeculative() {
+    const btScalar threshold = getSolverInfo().m_restitutionVelocityThreshold;
+    for (const Predicted& p : predicted_) {
+        btManifoldPoint& pt = p.manifold->getContactPoint(0);
+        if (pt.m_appliedImpulse <= 0) continue;  // the solve did not need it: no meeting this step
+        // Now touching: leave with the bounce of the approach speed they had before the step.
+        const btScalar target = p.approach > threshold ? p.approach * p.restitution : 0;
+        const btScalar now = (p.mover->getLinearVelocity() - VelocityAt(p.other, p.pointOnOther)).dot(p.normal);
+        if (now >= target) continue;
+        btScalar inverseMass = p.mover->getInvMass();
+        btVector3 arm(0, 0, 0);
+        if (p.other) {
+            arm = p.pointOnOther - p.other->getCenterOfMassPosition();
+            const btVector3 axis = arm.cross(p.normal);
+            inverseMass += p.other->getInvMass() + axis.dot(p.other->getInvInertiaTensorWorld() * axis);
+        }
+        if (inverseMass <= 0) continue;
+        const btScalar impulse = (target - now) / inverseMass;
+        p.mover->applyCentralImpulse(p.normal * impulse);
+        if (p.other) p.other->applyImpulse(-p.normal * impulse, arm);
+        pt.m_appliedImpulse += impulse;
+    }
+}
+
+void StepWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    const int n = m_dispatcher1->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        for (int p = 0; p < points; ++p) {
+            btManifoldPoint& pt = m->getContactPoint(p);
+            ApplyMaterial(pt, m->getBody0(), m->getBody1());
+            if (pt.m_contactPointFlags & kPredictedContact) pt.m_combinedRestitution = 0;  // bounced afterwards
+        }
+    }
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+}
+
+}  // namespace eng::physics_detail

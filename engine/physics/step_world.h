@@ -1,0 +1,89 @@
+#pragma once
+// Internal: the Bullet dynamics world we step. Never included by public headers.
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace eng::physics_detail {
+
+/// Surface values of one collider. Hung on each child shape of a compound (user pointer) so a contact
+/// with a compound body uses the child it touched; single-shape bodies carry them on the collision object.
+struct PartMaterial {
+    float friction = 0.4f;
+    float restitution = 0.3f;
+    float rollingFriction = 0;
+};
+
+/// Convex pairs get up to four contact points in one step (by perturbing the shapes) rather than one
+/// point a step building up: a stone sliding fast keeps a full footing on the board and does not tip or
+/// sink. Three or five perturbations left sliding stones tipping more.
+struct CollisionConfig : btDefaultCollisionConfiguration {
+    CollisionConfig() { setConvexConvexMultipointIterations(4, 4); }
+};
+
+/// Marks the contact points made from swept motion (in btManifoldPoint::m_contactPointFlags, above
+/// Bullet's own flags): their point on the moving body is its centre, the real contact is on the other.
+constexpr int kPredictedContact = 1 << 12;
+
+/// Share of a body's smallest half extent it may move in one step before its motion is swept.
+constexpr float kCcdMotionFraction = 0.25f;
+/// A swept hit only counts when the motion approaches the surface by more than this (m per step); Bullet's
+/// default of 0.04 ignores slow contacts and lets thin stones pass through each other.
+constexpr float kAllowedCcdPenetration = 0.001f;
+
+/// Bullet's discrete world with two changes:
+/// - Continuous collision sweeps the moving body's own convex shape rather than a small inner sphere. A
+///   predicted hit becomes a speculative contact in the same step, so a thin stone meets a stone or a thin
+///   wall where it first touches it and cannot tip through it (a small sphere only notices a wall once the
+///   stone is half way in, where the shortest way out can be downwards); the bounce that Bullet drops for
+///   speculative contacts is given back after the step.
+/// - Contact materials combine by average (friction, restitution) and maximum (rolling friction), per
+///   compound child, instead of Bullet's product of whole-body values.
+/// The same class runs under the engine and in the bare-Bullet benchmark, so both simulate alike.
+class StepWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    ~StepWorld() override;
+
+    /// Solver and continuous-collision settings for thin stones at the 0.02 s step.
+    void Tune(int solverIterations = 10);
+
+    /// Drops the predictive contacts that refer to `obj`; call before it leaves the world.
+    void ForgetObject(const btCollisionObject* obj);
+    /// Drops every predictive contact (before tearing the world down).
+    void ReleasePredictiveContacts() { releasePredictiveContacts(); }
+
+    /// Material of the surface that contact side `index` (a compound child, or -1) of `obj` stands for.
+    static const PartMaterial* ChildMaterial(const btCollisionObject* obj, int index);
+
+protected:
+    void createPredictiveContacts(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
+
+private:
+    struct Hit {
+        const btCollisionObject* object = nullptr;
+        btVector3 point, normal;
+        btScalar fraction = 1;
+        int childIndex = -1;
+    };
+    /// Sweeps `body` from its pose to `to` (translation only); the first approaching hit, if any.
+    bool Sweep(btRigidBody* body, const btTransform& to, Hit& hit);
+    bool NeedsSweep(btRigidBody* body, btScalar timeStep, btTransform& predicted) const;
+    void BounceSpeculative();
+
+    /// A speculative contact of this step and what its bounce needs.
+    struct Predicted {
+        btPersistentManifold* manifold;
+        btRigidBody* mover;
+        btRigidBody* other;  ///< nullptr when it does not move under impulses
+        btVector3 normal;    ///< towards the mover
+        btVector3 pointOnOther;
+        btScalar approach;  ///< closing speed along the normal before the step
+        btScalar restitution;
+    };
+    std::vector<Predicted> predicted_;
+};
+
+}  // namespace eng::physics_detail

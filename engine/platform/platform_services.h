@@ -1,0 +1,81 @@
+#pragma once
+// App-level platform services behind one interface: device language, network reachability, opening
+// a URL, which platform this is. The desktop backend asks SDL and the OS; the fake one is for tests
+// and the automation driver (--lang, --network).
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+/// Kinds of platform the game tells apart.
+enum class PlatformKind { Desktop, Web, Android, IPhone };
+
+/// English name of a platform kind: "Desktop", "Web", "Android", "IPhone".
+[[nodiscard]] const char* PlatformKindName(PlatformKind kind);
+
+/// English language name ("Korean", "English", "Japanese", "ChineseSimplified", ...) for an ISO 639
+/// language code with an optional ISO 3166 country or script ("zh", "TW" / "Hant"); "Unknown" when
+/// the code is not one we name.
+[[nodiscard]] std::string LanguageName(std::string_view language, std::string_view countryOrScript = {});
+
+class PlatformServices {
+  public:
+    virtual ~PlatformServices() = default;
+    /// The device's preferred language as an English name (see LanguageName).
+    [[nodiscard]] virtual std::string DeviceLanguage() const = 0;
+    /// Whether a network looks reachable. Must answer at once: it is asked from inside a frame.
+    [[nodiscard]] virtual bool NetworkReachable() const = 0;
+    /// Opens a URL in the system browser; false (logged) when that failed.
+    virtual bool OpenUrl(const std::string& url) = 0;
+    [[nodiscard]] virtual PlatformKind Kind() const = 0;
+    /// Human-readable platform name ("Linux", "Windows", "Web", "Android").
+    [[nodiscard]] virtual std::string PlatformName() const = 0;
+};
+
+/// Overrides that win over what the machine says (command-line flags).
+struct PlatformOverrides {
+    std::optional<std::string> language;  ///< e.g. "Korean"
+    std::optional<bool> network;
+};
+
+/// The real services: SDL's preferred locales, the network interfaces, SDL_OpenURL.
+class DesktopServices final : public PlatformServices {
+  public:
+    explicit DesktopServices(PlatformOverrides overrides = {}) : overrides_(std::move(overrides)) {}
+    std::string DeviceLanguage() const override;
+    /// True when some interface other than loopback is up and has an address (a cheap, non-blocking
+    /// check: no packet is sent). A "network" override wins.
+    bool NetworkReachable() const override;
+    bool OpenUrl(const std::string& url) override;
+    PlatformKind Kind() const override;
+    std::string PlatformName() const override;
+
+  private:
+    PlatformOverrides overrides_;
+};
+
+/// A test twin: answers what it is told and records the URLs it was asked to open.
+class FakePlatformServices final : public PlatformServices {
+  public:
+    std::string DeviceLanguage() const override { return language; }
+    bool NetworkReachable() const override { return network; }
+    bool OpenUrl(const std::string& url) override {
+        openedUrls.push_back(url);
+        return openUrlSucceeds;
+    }
+    PlatformKind Kind() const override { return kind; }
+    std::string PlatformName() const override { return PlatformKindName(kind); }
+
+    std::string language = "English";
+    bool network = true;
+    bool openUrlSucceeds = true;
+    PlatformKind kind = PlatformKind::Desktop;
+    std::vector<std::string> openedUrls;
+};
+
+/// True when a non-loopback network interface is up with an IPv4 or IPv6 address.
+[[nodiscard]] bool AnyNetworkInterfaceUp();
+
+}  // namespace eng

@@ -1,0 +1,181 @@
+// SDL2 backend of Window: the GL ES 3.0 context through EGL, on a display or on the offscreen driver.
+#include "engine/platform/window.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/platform/platform_log.h"
+
+namespace eng {
+namespace {
+
+using platform_detail::Level;
+using platform_detail::Log;
+
+SDL_Window* AsWindow(void* p) { return static_cast<SDL_Window*>(p); }
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && v[0] != '\0';
+}
+
+}  // namespace
+
+bool OffscreenRequested() {
+    const char* v = std::getenv("SDL_VIDEODRIVER");
+    return v != nullptr && std::strcmp(v, "offscreen") == 0;
+}
+
+bool DisplayAvailable() {
+    if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY")) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool real = driver != nullptr && std::strcmp(driver, "offscreen") != 0 &&
+                      std::strcmp(driver, "dummy") != 0 && SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
+}
+
+Size2i FitToDesktop(Size2i wanted, Size2i desktop) {
+    if (wanted.width <= 0 || wanted.height <= 0 || desktop.width <= 0 || desktop.height <= 0) return wanted;
+    // Leave room for the title bar and panels.
+    const double availW = desktop.width * 0.95;
+    const double availH = desktop.height * 0.90;
+    const double scale = std::min({1.0, availW / wanted.width, availH / wanted.height});
+    if (scale >= 1.0) return wanted;
+    return {std::max(1, static_cast<int>(std::lround(wanted.width * scale))),
+            std::max(1, static_cast<int>(std::lround(wanted.height * scale)))};
+}
+
+WindowResult Window::Create(const WindowDesc& desc) {
+    WindowResult result;
+    const bool offscreen = desc.offscreen || OffscreenRequested();
+    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // EGL on X11 too, so that the ES context comes from the same stack everywhere.
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    const int initRc = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (desc.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (initRc != 0) {
+        result.error = std::string("video init failed: ") + SDL_GetError();
+        Log(Level::Error, "window.video_init", result.error);
+        return result;
+    }
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, desc.msaaSamples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, std::max(0, desc.msaaSamples));
+
+    Size2i size{desc.width, desc.height};
+    if (desc.fitToDesktop && !offscreen) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = FitToDesktop(size, {usable.w, usable.h});
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* w = SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     size.width, size.height, flags);
+    if (w == nullptr) {
+        result.error = std::string("window creation failed: ") + SDL_GetError();
+        Log(Level::Error, "window.create", result.error);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return result;
+    }
+    SDL_GLContext ctx = SDL_GL_CreateContext(w);
+    if (ctx == nullptr) {
+        result.error = std::string("GL ES 3.0 context creation failed: ") + SDL_GetError();
+        Log(Level::Error, "window.gl_context", result.error);
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return result;
+    }
+    SDL_GL_MakeCurrent(w, ctx);
+
+    std::unique_ptr<Window> win(new Window());
+    win->window_ = w;
+    win->context_ = ctx;
+    win->offscreen_ = offscreen;
+    win->SetVsync(desc.vsync);
+    win->SetKeepAwake(desc.keepAwake);
+    result.window = std::move(win);
+    return result;
+}
+
+Window::~Window() {
+    if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_ != nullptr) SDL_DestroyWindow(AsWindow(window_));
+    SDL_EnableScreenSaver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0) {
+        if (e.type == SDL_QUIT) quit_ = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        // Copy: a listener may remove itself while we iterate.
+        const auto listeners = listeners_;
+        for (const auto& l : listeners) l.fn(e);
+    }
+    return !quit_;
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(AsWindow(window_)); }
+
+Size2i Window::DrawableSize() const {
+    Size2i s;
+    SDL_GL_GetDrawableSize(AsWindow(window_), &s.width, &s.height);
+    return s;
+}
+
+Size2i Window::WindowSize() const {
+    Size2i s;
+    SDL_GetWindowSize(AsWindow(window_), &s.width, &s.height);
+    return s;
+}
+
+std::string Window::VideoDriver() const {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d != nullptr ? d : "";
+}
+
+void Window::SetVsync(bool on) {
+    // Adaptive first, then plain vsync; neither is fatal (the offscreen driver has no vertical blank).
+    if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void Window::SetKeepAwake(bool on) {
+    if (on) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(AsWindow(window_), title.c_str()); }
+
+int Window::AddEventListener(EventListener listener) {
+    const int id = nextListenerId_++;
+    listeners_.push_back({id, std::move(listener)});
+    return id;
+}
+
+void Window::RemoveEventListener(int id) {
+    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#pragma once
+// What one frame draws: cameras, lights, draw items, particle emitters and 2D sprite batches.
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <vector>
+
+#include "engine/render/camera.h"
+#include "engine/render/gpu_handle.h"
+#include "engine/render/lighting.h"
+
+namespace eng {
+
+class ParticleEmitter;
+class SpriteBatch;
+
+/// One mesh drawn with one material at one place. Items sharing mesh and material are instanced.
+struct DrawItem {
+    MeshHandle mesh{};
+    MaterialHandle material{};
+    glm::mat4 world{1.0f};       ///< local-to-world (left-handed world)
+    glm::vec4 tint{1, 1, 1, 1};  ///< multiplies the material's base colour (e.g. a highlighted stone)
+    bool castShadow = true;
+    bool receiveShadow = true;
+    uint32_t layer = 0;  ///< 0..31, tested against the camera's culling mask
+};
+
+/// Everything one Render call draws. Pointers must stay valid during the call only.
+struct FrameDesc {
+    glm::ivec2 screenSize{0, 0};  ///< default framebuffer (drawable) size in pixels
+    std::vector<CameraDesc> cameras;
+    LightingDesc lighting{};
+    std::vector<DrawItem> items;
+    std::vector<const ParticleEmitter*> particles;
+    std::vector<const SpriteBatch*> sprites;  ///< drawn over the window after all cameras, in order
+    void Clear() {
+        cameras.clear();
+        items.clear();
+        particles.clear();
+        sprites.clear();
+    }
+};
+
+/// Counters of the last rendered frame.
+struct FrameStats {
+    int drawCalls = 0;  ///< all passes: shadow, cameras, particles, sprites
+    int shadowDrawCalls = 0;
+    bool shadowMapUpdated = false;  ///< false when the casters and light were unchanged (map reused)
+    int64_t triangles = 0;          ///< submitted triangles, all passes
+    int instances = 0;              ///< mesh instances drawn by cameras
+    int particles = 0;
+    int skippedItems = 0;  ///< items with a stale mesh or material handle
+    double cpuMs = 0;      ///< time spent inside Render
+    double frameMs = 0;    ///< time since the previous Render started
+};
+
+}  // namespace eng

@@ -1,0 +1,38 @@
+#pragma once
+// MeshRenderer component: draws a mesh with a material at its object's world transform. Handles can
+// be set in code, or named (meshName, materialName) and looked up in the RenderSystem's registry,
+// which is how prefab files refer to them.
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/gpu_handle.h"
+
+namespace eng {
+
+class MeshRenderer : public ComponentT<MeshRenderer> {
+    SF_COMPONENT(MeshRenderer)
+  public:
+    MeshHandle mesh{};
+    MaterialHandle material{};
+    std::string meshName;      ///< used when `mesh` is null: a name registered with the RenderSystem
+    std::string materialName;  ///< used when `material` is null
+    Color color{1, 1, 1, 1};   ///< tint multiplied with the material colour (e.g. a highlighted stone)
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    template <class V>
+    void Fields(V& v) {
+        v("mesh", mesh);
+        v("material", material);
+        v("meshName", meshName);
+        v("materialName", materialName);
+        v("color", color);
+        v("castShadows", castShadows);
+        v("receiveShadows", receiveShadows);
+    }
+
+    void OnEnable() override;
+};
+
+}  // namespace eng

@@ -1,0 +1,208 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera_component.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+namespace {
+
+template <class T>
+void AddOnce(std::vector<Handle<T>>& list, T& item) {
+    Handle<T> h(&item);
+    if (std::find(list.begin(), list.end(), h) == list.end()) list.push_back(h);
+}
+
+template <class T>
+void PruneDead(std::vector<Handle<T>>& list) {
+    std::erase_if(list, [](const Handle<T>& h) { return !h.IsValid(); });
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(Renderer* renderer) : renderer_(renderer) {
+    // After the UI (order 50) has built its draw list for this frame.
+    order = 100;
+    if (renderer_ == nullptr) return;
+    meshes_["Cube"] = renderer_->CreateMesh(MakeBox());
+    meshes_["Sphere"] = renderer_->CreateMesh(MakeSphere());
+    meshes_["Plane"] = renderer_->CreateMesh(MakePlane({.size = {10, 10}}));
+    meshes_["Cylinder"] = renderer_->CreateMesh(MakeCylinder({.radius = 0.5f, .height = 2.0f, .bevel = 0}));
+    materials_["Default"] = renderer_->CreateMaterial({});
+}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Find() {
+    Engine* e = Engine::CurrentOrNull();
+    return e != nullptr ? e->GetSubsystem<RenderSystem>() : nullptr;
+}
+
+glm::ivec2 RenderSystem::TargetSize(RenderTextureHandle target) const {
+    if (target.IsNull() || renderer_ == nullptr) return screen_;
+    const glm::ivec2 s = renderer_->TextureSize(renderer_->ColorTexture(target));
+    return s.x > 0 ? s : screen_;
+}
+
+MeshHandle RenderSystem::FindMesh(const std::string& name) const {
+    auto it = meshes_.find(name);
+    return it != meshes_.end() ? it->second : MeshHandle{};
+}
+
+MaterialHandle RenderSystem::FindMaterial(const std::string& name) const {
+    auto it = materials_.find(name);
+    return it != materials_.end() ? it->second : MaterialHandle{};
+}
+
+int RenderSystem::AddSpriteSource(SpriteSource source) {
+    const int id = nextSpriteSource_++;
+    spriteSources_[id] = std::move(source);
+    return id;
+}
+
+void RenderSystem::RemoveSpriteSource(int id) { spriteSources_.erase(id); }
+
+void RenderSystem::RequestScreenshot(const std::string& path, std::function<void(bool)> done) {
+    shots_.push_back({path, std::move(done)});
+}
+
+void RenderSystem::Register(Camera& c) { AddOnce(cameras_, c); }
+void RenderSystem::Register(Light& l) { AddOnce(lights_, l); }
+void RenderSystem::Register(MeshRenderer& m) { AddOnce(renderers_, m); }
+void RenderSystem::Register(ParticleSystem& p) { AddOnce(particles_, p); }
+
+void RenderSystem::Prune() {
+    PruneDead(cameras_);
+    PruneDead(lights_);
+    PruneDead(renderers_);
+    PruneDead(particles_);
+}
+
+Camera* RenderSystem::MainCamera() const {
+    Camera* first = nullptr;
+    for (const auto& h : cameras_) {
+        Camera* c = h.Get();
+        if (c == nullptr || !c->isActiveAndEnabled()) continue;
+        if (c->gameObject()->CompareTag("MainCamera")) return c;
+        if (first == nullptr) first = c;
+    }
+    return first;
+}
+
+void RenderSystem::BuildFrame() {
+    Prune();
+    frame_.Clear();
+    frame_.screenSize = screen_;
+
+    for (const auto& h : cameras_) {
+        Camera* c = h.Get();
+        if (c != nullptr && c->isActiveAndEnabled()) frame_.cameras.push_back(c->Desc());
+    }
+
+    // Lights: the first shadowed one is the key (else the first), the next one the fill.
+    std::vector<Light*> lights;
+    for (const auto& h : lights_) {
+        Light* l = h.Get();
+        if (l != nullptr && l->isActiveAndEnabled()) lights.push_back(l);
+    }
+    std::stable_partition(lights.begin(), lights.end(), [](const Light* l) { return l->shadows; });
+    LightingDesc& L = frame_.lighting;
+    L.ambientColor = settings.ambientColor;
+    L.poolCentre = settings.poolCentre;
+    L.poolInner = settings.poolInner;
+    L.poolOuter = settings.poolOuter;
+    L.poolFloor = settings.poolFloor;
+    L.shadow.mapSize = settings.shadowMapSize;
+    L.shadow.filterTaps = settings.shadowFilterTaps;
+    if (lights.empty()) {
+        L.keyColor = Vec3(0.0f);
+        L.fillColor = Vec3(0.0f);
+        L.shadow.enabled = false;
+    } else {
+        const Light& key = *lights[0];
+        L.keyDirection = key.Direction();
+        L.keyColor = Vec3(key.color) * key.intensity;
+        L.shadow.enabled = key.shadows;
+        L.shadow.strength = key.shadowStrength;
+        L.shadow.radius = key.shadowRadius;
+        L.shadow.centre = key.shadowCentre;
+        L.shadow.softness = key.shadowSoftness;
+        if (lights.size() > 1) {
+            L.fillDirection = lights[1]->Direction();
+            L.fillColor = Vec3(lights[1]->color) * lights[1]->intensity;
+        } else {
+            L.fillColor = Vec3(0.0f);
+        }
+    }
+
+    for (const auto& h : renderers_) {
+        MeshRenderer* m = h.Get();
+        if (m == nullptr || !m->isActiveAndEnabled()) continue;
+        DrawItem item;
+        item.mesh = !m->mesh.IsNull() ? m->mesh : FindMesh(m->meshName);
+        item.material = !m->material.IsNull() ? m->material : FindMaterial(m->materialName);
+        if (item.mesh.IsNull() || item.material.IsNull()) {
+            // A name that never resolves is a data error: say so once per name, then skip it quietly.
+            const std::string key = m->meshName + "|" + m->materialName;
+            if (renderer_ != nullptr && !warnedNames_[key]) {
+                warnedNames_[key] = true;
+                Log::Warning("render.mesh_renderer.unresolved: " + m->gameObject()->name +
+                             " has no mesh or material ('" + m->meshName + "', '" + m->materialName + "')");
+            }
+            continue;
+        }
+        item.world = m->transform().localToWorldMatrix();
+        item.tint = m->color;
+        item.castShadow = m->castShadows;
+        item.receiveShadow = m->receiveShadows;
+        item.layer = static_cast<uint32_t>(std::clamp(m->gameObject()->layer, 0, 31));
+        frame_.items.push_back(item);
+    }
+
+    for (const auto& h : particles_) {
+        ParticleSystem* p = h.Get();
+        if (p != nullptr && p->isActiveAndEnabled() && p->Emitter() != nullptr)
+            frame_.particles.push_back(p->Emitter());
+    }
+
+    for (const auto& [id, source] : spriteSources_) {
+        if (const SpriteBatch* b = source ? source() : nullptr) frame_.sprites.push_back(b);
+    }
+}
+
+void RenderSystem::OnRender() {
+    BuildFrame();
+    if (renderer_ == nullptr) {
+        for (Shot& s : shots_) {
+            Log::Warning("render.screenshot.no_renderer: cannot save " + s.path + " without a renderer");
+            if (s.done) s.done(false);
+        }
+        shots_.clear();
+        return;
+    }
+    renderer_->Render(frame_);
+    for (Shot& s : shots_) {
+        const bool ok = renderer_->SaveScreenshot(s.path, screen_);
+        if (s.done) s.done(ok);
+    }
+    shots_.clear();
+}
+
+RenderSystem& InstallRender(Engine& engine, Renderer* renderer) {
+    if (auto* s = engine.GetSubsystem<RenderSystem>()) return *s;
+    ComponentTypes::Register<Camera>();
+    ComponentTypes::Register<Light>();
+    ComponentTypes::Register<MeshRenderer>();
+    ComponentTypes::Register<ParticleSystem>();
+    return engine.AddSubsystem<RenderSystem>(renderer);
+}
+
+}  // namespace eng

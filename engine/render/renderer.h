@@ -1,0 +1,90 @@
+#pragma once
+// The OpenGL ES 3.0 renderer. Create it with a current GL ES 3 context (see platform's Window);
+// it owns GPU resources behind typed handles and draws one FrameDesc per Render call.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/render/frame.h"
+#include "engine/render/gpu_handle.h"
+#include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_data.h"
+
+namespace eng {
+
+/// A render target: colour (RGBA8) and depth, both readable as textures.
+struct RenderTextureDesc {
+    int width = 256;
+    int height = 256;
+    bool depthTexture = true;  ///< false: depth in a renderbuffer (cheaper; not sampleable)
+};
+
+class Renderer;
+
+/// Renderer creation result: a renderer, or an empty pointer and the reason.
+struct RendererResult {
+    std::unique_ptr<Renderer> renderer;
+    std::string error;
+};
+
+class Renderer {
+  public:
+    /// Compiles the shaders and makes the default resources. Needs a current GL ES 3.0 context.
+    [[nodiscard]] static RendererResult Create();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Resources. Creation failures log and return a null handle; destroying a stale handle is a no-op
+    // that logs a warning.
+    [[nodiscard]] MeshHandle CreateMesh(const MeshData& data);
+    void DestroyMesh(MeshHandle h);
+    [[nodiscard]] TextureHandle CreateTexture(const Image& image, const TextureDesc& desc = {});
+    /// Replaces the pixels (e.g. a video frame); a new size reallocates. False for a stale handle.
+    bool UpdateTexture(TextureHandle h, const Image& image);
+    /// Same, from raw RGBA8 rows (top row first).
+    bool UpdateTexture(TextureHandle h, int width, int height, const uint8_t* rgba);
+    void DestroyTexture(TextureHandle h);
+    [[nodiscard]] MaterialHandle CreateMaterial(const MaterialDesc& desc);
+    bool SetMaterial(MaterialHandle h, const MaterialDesc& desc);
+    [[nodiscard]] std::optional<MaterialDesc> GetMaterial(MaterialHandle h) const;
+    void DestroyMaterial(MaterialHandle h);
+    [[nodiscard]] RenderTextureHandle CreateRenderTexture(const RenderTextureDesc& desc);
+    void DestroyRenderTexture(RenderTextureHandle h);
+    /// The render texture's colour / depth as textures (owned by it: valid until it is destroyed).
+    [[nodiscard]] TextureHandle ColorTexture(RenderTextureHandle h) const;
+    [[nodiscard]] TextureHandle DepthTexture(RenderTextureHandle h) const;
+
+    [[nodiscard]] bool IsValid(MeshHandle h) const;
+    [[nodiscard]] bool IsValid(TextureHandle h) const;
+    [[nodiscard]] bool IsValid(MaterialHandle h) const;
+    [[nodiscard]] bool IsValid(RenderTextureHandle h) const;
+    /// Size of a texture in pixels, or (0, 0) for a stale handle.
+    [[nodiscard]] glm::ivec2 TextureSize(TextureHandle h) const;
+
+    /// A 1x1 white texture (what a null texture samples).
+    [[nodiscard]] TextureHandle WhiteTexture() const;
+
+    /// Draws the frame: shadow map, cameras in order, particles, then sprite batches over the window.
+    void Render(const FrameDesc& frame);
+    [[nodiscard]] const FrameStats& Stats() const;
+
+    /// Reads back the window (null handle) or a render texture; rows top first, ready for SavePng.
+    /// `size` is the window's drawable size (ignored for a render texture).
+    [[nodiscard]] Image ReadPixels(RenderTextureHandle source, glm::ivec2 size) const;
+    /// ReadPixels + SavePng.
+    bool SaveScreenshot(const std::string& path, glm::ivec2 windowSize,
+                        RenderTextureHandle source = {}) const;
+
+    /// GL_RENDERER and GL_VERSION of the context, for logs and benchmarks.
+    [[nodiscard]] std::string DeviceName() const;
+
+    struct Impl;
+
+  private:
+    Renderer();
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

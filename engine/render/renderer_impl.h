@@ -1,0 +1,143 @@
+#pragma once
+// Internal state of Renderer, shared by the renderer_*.cpp files.
+#include <GLES3/gl3.h>
+
+#include <chrono>
+#include <glm/mat4x4.hpp>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.h"
+#include "engine/render/resource_pool.h"
+#include "engine/render/sprite_batch.h"
+
+namespace eng {
+
+namespace render_detail {
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+    TextureDesc desc{};
+    bool ownedByTarget = false;  // colour/depth of a render texture: destroyed with it
+};
+
+struct GpuRenderTexture {
+    GLuint fbo = 0;
+    GLuint depthRenderbuffer = 0;
+    TextureHandle color, depth;
+    int width = 0, height = 0;
+};
+
+// Per-instance vertex data of the lit and depth programs.
+struct InstanceData {
+    glm::mat4 world;
+    glm::vec4 tint;
+};
+
+struct LitUniforms {
+    GLint viewProj, lightViewProj, uvScale, normalOffset, albedo, shadowMap, baseColor, specular, shininess,
+        rim, cameraPos, keyDir, keyColor, fillDir, fillColor, ambient, pool, poolFloor, shadowStrength,
+        shadowSpread, shadowBias;
+};
+
+// Feature bits of the lit shader; each combination is its own program (see kLitFS).
+enum LitVariant : uint32_t {
+    kLitTextured = 1,
+    kLitShadowed = 2,
+    kLitUnlit = 4,
+    kLitRim = 8,
+    kLitPool = 16,
+    kLitSpecular = 32,
+    kLitSoftShadow2 = 64,   // two PCF taps instead of one
+    kLitSoftShadow4 = 128,  // four
+};
+
+struct LitProgram {
+    GLuint id = 0;
+    LitUniforms u{};
+    uint64_t passStamp = 0;  // the camera pass whose uniforms it holds
+    bool failed = false;
+};
+
+// One instanced draw: consecutive instances [first, first + count) of the pass's instance array.
+struct DrawRun {
+    const GpuMesh* mesh;
+    const MaterialDesc* material;
+    uint32_t first, count;
+    bool receiveShadow;
+};
+
+}  // namespace render_detail
+
+struct Renderer::Impl {
+    render_detail::ResourcePool<render_detail::GpuMesh, MeshTag> meshes;
+    render_detail::ResourcePool<render_detail::GpuTexture, TextureTag> textures;
+    render_detail::ResourcePool<MaterialDesc, MaterialTag> materials;
+    render_detail::ResourcePool<render_detail::GpuRenderTexture, RenderTextureTag> targets;
+
+    std::unordered_map<uint32_t, render_detail::LitProgram> litPrograms;
+    uint64_t passCounter = 0;
+    GLuint depthProgram = 0, particleProgram = 0, spriteProgram = 0, spriteFlatProgram = 0;
+    GLint depthViewProj = -1;
+    GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
+    GLint spriteScreen = -1, spriteTexture = -1, spriteDepth = -1, spriteFlatScreen = -1,
+          spriteFlatDepth = -1;
+
+    TextureHandle white{};
+    GLuint instanceBuffer = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 0;
+    glm::mat4 lightViewProj{1.0f};  // world to shadow-map uv and depth (0..1)
+    bool shadowValid = false;
+    bool shadowCacheValid = false;  // the map holds the casters of shadowHash
+    uint64_t shadowHash = 0;
+    float shadowTexelWorld = 0;
+
+    GLuint particleVao = 0, particleQuad = 0, particleInstances = 0;
+    GLuint spriteVao = 0, spriteVbo = 0, spriteEbo = 0;
+    size_t spriteIndexCapacity = 0;
+
+    FrameStats stats{};
+    std::chrono::steady_clock::time_point lastFrameStart{};
+    bool hadFrame = false;
+
+    std::vector<render_detail::InstanceData> instanceScratch;
+    std::vector<render_detail::DrawRun> runScratch;
+
+    // renderer.cpp
+    bool Init(std::string& error);
+    void Shutdown();
+    // renderer_frame.cpp
+    void Render(const FrameDesc& frame);
+    void RenderCamera(const FrameDesc& frame, const CameraDesc& cam);
+    void UploadInstances();
+    void BindInstanceAttributes(const render_detail::GpuMesh& mesh, uint32_t first);
+    // renderer_shadow.cpp
+    void RenderShadowMap(const FrameDesc& frame);
+    void EnsureShadowMap(int size);
+    // renderer_particles.cpp
+    bool InitParticles();
+    void RenderParticles(const FrameDesc& frame, const CameraDesc& cam, const glm::mat4& viewProj);
+    // renderer_sprites.cpp
+    bool InitSprites();
+    void RenderSprites(const SpriteBatch& batch, glm::ivec2 screen);
+    void DrawGradient(glm::ivec4 viewport, glm::vec4 top, glm::vec4 bottom);
+    void DrawSpriteQuads(const std::vector<SpriteQuad>& quads, const std::vector<SpriteDraw>& draws,
+                         glm::ivec2 screen, bool background = false);
+
+    GLuint TextureId(TextureHandle h) const;
+    // renderer_lit.cpp: the lit program of a variant, compiled on first use (null if it failed).
+    render_detail::LitProgram* LitProgramFor(uint32_t variant, std::string* error = nullptr);
+    void SetPassUniforms(render_detail::LitProgram& p, const FrameDesc& frame, const CameraDesc& cam,
+                         const glm::mat4& viewProj);
+    void SetMaterialUniforms(render_detail::LitProgram& p, const MaterialDesc& m);
+};
+
+}  // namespace eng

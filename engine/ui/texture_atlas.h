@@ -1,0 +1,65 @@
+#pragma once
+// The UI atlas: glyphs, generated shapes and small images packed into a few RGBA pages, so that most
+// of the UI draws from one texture. Pages start transparent white, so that filtering at the edge of a
+// glyph or shape never darkens it.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/image.h"
+
+namespace eng {
+
+/// A packed rectangle. uv = (u0, v0, u1, v1) with v0 the top edge.
+struct AtlasRegion {
+    uint32_t page = 0;  ///< 1-based; 0 = nothing was packed
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    Vec4 uv{0, 0, 0, 0};
+    [[nodiscard]] bool valid() const { return page != 0; }
+};
+
+class TextureAtlas {
+public:
+    /// Pages of pageSize x pageSize pixels (>= 64).
+    explicit TextureAtlas(int pageSize = 1024);
+
+    /// Copies a width x height RGBA block (rows top first) into a page, with `padding` pixels around
+    /// it; extrude = true repeats the edge pixels into the padding (images that are stretched or
+    /// sliced), else the padding stays transparent. An empty region when it cannot fit any page.
+    AtlasRegion Add(int width, int height, const uint8_t* rgba, int padding = 1, bool extrude = false);
+
+    /// A region of pure white (solid quads sample its middle).
+    [[nodiscard]] const AtlasRegion& white() const { return white_; }
+
+    [[nodiscard]] int pageCount() const { return static_cast<int>(pages_.size()); }
+    [[nodiscard]] int pageSize() const { return size_; }
+    /// Pixels of a page (1-based).
+    [[nodiscard]] const Image& page(uint32_t page) const { return pages_[page - 1]->image; }
+    /// Grows whenever the page's pixels change (uploaders compare it with what they sent).
+    [[nodiscard]] uint64_t version(uint32_t page) const { return pages_[page - 1]->version; }
+
+private:
+    struct Shelf {
+        int y = 0;
+        int height = 0;
+        int x = 0;
+    };
+    struct Page {
+        Image image;
+        std::vector<Shelf> shelves;
+        int nextY = 0;
+        uint64_t version = 1;
+    };
+    bool Place(Page& p, int w, int h, int& x, int& y);
+    Page& NewPage();
+
+    int size_;
+    std::vector<std::unique_ptr<Page>> pages_;
+    AtlasRegion white_{};
+};
+
+}  // namespace eng

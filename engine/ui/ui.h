@@ -1,0 +1,36 @@
+#pragma once
+// The UI toolkit: screen-space canvases, rect transforms, text, images, buttons, toggles, scroll
+// views, layout groups, opacity groups and pointer events; a draw list for the renderer.
+// Set-up: InstallUi(engine) before the first frame, RegisterUiTypes() once for prefab files, then
+// each frame the app gives the UI the screen size and the input (UiSystem::SetScreenSize,
+// SetInputSource) and hands drawList() to the renderer (UiRenderBridge).
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/font.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/opacity_group.h"
+#include "engine/ui/pointer_event.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/toggle_group.h"
+#include "engine/ui/ui_color.h"
+#include "engine/ui/ui_event.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/ui/ui_image.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/ui_tweens.h"
+#include "engine/ui/vertical_layout_group.h"

@@ -1,0 +1,104 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
+#include "engine/tween/tween_system.h"
+
+namespace eng {
+
+UiSystem::UiSystem() : glyphs_(atlas_), sprites_(atlas_), layout_(*this), events_(layout_) { order = 50; }
+UiSystem::~UiSystem() = default;
+
+UiSystem* UiSystem::Find() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->GetSubsystem<UiSystem>() : nullptr;
+}
+
+UiSystem& InstallUi(Engine& engine) {
+    InstallTweens(engine);
+    if (auto* s = engine.GetSubsystem<UiSystem>()) return *s;
+    UiSystem& ui = engine.AddSubsystem<UiSystem>();
+    engine.AddDumpSection("ui", [&ui] {
+        // What a player can read and press, for the automation dump.
+        Json out = Json::array();
+        for (const UiNode& n : ui.layout().nodes()) {
+            if (!ResolveHandle(n.objectId) || !n.graphic || n.alpha <= 0) continue;
+            if (auto* t = dynamic_cast<Text*>(n.graphic); t && !t->text.empty()) {
+                const UiRect r = n.rect ? n.rect->screenRect() : UiRect{};
+                out.push_back({{"object", n.object->name},
+                               {"text", StripRichText(t->text)},
+                               {"rect", {r.min.x, r.min.y, r.width(), r.height()}}});
+            }
+        }
+        return out;
+    });
+    return ui;
+}
+
+void UiSystem::AddCanvas(Canvas& c) {
+    Handle<Canvas> h(&c);
+    if (std::find(canvases_.begin(), canvases_.end(), h) == canvases_.end()) canvases_.push_back(h);
+}
+
+void UiSystem::RemoveCanvas(Canvas& c) {
+    Handle<Canvas> h(&c);
+    canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), h), canvases_.end());
+}
+
+std::vector<Canvas*> UiSystem::SortedCanvases() const {
+    std::vector<Canvas*> out;
+    for (const auto& h : canvases_) {
+        Canvas* c = h.Get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        // A canvas inside another canvas is an ordinary element of the outer one.
+        bool nested = false;
+        for (Transform* t = c->transform().parent(); t && !nested; t = t->parent())
+            if (auto* outer = t->gameObject().GetComponent<Canvas>(); outer && outer->enabled()) nested = true;
+        if (!nested) out.push_back(c);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+void UiSystem::Layout() {
+    std::erase_if(canvases_, [](const Handle<Canvas>& h) { return !h.IsValid(); });
+    layout_.Run(SortedCanvases(), screen_);
+}
+
+void UiSystem::OnBeginFrame() {
+    Layout();
+    events_.Process(input_ ? input_() : nullptr);
+}
+
+void UiSystem::OnRender() { BuildDrawList(); }
+
+void UiSystem::BuildDrawList() {
+    Layout();
+    draw_.Clear();
+    const UiRect screenRect{{0, 0}, screen_};
+    for (const UiNode& n : layout_.nodes()) {
+        if (!n.graphic || n.alpha <= 0) continue;
+        UiScissor scissor;
+        UiPaint paint{draw_, *this};
+        paint.toScreen = n.toScreen;
+        paint.rect = n.localRect;
+        const Color& c = n.graphic->color;
+        const Color& t = n.graphic->tint();
+        paint.color = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a * n.alpha};
+        paint.canvasScale = layout_.canvases()[static_cast<size_t>(n.canvas)].scale;
+        paint.visible = screenRect;
+        if (n.clipped) {
+            scissor = UiScissor::Covering(n.clip);
+            paint.scissor = &scissor;
+            paint.visible = n.clip.Intersect(screenRect);
+        }
+        n.graphic->Populate(paint);
+    }
+}
+
+}  // namespace eng

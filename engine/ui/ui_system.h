@@ -1,0 +1,88 @@
+#pragma once
+// The UI subsystem of an engine context: canvases, the layout pass, pointer events, fonts, glyphs,
+// the atlas and sprites, and the draw list the renderer draws after the 3D cameras.
+//
+// Per frame: OnBeginFrame (after the input subsystem, order 50) lays the canvases out and delivers
+// pointer events, so game code in Update sees this frame's clicks; OnRender lays out again (tweens and
+// LateUpdate moved things) and builds the draw list, before the renderer's subsystem draws it.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/math.h"
+#include "engine/core/subsystem.h"
+#include "engine/ui/draw_list.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/font.h"
+#include "engine/ui/glyph_cache.h"
+#include "engine/ui/sprite.h"
+#include "engine/ui/texture_atlas.h"
+#include "engine/ui/ui_layout.h"
+
+namespace eng {
+
+class Canvas;
+class Engine;
+class InputState;
+
+class UiSystem : public Subsystem {
+public:
+    UiSystem();
+    ~UiSystem() override;
+
+    /// The context's UI, or nullptr when InstallUi was not called.
+    static UiSystem* Find();
+
+    void OnBeginFrame() override;
+    void OnRender() override;
+
+    /// Size of the window's drawable area in pixels (the app sets it every frame; default 720 x 1280).
+    void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
+    [[nodiscard]] Vec2 screenSize() const { return screen_; }
+    /// Where this frame's pointer input comes from (the input module's state); nullptr = no pointers.
+    void SetInputSource(std::function<const InputState*()> source) { input_ = std::move(source); }
+
+    /// Lays every canvas out (what both frame hooks start with).
+    void Layout();
+    /// Layout, then the draw list from it (what OnRender does).
+    void BuildDrawList();
+
+    [[nodiscard]] const UiDrawList& drawList() const { return draw_; }
+    [[nodiscard]] const UiLayout& layout() const { return layout_; }
+    EventSystem& events() { return events_; }
+    FontLibrary& fonts() { return fonts_; }
+    TextureAtlas& atlas() { return atlas_; }
+    GlyphCache& glyphs() { return glyphs_; }
+    SpriteLibrary& sprites() { return sprites_; }
+
+    /// Canvases that draw, in draw order.
+    [[nodiscard]] std::vector<Canvas*> SortedCanvases() const;
+    void AddCanvas(Canvas& c);
+    void RemoveCanvas(Canvas& c);
+
+    /// Pixels per canvas unit of the canvas being laid out (text measures at this density).
+    [[nodiscard]] float layoutScale() const { return layoutScale_; }
+    void SetLayoutScale(float s) { layoutScale_ = s > 0 ? s : 1; }
+
+private:
+    Vec2 screen_{720, 1280};
+    std::function<const InputState*()> input_;
+    std::vector<Handle<Canvas>> canvases_;  // in the order they were enabled
+    TextureAtlas atlas_;
+    FontLibrary fonts_;
+    GlyphCache glyphs_;
+    SpriteLibrary sprites_;
+    UiLayout layout_;
+    EventSystem events_;
+    UiDrawList draw_;
+    float layoutScale_ = 1;
+};
+
+/// Adds the UI (and the tweens its buttons use) to an engine, once; later calls return the same one.
+/// Call before the first frame.
+UiSystem& InstallUi(Engine& engine);
+/// Registers the UI component types with ComponentTypes (for prefab files).
+void RegisterUiTypes();
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+#include "game/core/al.h"
+
+#include <algorithm>
+
+#include "engine/physics/physics.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/core/floor.h"
+#include "game/core/service_hooks.h"
+
+namespace {
+float ClampStat(float v, float lo, float hi, const char* name, const std::string& who) {
+    if (v >= lo && v <= hi) return v;
+    float c = std::clamp(v, lo, hi);
+    eng::Log::Warning("Al '" + who + "': " + name + " " + std::to_string(v) + " is outside [" + std::to_string(lo) +
+                      ", " + std::to_string(hi) + "]; using " + std::to_string(c));
+    return c;
+}
+}  // namespace
+
+eng::Rigidbody* Al::Body() const { return obj_rigidbody.Get(); }
+
+void Al::Awake() {
+    // Out-of-range stats from scene data would break the physics (a zero mass divides by zero); they
+    // are pulled into their ranges with a warning.
+    const std::string& n = gameObject()->name;
+    obj_stat.mass = ClampStat(obj_stat.mass, AlStat::kMassMin, AlStat::kMassMax, "mass", n);
+    obj_stat.drag = ClampStat(obj_stat.drag, AlStat::kDragMin, AlStat::kDragMax, "drag", n);
+    obj_stat.stopPower = ClampStat(obj_stat.stopPower, AlStat::kStopPowerMin, AlStat::kStopPowerMax, "stopPower", n);
+    obj_stat.shotPower = ClampStat(obj_stat.shotPower, AlStat::kShotPowerMin, AlStat::kShotPowerMax, "shotPower", n);
+    obj_stat.accuracy = ClampStat(obj_stat.accuracy, AlStat::kAccuracyMin, AlStat::kAccuracyMax, "accuracy", n);
+    if (!obj_rigidbody) obj_rigidbody = eng::Handle<eng::Rigidbody>(gameObject()->GetComponent<eng::Rigidbody>());
+    if (!obj_rigidbody) eng::Log::Warning("Al '" + n + "': no rigid body; the stone cannot be shot");
+    OnInitialize();
+}
+
+void Al::OnInitialize() {
+    if (eng::Rigidbody* rb = Body()) {
+        rb->mass = obj_stat.mass;
+        rb->drag = obj_stat.drag;
+    }
+}
+
+void Al::OnEnable() {
+    eng::Handle<Al> self(this);
+    Floor::onDieAl.Subscribe(this, [self](eng::GameObject* dieAl) {
+        if (Al* al = self.Get()) al->OnReceive_DieAl(dieAl);
+    });
+}
+
+void Al::OnDestroy() { Floor::onDieAl.Unsubscribe(this); }
+
+void Al::OnReceive_DieAl(eng::GameObject* dieAl) {
+    if (dieAl == gameObject() && !m_bIsDie) m_bIsDie = true;
+}
+
+void Al::Shot(const eng::Vec3& direction, std::function<void()> MoveEnd) {
+    OnMoveEnd = std::move(MoveEnd);
+    eng::Rigidbody* rb = Body();
+    if (rb) {
+        rb->drag = obj_stat.drag;
+        rb->AddForce(direction * obj_stat.shotPower, eng::ForceMode::Force);
+    }
+    IsMyShoot = true;
+    StartCoroutine(CoCheckMove(), "CoCheckMove");
+}
+
+eng::Routine Al::CoCheckMove() {
+    for (;;) {
+        const eng::Vec3 remembered = transform().position();
+        co_await eng::Wait::Seconds(CHECK_MOVE_TIME);
+        if (eng::Vector3::Distance(transform().position(), remembered) < kRestDistance) break;
+    }
+    if (!OnMoveEnd) co_return;
+    // Cleared before the call: the callback may well shoot this stone again.
+    auto moveEnd = std::move(OnMoveEnd);
+    OnMoveEnd = nullptr;
+    IsMyShoot = false;
+    if (eng::Rigidbody* rb = Body()) rb->drag = obj_stat.drag;
+    moveEnd();
+}
+
+void Al::OnCollisionEnter(const eng::Collision& collision) {
+    if (!m_bIsEffectPossible) return;
+    eng::GameObject* other = collision.gameObject;
+    if (!other || other == gameObject() || other->GetComponent<Floor>() || other->GetComponent<PlayGround>()) return;
+    if (!(collision.impulseMagnitude() > COLLISTION_MIN_VALUE)) return;
+    if (IsMyShoot)
+        if (eng::Rigidbody* rb = Body()) rb->drag = obj_stat.stopPower;
+    IsMyShoot = false;
+    const eng::Transform& t = other->transform();
+    CoreServiceHooks::Get().SpawnHitParticle(t.position(), t.rotation());
+    CoreServiceHooks::Get().PlayHitClip(clip_hit);
+}
+
+// The stone's colour is its mesh renderer's colour (the tint over its material). The mesh may sit on
+// the stone's object or, scaled to the collider, on a child of it.
+eng::Color Al::GetColor() const {
+    if (auto* mr = gameObject()->GetComponentInChildren<eng::MeshRenderer>(true)) return mr->color;
+    return eng::Color(1, 1, 1, 1);
+}
+
+void Al::SetColor(const eng::Color& newColor) {
+    if (auto* mr = gameObject()->GetComponentInChildren<eng::MeshRenderer>(true)) mr->color = newColor;
+}

@@ -1,0 +1,22 @@
+#include "game/core/pointer_input.h"
+
+#include "engine/input/input.h"
+#include "engine/render/camera_component.h"
+
+PointerFrame PointerInput::Read() {
+    PointerFrame p;
+    p.touchCount = eng::Input::touchCount();
+    p.down = eng::Input::GetMouseButtonDown(0);
+    p.held = eng::Input::GetMouseButton(0);
+    p.up = eng::Input::GetMouseButtonUp(0);
+    p.position = eng::Input::mousePosition();
+    return p;
+}
+
+// The UI toolkit's pointer-over-UI query goes here once it exists; until then nothing is UI.
+bool PointerInput::IsOverUI() { return false; }
+
+std::optional<eng::Ray> PointerInput::MainCameraRay(eng::Vec2 pixel) {
+    if (eng::Camera* cam = eng::Camera::Main()) return cam->ScreenPointToRay(pixel);
+    return std::nullopt;
+}

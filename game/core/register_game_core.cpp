@@ -1,0 +1,23 @@
+#include "game/core/register_game_core.h"
+
+#include "engine/core/core.h"
+#include "game/core/al.h"
+#include "game/core/al_controller.h"
+#include "game/core/computer_ai.h"
+#include "game/core/computer_player.h"
+#include "game/core/event_manager.h"
+#include "game/core/floor.h"
+#include "game/core/game_state.h"
+#include "game/core/player.h"
+
+void RegisterGameCoreTypes() {
+    eng::ComponentTypes::Register<EventManager>();
+    eng::ComponentTypes::Register<GameState>();
+    eng::ComponentTypes::Register<Al>();
+    eng::ComponentTypes::Register<Floor>();
+    eng::ComponentTypes::Register<PlayGround>();
+    eng::ComponentTypes::Register<AlController>();
+    eng::ComponentTypes::Register<Player>();
+    eng::ComponentTypes::Register<ComputerPlayer>();
+    eng::ComponentTypes::Register<ComputerAI>();
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Setting up the sound service: component types for prefab files, and the service's objects as the
+// persistent service scene holds them.
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+
+namespace Container::Sound {
+
+/// Registers SoundPlayer and SoundObject under their names. Safe to call again.
+void RegisterSoundTypes();
+
+struct SoundServiceDesc {
+    /// Resource paths of the effect clips, each named after a SoundType.
+    std::vector<std::string> effectClips{"Sounds/eff_move", "Sounds/eff_hit"};
+    /// Resource path of the music; empty for none.
+    std::string musicClip = "Sounds/bgm_main";
+    /// Start the music (looping, at SoundPlayer::BGM_VOLUME) as soon as the service is enabled.
+    bool playMusic = true;
+};
+
+/// Builds the service into the scene being built (or under `parent`):
+///   "SoundPlayer"  SoundPlayer
+///     "BGM"        AudioSource (the music channel)
+///     "BasicSound" AudioSource + SoundObject (the reusable effect object; never destroys itself)
+/// Clips are loaded through the engine's audio, which must be installed first. Returns the root.
+eng::GameObject* BuildSoundService(const SoundServiceDesc& desc = {}, eng::Transform* parent = nullptr);
+
+}  // namespace Container::Sound

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "event_recorder.h"
+#include "game/core/al_controller.h"
+#include "play_table.h"
+
+namespace {
+
+class AlControllerTest : public PlayTableTest {
+protected:
+    void SetUp() override {
+        PlayTableTest::SetUp();
+        side = eng::GameObject::Create("Side");
+        controller = side->AddComponent<AlController>();
+        controller->SetIsControlPossible(true);
+        other = eng::GameObject::Create("OtherSide");
+        events = eng::GameObject::Create("Events")->AddComponent<EventRecorder>();
+        events->ListenTo(*bus, {EVENT_TYPE::EVENT_PICKING_DOWN_AL, EVENT_TYPE::EVENT_MOVING_START_AL,
+                                EVENT_TYPE::EVENT_MOVING_END_AL});
+    }
+    Al* Own(float x, float z) { return Stone(x, z, &side->transform()); }
+    Al* Foreign(float x, float z) { return Stone(x, z, &other->transform(), "MapParts/EnemyAl"); }
+
+    /// Horizontal velocity of the stone in the first frame after the shot's push.
+    eng::Vec3 LaunchVelocity(Al* al, float maxSeconds = 3.0f) {
+        eng::Vec3 v{0};
+        RunUntil([&] {
+            v = Body(al)->velocity();
+            return eng::Vector3::Magnitude(eng::Vec3(v.x, 0, v.z)) > 0.05f;
+        }, maxSeconds);
+        return eng::Vec3(v.x, 0, v.z);
+    }
+    /// The speed a shot vector of this length gives a prefab stone at the push (before drag and friction).
+    static float PushSpeed(const Al& al, float shotLength) {
+        return shotLength * al.obj_stat.shotPower * 0.02f / al.obj_stat.mass;
+    }
+    /// acceleration for a drag released `ms` after the press.
+    static float Acceleration(float ms) {
+        return (AlController::MAX_ACCELERATION - std::clamp(ms, 500.0f, 2000.0f)) * 0.001f;
+    }
+
+    eng::GameObject* side = nullptr;
+    eng::GameObject* other = nullptr;
+    AlController* controller = nullptr;
+    EventRecorder* events = nullptr;
+};
+
+TEST_F(AlControllerTest, ADragOnAnOwnStoneShootsItInTheDragDirection) {
+    Al* al = Own(-1, -2);
+    Frames(2);
+    const float centreY = Pos(al).y;
+    Drag({-1, -2}, {1, 1}, 0.3);
+    PlayScript();
+    eng::Vec3 v = LaunchVelocity(al);
+    ASSERT_GT(eng::Vector3::Magnitude(v), 0.0f);
+    const eng::Vec3 wanted = eng::Vector3::Normalized(eng::Vec3(2, 0, 3));
+    EXPECT_LT(eng::Vector3::Angle(v, wanted), 1.0f);
+    EXPECT_TRUE(controller->IsPicking()) << "picking holds until the stone has come to rest";
+    EXPECT_FALSE(controller->curAl) << "no stone is held in flight";
+    ASSERT_EQ(events->Count(EVENT_TYPE::EVENT_PICKING_DOWN_AL), 1);
+    EXPECT_EQ(events->First(EVENT_TYPE::EVENT_PICKING_DOWN_AL)->param, &al->transform());
+    ASSERT_EQ(events->Count(EVENT_TYPE::EVENT_MOVING_START_AL), 1);
+    EXPECT_EQ(events->First(EVENT_TYPE::EVENT_MOVING_START_AL)->param, &al->transform());
+    EXPECT_EQ(events->First(EVENT_TYPE::EVENT_MOVING_START_AL)->sender, controller);
+    EXPECT_EQ(services.moveEffects, 1);
+    EXPECT_NEAR(controller->prevPos.y, centreY, 1e-4f) << "the anchor keeps the stone's centre height";
+    EXPECT_NEAR(controller->prevPos.x, -1.0f, 1e-4f);
+    EXPECT_NEAR(controller->prevPos.z, -2.0f, 1e-4f);
+    EXPECT_NEAR(controller->endPos.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(controller->endPos.z, 1.0f, 1e-4f);
+}
+
+TEST_F(AlControllerTest, ThePushGrowsWithTheDragsLengthAndSpeed) {
+    struct Case {
+        eng::Vec2 from, to;
+        double seconds;   ///< of moving; the release comes one frame later
+        float distance;   ///< clamped drag length
+    };
+    const Case cases[] = {
+        {{0, -4}, {0, -1}, 0.3, 3.0f},    // quick: clamped to 500 ms
+        {{0, -4}, {0, -1}, 1.0, 3.0f},    // slower: weaker
+        {{0, -4}, {0, 2}, 0.3, 6.0f},     // longer: stronger
+        {{-4, -4}, {4, 4}, 0.3, 10.0f},   // 11.3 units: clamped to 10
+        {{0, -4}, {0, -1}, 2.5, 3.0f},    // slow: clamped to 2000 ms
+    };
+    float previousSpeed = 0;
+    for (const Case& c : cases) {
+        Al* al = Own(c.from.x, c.from.y);
+        Frames(2);
+        Drag(c.from, c.to, c.seconds);
+        PlayScript();
+        eng::Vec3 v = LaunchVelocity(al, static_cast<float>(c.seconds) + 1.0f);
+        const float ms = static_cast<float>(c.seconds * 1000.0 + 1000.0 / 60.0);
+        EXPECT_NEAR(controller->acceleration, Acceleration(ms), 0.003f) << c.seconds;
+        // The 3D anchor-to-end distance includes the stone's centre height.
+        const float expected = PushSpeed(*al, std::min(c.distance + 0.002f, 10.0f) * Acceleration(ms));
+        const float speed = eng::Vector3::Magnitude(v);
+        EXPECT_NEAR(speed, expected, expected * 0.06f + 0.1f) << "drag " << c.distance << " in " << c.seconds << " s";
+        if (&c == &cases[1]) EXPECT_LT(speed, previousSpeed) << "slower drags push less";
+        if (&c == &cases[2]) EXPECT_GT(speed, 1.5f * PushSpeed(*al, 3.0f * 1.6f)) << "longer drags push more";
+        previousSpeed = speed;
+        RunUntil([&] { return !controller->IsPicking(); }, 5.0f);
+        eng::DestroyImmediate(al->gameObject());
+        controller->SetIsControlPossible(true);
+    }
+}
+
+TEST_F(AlControllerTest, ReleaseTimeAndDistanceAreClampedAsTheRulesSay) {
+    struct Case {
+        float dragTime;
+        float distance;
+        bool shoots;
+        float acceleration;
+    };
+    const Case cases[] = {
+        {300, 4, true, 1.6f}, {2500, 4, true, 0.1f}, {1000, 4, true, 1.1f}, {800, 4, true, 1.3f},
+        {800, 1.0f, true, 1.3f}, {800, 0.99f, false, 100.0f}, {800, 15, true, 1.3f},
+    };
+    for (const Case& c : cases) {
+        Al* al = Own(0, -2);
+        Frames(2);
+        ASSERT_TRUE(controller->AlTouchDown(camera->ScreenPointToRay(TopDownView::Pixel(0, -2))));
+        controller->acceleration = 100;
+        controller->endPos = controller->prevPos + eng::Vec3(0, 0, c.distance);
+        controller->dragTime = c.dragTime;
+        const int endsBefore = events->Count(EVENT_TYPE::EVENT_MOVING_END_AL);
+        controller->AlTouchUp();
+        EXPECT_FLOAT_EQ(controller->acceleration, c.acceleration) << c.dragTime << " ms, " << c.distance;
+        EXPECT_EQ(controller->IsPicking(), c.shoots) << c.distance;
+        EXPECT_FALSE(controller->curAl);
+        if (c.shoots) {
+            const float length = std::clamp(c.distance, 1.0f, 10.0f) * c.acceleration;
+            EXPECT_NEAR(eng::Vector3::Magnitude(LaunchVelocity(al)), PushSpeed(*al, length),
+                        PushSpeed(*al, length) * 0.06f + 0.1f)
+                << c.distance;
+            RunUntil([&] { return !controller->IsPicking(); }, 5.0f);
+        } else {
+            Frames(3);
+            EXPECT_EQ(Speed(al), 0.0f);
+            EXPECT_EQ(events->Count(EVENT_TYPE::EVENT_MOVING_END_AL), endsBefore + 1);
+            EXPECT_TRUE(controller->IsControlPossible()) << "a cancelled drag leaves the turn open";
+        }
+        eng::DestroyImmediate(al->gameObject());
+        controller->SetIsControlPossible(true);
+    }
+}
+
+TEST_F(AlControllerTest, ATooShortDragCancelsWithoutAShot) {
+    Al* al = Own(0, -2);
+    Frames(2);
+    Drag({0, -2}, {0.5f, -2}, 0.2);
+    PlayScript();
+    Frames(40);
+    EXPECT_EQ(Speed(al), 0.0f);
+    EXPECT_FALSE(controller->IsPicking());
+    EXPECT_TRUE(controller->IsControlPossible());
+    EXPECT_EQ(events->Count(EVENT_TYPE::EVENT_PICKING_DOWN_AL), 1);
+    EXPECT_EQ(events->Count(EVENT_TYPE::EVENT_MOVING_START_AL), 0);
+    EXPECT_EQ(events->Count(EVENT_TYPE::EVENT_MOVING_END_AL), 1);
+    EXPECT_EQ(services.moveEffects, 0);
+    // The same stone can be picked and shot again right away.
+    Drag({0, -2}, {0, 1}, 0.3);
+    PlayScript();
+    EXPECT_GT(eng::Vector3::Magnitude(LaunchVelocity(al)), 1.0f);
+}
+
+TEST_F(AlControllerTest, PressingAnOpponentStoneTheBoardOrNothingPicksNothing) {
+    Al* mine = Own(2, -2);
+    Al* theirs = Foreign(0, 2);
+    Frames(2);
+    for (eng::Vec2 at : {eng::Vec2(0, 2), eng::Vec2(-3, -1), eng::Vec2(9, 9)}) {
+        Drag(at, at + eng::Vec2(0, -3), 0.3);
+        PlayScript();
+        Frames(30);
+        EXPECT_FALSE(controller->IsPicking()) << at.x << "," << at.y;
+        EXPECT_TRUE(controller->IsControlPossible());
+    }
+    EXPECT_TRUE(events->got.empty());
+    EXPECT_EQ(Speed(theirs), 0.0f);
+    EXPECT_EQ(Speed(mine), 0.0f);
+}
+
+TEST_F(AlControllerTest, WhileTheShotStoneMovesNoOtherStoneCanBePickedAndAtRestTheControllerCloses) {
+    Al* first = Own(-2, -4);
+    Al* second = Own(2, -4);
+    Frames(2);
+    int finished = 0;
+    controller->AddListener([&] { ++finished; });
+    Drag({-2, -4}, {-2, 1}, 0.3);
+    PlayScript();
+    LaunchVelocity(first);
+    Drag({2, -4}, {2, 1}, 0.2);
+    PlayScript();
+    Frames(20);
+    EXPECT_EQ(events->Count(EVENT_TYPE::EVENT_PICKING_DOWN_AL), 1) << "the second press picked nothing";
+    EXPECT_EQ(Speed(second), 0.0f);
+    ASSERT_TRUE(RunUntil([&] { return !controller->IsControlPossible(); }, 4.0f));
+    EXPECT_FALSE(controller->IsPicking());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(events->Count(EVENT_TYPE::EVENT_MOVING_END_AL), 1);
+    // Closed: input is ignored until the side opens it again.
+    Drag({2, -4}, {2, 1}, 0.2);
+    PlayScript();
+    Frames(40);
+    EXPECT_EQ(Speed(second), 0.0f);
+    EXPECT_EQ(events->Count(EVENT_TYPE::EVENT_PICKING_DOWN_AL), 1);
+    // The finish callback was one-shot.
+    controller->SetIsControlPossible(true);
+    Drag({2, -4}, {2, -1}, 0.2);
+    PlayScript();
+    ASSERT_TRUE(RunUntil([&] { return !controller->IsControlPossible(); }, 5.0f));
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(AlControllerTest, ATwoFingerTouchWhileHoldingReleasesTheStoneWithoutAShot) {
+    Al* al = Own(0, -2);
+    Frames(2);
+    Touch(0, eng::TouchPhase::Began, {0, -2});
+    Touch(0, eng::TouchPhase::Moved, {0, 0}, 0.1);
+    Touch(1, eng::TouchPhase::Began, {2, 2}, 0.2);
+    Touch(1, eng::TouchPhase::Ended, {2, 2}, 0.3);
+    Touch(0, eng::TouchPhase::Ended, {0, 1}, 0.4);
+    PlayScript();
+    Frames(12);
+    EXPECT_TRUE(controller->IsPicking());
+    Frames(40);
+    EXPECT_FALSE(controller->IsPicking());
+    EXPECT_FALSE(controller->curAl);
+    EXPECT_EQ(Speed(al), 0.0f);
+    EXPECT_EQ(events->Count(EVENT_TYPE::EVENT_MOVING_START_AL), 0);
+    EXPECT_TRUE(controller->IsControlPossible());
+}
+
+TEST_F(AlControllerTest, ATwoFingerTouchDuringTheFlightFreesASecondShotButTheFirstRestStillCloses) {
+    Al* first = Own(-2, -4);
+    Al* second = Own(2, -4);
+    Frames(2);
+    Drag({-2, -4}, {-2, 2}, 0.3);
+    PlayScript();
+    LaunchVelocity(first);
+    Touch(0, eng::TouchPhase::Began, {0, 0});
+    Touch(1, eng::TouchPhase::Began, {1, 0}, 0.05);
+    Touch(0, eng::TouchPhase::Ended, {0, 0}, 0.1);
+    Touch(1, eng::TouchPhase::Ended, {1, 0}, 0.1);
+    PlayScript();
+    Frames(12);
+    EXPECT_FALSE(controller->IsPicking());
+    Drag({2, -4}, {2, -2.5f}, 0.3);
+    PlayScript();
+    LaunchVelocity(second);
+    EXPECT_EQ(events->Count(EVENT_TYPE::EVENT_MOVING_START_AL), 2);
+    ASSERT_TRUE(RunUntil([&] { return !controller->IsControlPossible(); }, 4.0f));
+    EXPECT_GE(events->Count(EVENT_TYPE::EVENT_MOVING_END_AL), 1);
+}
+
+TEST_F(AlControllerTest, APressAndReleaseWithoutADragShootsTowardsTheLastEndPoint) {
+    Al* al = Own(0, -2);
+    Frames(2);
+    eng::ScriptEvent tap;
+    tap.kind = eng::ScriptEvent::Kind::Tap;
+    tap.t = engine->clock().unscaledTime;
+    tap.position = TopDownView::Pixel(0, -2);
+    input->SetScript({tap});
+    eng::Vec3 v = LaunchVelocity(al);
+    EXPECT_EQ(controller->endPos, eng::Vector3::zero) << "never dragged: the origin";
+    EXPECT_LT(eng::Vector3::Angle(v, eng::Vector3::forward), 1.0f) << "towards the origin, 2 units away";
+}
+
+TEST_F(AlControllerTest, WithCameraNavigationOnNoInputIsRead) {
+    Al* al = Own(0, -2);
+    Frames(2);
+    bus->PostNotification(EVENT_TYPE::EVENT_CAMERA_NAVIGATION_ON, nullptr);
+    EXPECT_TRUE(controller->IsCameraNavigationOn());
+    EXPECT_TRUE(eng::Log::Contains("Camera on event received"));
+    Drag({0, -2}, {0, 2}, 0.3);
+    PlayScript();
+    Frames(40);
+    EXPECT_FALSE(controller->IsPicking());
+    EXPECT_EQ(Speed(al), 0.0f);
+    bus->PostNotification(EVENT_TYPE::EVENT_CAMERA_NAVIGATION_OFF, nullptr);
+    EXPECT_FALSE(controller->IsCameraNavigationOn());
+    EXPECT_TRUE(eng::Log::Contains("Camera off event received"));
+    Drag({0, -2}, {0, 2}, 0.3);
+    PlayScript();
+    EXPECT_GT(eng::Vector3::Magnitude(LaunchVelocity(al)), 1.0f);
+}
+
+TEST_F(AlControllerTest, AStoneHeldWhenNavigationTurnsOnStaysHeldUntilALaterRelease) {
+    Al* al = Own(0, -2);
+    Frames(2);
+    Touch(0, eng::TouchPhase::Began, {0, -2});
+    Touch(0, eng::TouchPhase::Moved, {0, 1}, 0.1);
+    Touch(0, eng::TouchPhase::Ended, {0, 1}, 0.5);
+    PlayScript();
+    Frames(12);
+    ASSERT_TRUE(controller->IsPicking());
+    bus->PostNotification(EVENT_TYPE::EVENT_CAMERA_NAVIGATION_ON, nullptr);
+    Frames(40);  // the release happens unseen
+    EXPECT_TRUE(controller->IsPicking());
+    EXPECT_TRUE(controller->curAl);
+    bus->PostNotification(EVENT_TYPE::EVENT_CAMERA_NAVIGATION_OFF, nullptr);
+    Touch(0, eng::TouchPhase::Began, {3, 3});
+    Touch(0, eng::TouchPhase::Ended, {3, 3}, 0.1);
+    PlayScript();
+    eng::Vec3 v = LaunchVelocity(al);
+    EXPECT_GT(eng::Vector3::Magnitude(v), 1.0f) << "the later release shoots the held stone";
+}
+
+TEST_F(AlControllerTest, DisablingOneControllerSilencesEveryControllersNavigationEvents) {
+    auto* second = eng::GameObject::Create("Side2")->AddComponent<AlController>();
+    EXPECT_EQ(bus->ListenerCount(EVENT_TYPE::EVENT_CAMERA_NAVIGATION_ON), 2);
+    controller->SetEnabled(false);
+    EXPECT_FALSE(bus->HasList(EVENT_TYPE::EVENT_CAMERA_NAVIGATION_ON));
+    EXPECT_FALSE(bus->HasList(EVENT_TYPE::EVENT_CAMERA_NAVIGATION_OFF));
+    bus->PostNotification(EVENT_TYPE::EVENT_CAMERA_NAVIGATION_ON, nullptr);
+    EXPECT_FALSE(second->IsCameraNavigationOn());
+    controller->SetEnabled(true);
+    bus->PostNotification(EVENT_TYPE::EVENT_CAMERA_NAVIGATION_ON, nullptr);
+    EXPECT_TRUE(controller->IsCameraNavigationOn()) << "re-enabled: registered again";
+    EXPECT_FALSE(second->IsCameraNavigationOn());
+}
+
+TEST_F(AlControllerTest, AClosedControllerReadsNothing) {
+    Al* al = Own(0, -2);
+    controller->SetIsControlPossible(false);
+    Frames(2);
+    Drag({0, -2}, {0, 2}, 0.3);
+    PlayScript();
+    Frames(40);
+    EXPECT_EQ(Speed(al), 0.0f);
+    EXPECT_TRUE(events->got.empty());
+}
+
+TEST_F(AlControllerTest, ReleaseWithoutAHeldStoneDoesNothing) {
+    controller->AlTouchUp();
+    EXPECT_FALSE(controller->IsPicking());
+    EXPECT_TRUE(events->got.empty());
+    EXPECT_EQ(controller->acceleration, 100.0f);
+}
+
+}  // namespace
