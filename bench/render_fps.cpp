@@ -56,8 +56,9 @@ void Run(const char* name, eng::Renderer& r, eng::Window& w, sftest::TableScene&
     const double cpuMs = (CpuSeconds() - cpu0) * 1000.0 / frames;
     std::sort(ms.begin(), ms.end());
     const eng::FrameStats& st = r.Stats();
-    bench::PrintFigure("render fps, table scene " + std::to_string(screen.x) + "x" + std::to_string(screen.y) + ", " +
-                           name + ", " + std::to_string(UsableCores()) + " cores",
+    bench::PrintFigure("render fps, table scene " + std::to_string(screen.x) + "x" +
+                           std::to_string(screen.y) + ", " + name + ", " + std::to_string(UsableCores()) +
+                           " cores",
                        frames / wall, "fps", ">= 60 on 2 cores");
     if (!moving) bench::PrintFigure("render draw calls, table scene", st.drawCalls, "calls", "<= 10");
     std::printf(

@@ -53,6 +53,8 @@ class Renderer {
     [[nodiscard]] RenderTextureHandle CreateRenderTexture(const RenderTextureDesc& desc);
     void DestroyRenderTexture(RenderTextureHandle h);
     /// The render texture's colour / depth as textures (owned by it: valid until it is destroyed).
+    /// The colour's first row is the bottom of the picture (as GL draws): show it upright on a sprite
+    /// with the uv rect (0, 1, 1, 0).
     [[nodiscard]] TextureHandle ColorTexture(RenderTextureHandle h) const;
     [[nodiscard]] TextureHandle DepthTexture(RenderTextureHandle h) const;
 

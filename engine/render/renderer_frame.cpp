@@ -66,10 +66,12 @@ void Renderer::Impl::Render(const FrameDesc& frame) {
     }
     glBindVertexArray(0);
     glUseProgram(0);
-    if (stats.skippedItems > 0) {
+    // Said once when the number of stale items changes, not every frame.
+    if (stats.skippedItems > 0 && stats.skippedItems != lastSkippedItems) {
         render_detail::Log(render_detail::Level::Warning, "frame.stale_items",
                            std::to_string(stats.skippedItems) + " draw items with a stale mesh or material");
     }
+    lastSkippedItems = stats.skippedItems;
     stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

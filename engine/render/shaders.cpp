@@ -125,8 +125,8 @@ void main() {
   // Schlick's rational stand-in for pow(x, n): one division instead of exp2/log2.
   vec3 h = normalize(u_keyDir + v);
   float ndh = max(dot(n, h), 0.0);
-  float spec = u_specular * ndh / (u_shininess - u_shininess * ndh + ndh) * min(key * 8.0, 1.0);
-  color += u_keyColor * (spec * lit);
+  float highlight = u_specular * ndh / (u_shininess - u_shininess * ndh + ndh) * min(key * 8.0, 1.0);
+  color += u_keyColor * (highlight * lit);
 #endif
 #ifdef RIM
   float edge = 1.0 - max(dot(n, v), 0.0);

@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+namespace sftest {
+void PinLoadedLibraries();  // lsan_gl.cpp
+}
+
 namespace {
 
 struct FitCase {
@@ -52,6 +56,7 @@ class OffscreenWindow : public ::testing::Test {
         auto r = eng::Window::Create({.width = 320, .height = 480, .vsync = false, .offscreen = true});
         ASSERT_NE(r.window, nullptr) << "offscreen GL ES 3 window: " << r.error;
         window = std::move(r.window);
+        sftest::PinLoadedLibraries();
     }
     std::unique_ptr<eng::Window> window;
 };

@@ -14,6 +14,9 @@
 
 namespace sftest {
 
+/// See lsan_gl.cpp: keeps the GL driver mapped so leak reports can tell its allocations from ours.
+void PinLoadedLibraries();
+
 class GlTest : public ::testing::Test {
   protected:
     static constexpr glm::ivec2 kPortrait{720, 1280};
@@ -28,6 +31,7 @@ class GlTest : public ::testing::Test {
             {.width = size.x, .height = size.y, .resizable = false, .vsync = false, .offscreen = true});
         ASSERT_NE(w.window, nullptr) << "cannot create an offscreen GL ES 3 window: " << w.error;
         window_ = std::move(w.window);
+        PinLoadedLibraries();
         const eng::Size2i d = window_->DrawableSize();
         screen_ = {d.width, d.height};
         auto r = eng::Renderer::Create();
@@ -38,6 +42,11 @@ class GlTest : public ::testing::Test {
     void TearDown() override {
         renderer_.reset();
         window_.reset();
+        // A failed test keeps its pictures for a look; a passing one leaves nothing behind.
+        if (!temp_.empty() && !HasFailure()) {
+            std::error_code ec;
+            std::filesystem::remove_all(temp_, ec);
+        }
     }
 
     eng::Image Read() const { return renderer_->ReadPixels({}, screen_); }

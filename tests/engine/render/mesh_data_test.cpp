@@ -26,7 +26,7 @@ float SignedVolume(const eng::MeshData& m) {
 struct ShapeCase {
     std::string name;
     std::function<eng::MeshData()> make;
-    bool closed;      // closed: `measure` is the enclosed volume; open: the surface area
+    bool closed;  // closed: `measure` is the enclosed volume; open: the surface area
     float measure;
     float tolerance;  // relative
 };
@@ -79,19 +79,29 @@ float BevelledCylinderVolume(float r, float h, float b) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTest,
     ::testing::Values(
-        ShapeCase{"box", [] { return eng::MakeBox({.size = {2, 0.5f, 3}}); }, true, 3.0f, 1e-4f},
-        ShapeCase{"plane", [] { return eng::MakePlane({.size = {4, 2}, .subdivisions = 3}); }, false, 8.0f, 1e-4f},
+        ShapeCase{"box",
+                  [] {
+                      return eng::MakeBox({.size = {2, 0.5f, 3}});
+                  },
+                  true, 3.0f, 1e-4f},
+        ShapeCase{"plane",
+                  [] {
+                      return eng::MakePlane({.size = {4, 2}, .subdivisions = 3});
+                  },
+                  false, 8.0f, 1e-4f},
         ShapeCase{"sphere", [] { return eng::MakeSphere({.radius = 1, .segments = 64, .rings = 32}); }, true,
                   4.0f / 3.0f * kPi, 0.01f},
-        ShapeCase{"plain cylinder",
-                  [] { return eng::MakeCylinder({.radius = 0.5f, .height = 0.2f, .bevel = 0, .segments = 128}); },
-                  true, kPi * 0.25f * 0.2f, 0.005f},
-        ShapeCase{"stone",
-                  [] {
-                      return eng::MakeCylinder(
-                          {.radius = 0.4f, .height = 0.18f, .bevel = 0.07f, .segments = 128, .bevelSegments = 16});
-                  },
-                  true, BevelledCylinderVolume(0.4f, 0.18f, 0.07f), 0.01f}),
+        ShapeCase{
+            "plain cylinder",
+            [] { return eng::MakeCylinder({.radius = 0.5f, .height = 0.2f, .bevel = 0, .segments = 128}); },
+            true, kPi * 0.25f * 0.2f, 0.005f},
+        ShapeCase{
+            "stone",
+            [] {
+                return eng::MakeCylinder(
+                    {.radius = 0.4f, .height = 0.18f, .bevel = 0.07f, .segments = 128, .bevelSegments = 16});
+            },
+            true, BevelledCylinderVolume(0.4f, 0.18f, 0.07f), 0.01f}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
