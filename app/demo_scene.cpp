@@ -19,7 +19,7 @@ constexpr float kBoard = 10.0f, kBoardThick = 0.5f, kRadius = 0.4f, kHeight = 0.
 class DemoFlicker : public eng::ComponentT<DemoFlicker> {
     SF_COMPONENT(DemoFlicker)
 public:
-    float forcePerPixel = 2.5f;  ///< N of one-step force per pixel of drag
+    float forcePerPixel = 12.0f;  ///< N of one-step force per pixel of drag: 150 px gives a 10 kg stone ~3.6 m/s
     template <class V>
     void Fields(V& v) {
         v("forcePerPixel", forcePerPixel);

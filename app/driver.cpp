@@ -48,8 +48,6 @@ int Run(const Options& o) {
     desc.seed = o.seed;
     desc.dataDir = o.dataDir;
     desc.resourceDir = o.resourceDir;
-    eng::Engine engine(desc);
-
     // A window (real or offscreen) unless headless; screenshots need one even without a display.
     std::unique_ptr<eng::Window> window;
     std::unique_ptr<eng::Renderer> renderer;
@@ -76,6 +74,8 @@ int Run(const Options& o) {
         renderer = std::move(r.renderer);
     }
 
+    // The engine goes after the window and renderer, so it is torn down while GL is still there.
+    eng::Engine engine(desc);
     eng::InstallRuntime(engine, eng::RuntimeDesc{.sdlInput = window != nullptr,
                                                  .silentAudio = o.headless,
                                                  .renderer = renderer.get()});
