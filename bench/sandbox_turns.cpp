@@ -21,9 +21,9 @@ namespace {
 struct Result {
     int turns = 0;
     int shots = 0;
-    int targetsOff = 0;   ///< the aimed-at stone fell
-    int anyOff = 0;       ///< some opponent stone fell
-    int ownOff = 0;       ///< the shooter's side lost a stone
+    int targetsOff = 0;  ///< the aimed-at stone fell
+    int anyOff = 0;      ///< some opponent stone fell
+    int ownOff = 0;      ///< the shooter's side lost a stone
     int matches = 0;
     double gameSeconds = 0;
     double wallSeconds = 0;
@@ -42,7 +42,8 @@ Result Run(int level, int turnsWanted) {
     AlSandboxOptions options;
     options.side1Computer = true;
     options.restartWhenOver = true;
-    eng::SceneManager::Register("AlSandbox_ComVsCom", [options](eng::Scene& s) { BuildAlSandbox(s, options); });
+    eng::SceneManager::Register("AlSandbox_ComVsCom",
+                                [options](eng::Scene& s) { BuildAlSandbox(s, options); });
     auto load = eng::SceneManager::LoadSceneAsync("AlSandbox_ComVsCom");
     engine.RunUntil([&] { return load->isDone(); }, 1.0f);
     auto* flow = eng::GameObject::Find("AlSandboxFlow")->GetComponent<AlSandboxFlow>();
@@ -78,12 +79,13 @@ int main(int argc, char** argv) {
     for (int level : {1, 3, 5}) {
         Result r = Run(level, turns);
         const double perSecond = r.turns / r.wallSeconds;
-        std::printf("%-6d %6d %8.0f %8.2f %10.1f %8d %10.1f%% %9.1f%% %8.1f%%\n", level, r.turns, r.gameSeconds,
-                    r.wallSeconds, perSecond, r.matches, Share(r.targetsOff, r.shots), Share(r.anyOff, r.shots),
-                    Share(r.ownOff, r.shots));
+        std::printf("%-6d %6d %8.0f %8.2f %10.1f %8d %10.1f%% %9.1f%% %8.1f%%\n", level, r.turns,
+                    r.gameSeconds, r.wallSeconds, perSecond, r.matches, Share(r.targetsOff, r.shots),
+                    Share(r.anyOff, r.shots), Share(r.ownOff, r.shots));
         const std::string name = "sandbox level " + std::to_string(level);
         bench::PrintFigure(name + ": turns per wall second", perSecond, "turns/s", "> 20");
-        bench::PrintFigure(name + ": computer shots knocking the target off", Share(r.targetsOff, r.shots), "%", "");
+        bench::PrintFigure(name + ": computer shots knocking the target off", Share(r.targetsOff, r.shots),
+                           "%", "");
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "engine/render/sprite_batch.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_render_bridge.h"
+#include "figure.h"
 
 namespace {
 
@@ -95,6 +96,24 @@ void BM_SpriteBatching(benchmark::State& state) {
 }
 BENCHMARK(BM_SpriteBatching)->Unit(benchmark::kMicrosecond);
 
+size_t DrawCallsAfterBatching() {
+    Scene& s = TheScene();
+    s.ui.BuildDrawList();
+    SpriteBatch batch;
+    FillSpriteBatch(s.ui.drawList(), [](uint32_t page) { return TextureHandle{page, 1}; }, batch);
+    return batch.BuildDraws().size();
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    bench::FigureReporter reporter({{"BM_LayoutAndDrawList", {"UI frame, 500 labels + 500 images", "< 2000 us"}},
+                                    {"BM_LayoutAndDrawListWithChangingText",
+                                     {"UI frame, 500 labels + 500 images, 50 texts changing", "< 2000 us"}}});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    bench::PrintFigure("UI draw calls after batching, 500 labels + 500 images", static_cast<double>(DrawCallsAfterBatching()),
+                       "calls", "<= 3");
+    return 0;
+}

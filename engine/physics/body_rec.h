@@ -29,8 +29,8 @@ struct BodyRec;
 
 struct ColliderRec {
     Collider* collider = nullptr;
-    HandleId handle;      ///< resolved again before each callback
-    uint32_t serial = 0;  ///< registration order, never reused in a world: pair keys and callback order
+    HandleId handle;          ///< resolved again before each callback
+    uint32_t serial = 0;      ///< registration order, never reused in a world: pair keys and callback order
     BodyRec* body = nullptr;  ///< owner; nullptr while waiting to be placed
     // What the shape was built from; a difference rebuilds it.
     ShapeDesc desc;
@@ -78,7 +78,9 @@ struct BodyRec {
     bool moving() const { return kind == BodyKind::Dynamic || kind == BodyKind::Kinematic; }
 };
 
-inline BodyRec* RecOf(const btCollisionObject* o) { return o ? static_cast<BodyRec*>(o->getUserPointer()) : nullptr; }
+inline BodyRec* RecOf(const btCollisionObject* o) {
+    return o ? static_cast<BodyRec*>(o->getUserPointer()) : nullptr;
+}
 
 /// The collider that contact side `index` (a compound child, or -1) of `body` stands for.
 inline ColliderRec* PartOf(const BodyRec* body, int index) {

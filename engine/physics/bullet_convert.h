@@ -1,5 +1,6 @@
 #pragma once
-// Internal: glm <-> Bullet. Positions and rotations pass through unchanged (glm quat w,x,y,z; Bullet x,y,z,w).
+// Internal: glm <-> Bullet. Positions and rotations pass through unchanged (glm quat w,x,y,z; Bullet
+// x,y,z,w).
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>

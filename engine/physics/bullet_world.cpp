@@ -195,8 +195,8 @@ void PhysicsWorld::Impl::TakeOut(BodyRec* b) {
 }
 
 Rigidbody* PhysicsWorld::Impl::OwnerOf(const Collider* c) const {
-    for (const GameObject* g = c->gameObject(); g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
-        if (auto* rb = g->GetComponent<Rigidbody>(); rb && Access::Serial(*rb) != 0) return rb;
+    for (const Transform* t = &c->transform(); t; t = t->parent())
+        if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && Access::Serial(*rb) != 0) return rb;
     return nullptr;
 }
 
@@ -209,6 +209,7 @@ void PhysicsWorld::Impl::Place(ColliderRec* r) const {
         r->desc = d;
         r->scale = scale;
         r->shapeDirty = true;
+        if (r->body) r->body->dirty = true;
     }
     // The shape's pose in its body's frame, from local values only, so it is bit-stable while nothing
     // moves relative to the body.
@@ -287,6 +288,7 @@ void PhysicsWorld::Impl::Sync() {
         if (!r->body) continue;
         Place(r);
         if (!r->shapeDirty) continue;
+        TakeOut(r->body);  // no body may hold the shape while it is replaced
         std::string warning;
         r->built = physics_detail::BuildShape(r->desc, r->scale, r->body->moving(), &warning);
         r->built.shape->setUserPointer(&r->material);
@@ -348,7 +350,8 @@ void PhysicsWorld::Impl::Build(BodyRec* b) {
 
 void PhysicsWorld::Impl::Configure(BodyRec* b) {
     btRigidBody* body = b->body.get();
-    const physics_detail::PartMaterial m = b->parts.empty() ? physics_detail::PartMaterial{} : b->parts[0]->material;
+    const physics_detail::PartMaterial m =
+        b->parts.empty() ? physics_detail::PartMaterial{} : b->parts[0]->material;
     body->setFriction(m.friction);
     body->setRestitution(m.restitution);
     body->setRollingFriction(m.rollingFriction);
@@ -375,9 +378,11 @@ void PhysicsWorld::Impl::Configure(BodyRec* b) {
     body->setCollisionFlags(flags);
     body->forceActivationState(ACTIVE_TAG);
     Rigidbody* rb = b->rb;
-    b->inertiaPerKg = (!b->compound && !b->parts.empty()) ? b->parts[0]->built.inertiaPerKg : btVector3(0, 0, 0);
+    b->inertiaPerKg =
+        (!b->compound && !b->parts.empty()) ? b->parts[0]->built.inertiaPerKg : btVector3(0, 0, 0);
     b->mass = std::max(rb->mass, kMinMass);
-    body->setMassProps(b->mass, physics_detail::InertiaFor(*body->getCollisionShape(), b->inertiaPerKg, b->mass));
+    body->setMassProps(b->mass,
+                       physics_detail::InertiaFor(*body->getCollisionShape(), b->inertiaPerKg, b->mass));
     b->useGravity = rb->useGravity;
     b->gravity = world.getGravity();
     if (b->useGravity) {
@@ -389,9 +394,9 @@ void PhysicsWorld::Impl::Configure(BodyRec* b) {
     }
     b->ccd = rb->continuousCollision;
     const btCollisionShape* shape = body->getCollisionShape();
-    body->setCcdMotionThreshold(b->ccd && shape->isConvex()
-                                    ? physics_detail::kCcdMotionFraction * physics_detail::SmallestHalfExtent(*shape)
-                                    : 0);
+    body->setCcdMotionThreshold(b->ccd && shape->isConvex() ? physics_detail::kCcdMotionFraction *
+                                                                  physics_detail::SmallestHalfExtent(*shape)
+                                                            : 0);
     b->freeze[0] = rb->freezeRotationX;
     b->freeze[1] = rb->freezeRotationY;
     b->freeze[2] = rb->freezeRotationZ;
@@ -417,8 +422,11 @@ void PhysicsWorld::Impl::WakeTouching(const btCollisionObject* obj) {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        const btCollisionObject* other = m->getBody0() == obj ? m->getBody1() : m->getBody1() == obj ? m->getBody0() : nullptr;
-        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+        const btCollisionObject* other = m->getBody0() == obj   ? m->getBody1()
+                                         : m->getBody1() == obj ? m->getBody0()
+                                                                : nullptr;
+        if (other && !other->isStaticOrKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
     }
 }
 
@@ -448,7 +456,8 @@ void PhysicsWorld::Impl::DetectChanges() {
         if (!b->compound && b->body && b->parts.size() == 1) {
             btRigidBody* body = b->body.get();
             if (body->getFriction() != r->material.friction) body->setFriction(r->material.friction);
-            if (body->getRestitution() != r->material.restitution) body->setRestitution(r->material.restitution);
+            if (body->getRestitution() != r->material.restitution)
+                body->setRestitution(r->material.restitution);
         }
     }
     for (auto& up : bodies) {
@@ -556,7 +565,8 @@ void PhysicsWorld::Impl::ApplyPushes(BodyRec* b, float dt) {
     if (body->isActive()) {
         const Rigidbody* rb = b->rb;
         if (rb->drag > 0) body->setLinearVelocity(body->getLinearVelocity() / (1 + rb->drag * dt));
-        if (rb->angularDrag > 0) body->setAngularVelocity(body->getAngularVelocity() / (1 + rb->angularDrag * dt));
+        if (rb->angularDrag > 0)
+            body->setAngularVelocity(body->getAngularVelocity() / (1 + rb->angularDrag * dt));
     }
     b->preVelocity = body->getLinearVelocity();
     b->wasActive = body->isActive();

@@ -54,12 +54,12 @@ struct PhysicsWorld::Impl {
     void WakeTouching(const btCollisionObject* obj);
 
     PhysicsWorldDesc desc;
+    physics_detail::OverlapFilter filter;  // before the broadphase, which calls it
     physics_detail::CollisionConfig config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     physics_detail::StepWorld world{&dispatcher, &broadphase, &solver, &config};
-    physics_detail::OverlapFilter filter;
     physics_detail::ContactTracker contacts;
 
     std::vector<std::unique_ptr<ColliderRec>> colliders;  ///< registration order

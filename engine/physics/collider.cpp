@@ -17,7 +17,8 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (rec_ && rec_->body) return rec_->body->kind == physics_detail::BodyKind::Static ? nullptr : rec_->body->rb;
+    if (rec_ && rec_->body)
+        return rec_->body->kind == physics_detail::BodyKind::Static ? nullptr : rec_->body->rb;
     // Not placed yet (or no world): the nearest enabled body above.
     for (const Transform* t = &transform(); t; t = t->parent())
         if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;

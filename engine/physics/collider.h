@@ -14,17 +14,17 @@ class Rigidbody;
 namespace physics_detail {
 struct ColliderRec;
 struct Access;
-}
+}  // namespace physics_detail
 
 /// What a collider looks like in its object's local frame, before the object's scale. The backend builds
 /// its shape from this; two equal descriptions give the same shape.
 struct ShapeDesc {
     enum class Kind : uint8_t { Box, Sphere, Capsule, Cylinder, Mesh };
     Kind kind = Kind::Box;
-    Vec3 size{1, 1, 1};  ///< box: full edge lengths
-    float radius = 0.5f;  ///< sphere, capsule, cylinder
-    float height = 1;     ///< capsule (end to end), cylinder (axis y)
-    int segments = 32;    ///< cylinder sides
+    Vec3 size{1, 1, 1};                           ///< box: full edge lengths
+    float radius = 0.5f;                          ///< sphere, capsule, cylinder
+    float height = 1;                             ///< capsule (end to end), cylinder (axis y)
+    int segments = 32;                            ///< cylinder sides
     const std::vector<Vec3>* vertices = nullptr;  ///< mesh, owned by the collider
     const std::vector<int>* indices = nullptr;    ///< mesh triangles, three per face
     size_t vertexCount = 0;

@@ -26,8 +26,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     return impl_->RaycastAll(ray, maxDistance, layerMask);
 }
 
-int PhysicsWorld::objectCount() const {
-    impl_->DropDying();
+int PhysicsWorld::objectCount() {
+    impl_->Sync();
     return impl_->world.getNumCollisionObjects();
 }
 long long PhysicsWorld::stepCount() const { return impl_->steps; }

@@ -24,6 +24,19 @@ struct PhysicsWorldDesc {
     int restSteps = 2;
 };
 
+/// How the scene maps onto the world:
+/// - A Rigidbody and the colliders on its object and its children are one body; a collider with no
+///   Rigidbody above it is static. Triggers get objects of their own that follow their transforms.
+/// - Each step, static colliders and kinematic bodies take their objects' world poses, and a dynamic body
+///   whose transform was moved by code is placed there (keeping its velocity); after the step, dynamic
+///   bodies write their poses back. Scale applies to shapes.
+/// - Enabling a component adds it before the next step or query; disabling or destroying it removes it
+///   at once (a destroyed object's bodies leave at the next step or query, before anything can see them).
+/// - A contact begins when a pair of colliders first pushes on or overlaps each other, and lasts while
+///   Bullet keeps points for the pair; OnCollisionEnter and OnTriggerEnter then go to every enabled
+///   component of each collider's object (and of its Rigidbody's object, when that is another one), in
+///   the order the colliders were registered. A side that is destroyed by a callback gets no further
+///   calls and is reported to nobody after that.
 class PhysicsWorld : public Subsystem {
 public:
     struct Impl;
@@ -46,8 +59,8 @@ public:
     /// One hit per collider, nearest first.
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask);
 
-    /// Collision objects in the Bullet world (bodies and static colliders).
-    int objectCount() const;
+    /// Collision objects in the world (bodies and static colliders), once pending changes are applied.
+    int objectCount();
     /// Fixed steps simulated so far.
     long long stepCount() const;
 

@@ -35,8 +35,9 @@ ColliderRec* Accept(const btCollisionObject* o, const btCollisionWorld::LocalSha
 }
 
 btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
-    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btVector3 n = normalInWorldSpace
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return n.fuzzyZero() ? btVector3(0, 1, 0) : n.normalized();
 }
 
@@ -129,7 +130,8 @@ bool PhysicsWorld::Impl::Raycast(const Ray& ray, RaycastHit& hit, float maxDista
     return true;
 }
 
-std::vector<RaycastHit> PhysicsWorld::Impl::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask) {
+std::vector<RaycastHit> PhysicsWorld::Impl::RaycastAll(const Ray& ray, float maxDistance,
+                                                       uint32_t layerMask) {
     std::vector<RaycastHit> out;
     Sync();
     FollowTransforms(false);

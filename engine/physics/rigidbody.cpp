@@ -59,10 +59,18 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
 void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
     if (IsZero(f)) return;
     switch (mode) {
-        case ForceMode::Force: pending_.force += f; break;
-        case ForceMode::Impulse: pending_.impulse += f; break;
-        case ForceMode::VelocityChange: pending_.velocityChange += f; break;
-        case ForceMode::Acceleration: pending_.acceleration += f; break;
+        case ForceMode::Force:
+            pending_.force += f;
+            break;
+        case ForceMode::Impulse:
+            pending_.impulse += f;
+            break;
+        case ForceMode::VelocityChange:
+            pending_.velocityChange += f;
+            break;
+        case ForceMode::Acceleration:
+            pending_.acceleration += f;
+            break;
     }
     pending_.linear = true;
 }
@@ -70,17 +78,26 @@ void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
 void Rigidbody::AddTorque(const Vec3& t, ForceMode mode) {
     if (IsZero(t)) return;
     switch (mode) {
-        case ForceMode::Force: pending_.torque += t; break;
-        case ForceMode::Impulse: pending_.angularImpulse += t; break;
-        case ForceMode::VelocityChange: pending_.angularVelocityChange += t; break;
-        case ForceMode::Acceleration: pending_.angularAcceleration += t; break;
+        case ForceMode::Force:
+            pending_.torque += t;
+            break;
+        case ForceMode::Impulse:
+            pending_.angularImpulse += t;
+            break;
+        case ForceMode::VelocityChange:
+            pending_.angularVelocityChange += t;
+            break;
+        case ForceMode::Acceleration:
+            pending_.angularAcceleration += t;
+            break;
     }
     pending_.angular = true;
 }
 
 bool Rigidbody::IsSleeping() const {
     btRigidBody* b = BodyOf(body_);
-    return b && body_->kind == physics_detail::BodyKind::Dynamic && b->getActivationState() == ISLAND_SLEEPING;
+    return b && body_->kind == physics_detail::BodyKind::Dynamic &&
+           b->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::WakeUp() {

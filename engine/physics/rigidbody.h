@@ -8,7 +8,7 @@ namespace eng {
 namespace physics_detail {
 struct BodyRec;
 struct Access;
-}
+}  // namespace physics_detail
 
 /// How AddForce and AddTorque turn their argument into a velocity change at the next physics step.
 enum class ForceMode {
@@ -31,7 +31,8 @@ public:
     bool useGravity = true;
     /// Moved by its transform (or MovePosition/MoveRotation), not by forces; pushes dynamic bodies.
     bool isKinematic = false;
-    /// Sweeps fast motion so the body cannot pass through thin walls or other bodies. Default true.
+    /// Sweeps fast motion so the body cannot pass through thin walls or other bodies. Default true. Applies
+    /// to a body made of one collider at its object's origin (a compound of several is not swept).
     bool continuousCollision = true;
     /// Lock rotation about the world axes.
     bool freezeRotationX = false, freezeRotationY = false, freezeRotationZ = false;
@@ -84,7 +85,8 @@ private:
     /// What waits for the next step.
     struct Pending {
         Vec3 force{0, 0, 0}, impulse{0, 0, 0}, velocityChange{0, 0, 0}, acceleration{0, 0, 0};
-        Vec3 torque{0, 0, 0}, angularImpulse{0, 0, 0}, angularVelocityChange{0, 0, 0}, angularAcceleration{0, 0, 0};
+        Vec3 torque{0, 0, 0}, angularImpulse{0, 0, 0}, angularVelocityChange{0, 0, 0},
+            angularAcceleration{0, 0, 0};
         bool linear = false, angular = false;
         bool hasPosition = false, hasRotation = false;
         Vec3 position{0, 0, 0};

@@ -31,7 +31,8 @@ std::unique_ptr<btCollisionShape> Prism(float rx, float rz, float halfHeight, in
 
 std::unique_ptr<btCollisionShape> HullOf(const std::vector<Vec3>& points, const Vec3& scale) {
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vec3& p : points) hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
+    for (const Vec3& p : points)
+        hull->addPoint(btVector3(p.x * scale.x, p.y * scale.y, p.z * scale.z), false);
     hull->recalcLocalAabb();
     hull->setMargin(kHullMargin);
     return hull;
@@ -44,10 +45,12 @@ BuiltShape BuildShape(const ShapeDesc& d, const Vec3& rawScale, bool movingBody,
     const Vec3 s(Abs(rawScale.x), Abs(rawScale.y), Abs(rawScale.z));
     switch (d.kind) {
         case ShapeDesc::Kind::Box: {
-            btVector3 half(Abs(d.size.x * s.x) * 0.5f, Abs(d.size.y * s.y) * 0.5f, Abs(d.size.z * s.z) * 0.5f);
+            btVector3 half(Abs(d.size.x * s.x) * 0.5f, Abs(d.size.y * s.y) * 0.5f,
+                           Abs(d.size.z * s.z) * 0.5f);
             auto box = std::make_unique<btBoxShape>(half);
             // btBoxShape keeps its outer size when the margin changes; the margin rounds its edges.
-            box->setMargin(std::min(kBoxMargin, kBoxMarginShare * 2 * std::min({half.x(), half.y(), half.z()})));
+            box->setMargin(
+                std::min(kBoxMargin, kBoxMarginShare * 2 * std::min({half.x(), half.y(), half.z()})));
             out.shape = std::move(box);
             break;
         }
@@ -70,7 +73,8 @@ BuiltShape BuildShape(const ShapeDesc& d, const Vec3& rawScale, bool movingBody,
             out.shape = Prism(rx, rz, hh, d.segments);
             // Solid elliptic cylinder; Bullet's own estimate uses the bounding box.
             float h2 = 4 * hh * hh;
-            out.inertiaPerKg = btVector3(rz * rz / 4 + h2 / 12, (rx * rx + rz * rz) / 4, rx * rx / 4 + h2 / 12);
+            out.inertiaPerKg =
+                btVector3(rz * rz / 4 + h2 / 12, (rx * rx + rz * rz) / 4, rx * rx / 4 + h2 / 12);
             out.rollingFriction = kCylinderRollingFriction;
             break;
         }
@@ -80,8 +84,10 @@ BuiltShape BuildShape(const ShapeDesc& d, const Vec3& rawScale, bool movingBody,
             const std::vector<Vec3>& verts = d.vertices ? *d.vertices : kNone;
             const std::vector<int>& idx = d.indices ? *d.indices : kNoIndices;
             if (movingBody) {
-                if (warning) *warning = "a mesh collider on a moving body uses the convex hull of its vertices";
-                out.shape = verts.empty() ? std::unique_ptr<btCollisionShape>(new btEmptyShape()) : HullOf(verts, s);
+                if (warning)
+                    *warning = "a mesh collider on a moving body uses the convex hull of its vertices";
+                out.shape =
+                    verts.empty() ? std::unique_ptr<btCollisionShape>(new btEmptyShape()) : HullOf(verts, s);
                 break;
             }
             auto mesh = std::make_unique<MeshData>();

@@ -10,10 +10,12 @@ struct Combined {
 };
 
 btVector3 VelocityAt(const btRigidBody* body, const btVector3& worldPoint) {
-    return body ? body->getVelocityInLocalPoint(worldPoint - body->getCenterOfMassPosition()) : btVector3(0, 0, 0);
+    return body ? body->getVelocityInLocalPoint(worldPoint - body->getCenterOfMassPosition())
+                : btVector3(0, 0, 0);
 }
 
-void MaterialOf(const btCollisionObject* obj, int index, float& friction, float& restitution, float& rolling) {
+void MaterialOf(const btCollisionObject* obj, int index, float& friction, float& restitution,
+                float& rolling) {
     if (const PartMaterial* m = StepWorld::ChildMaterial(obj, index)) {
         friction = m->friction;
         restitution = m->restitution;
@@ -46,17 +48,25 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     btVector3 motion;
     btScalar allowedPenetration;
     btOverlapFilterCallback* filter;
+    bool fixedOnly;
     int childIndex = -1;
 
     SweepCallback(const btCollisionObject* self, const btVector3& from, const btVector3& to, btScalar allowed,
-                  btOverlapFilterCallback* f)
-        : ClosestConvexResultCallback(from, to), me(self), motion(to - from), allowedPenetration(allowed),
-          filter(f) {}
+                  btOverlapFilterCallback* f, bool onlyFixed)
+        : ClosestConvexResultCallback(from, to),
+          me(self),
+          motion(to - from),
+          allowedPenetration(allowed),
+          filter(f),
+          fixedOnly(onlyFixed) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (other == me || !other->hasContactResponse()) return false;
-        if (filter) return filter->needBroadphaseCollision(const_cast<btCollisionObject*>(me)->getBroadphaseHandle(), proxy);
+        if (fixedOnly && !other->isStaticOrKinematicObject()) return false;
+        if (filter)
+            return filter->needBroadphaseCollision(const_cast<btCollisionObject*>(me)->getBroadphaseHandle(),
+                                                   proxy);
         return ClosestConvexResultCallback::needsCollision(proxy);
     }
 
@@ -64,8 +74,9 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         if (r.m_hitCollisionObject == me) return 1;
         // Touching at the start: the discrete contact of this step already handles that pair.
         if (r.m_hitFraction <= 0) return 1;
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Sliding along or leaving a surface is not a hit.
         if (n.dot(motion) >= -allowedPenetration) return 1;
         btScalar f = ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
@@ -120,11 +131,11 @@ bool StepWorld::NeedsSweep(btRigidBody* body, btScalar timeStep, btTransform& pr
     return motion2 > body->getCcdSquareMotionThreshold();
 }
 
-bool StepWorld::Sweep(btRigidBody* body, const btTransform& to, Hit& hit) {
+bool StepWorld::Sweep(btRigidBody* body, const btTransform& to, bool fixedOnly, Hit& hit) {
     const btTransform& from = body->getWorldTransform();
     btTransform target(from.getBasis(), to.getOrigin());
     SweepCallback cb(body, from.getOrigin(), target.getOrigin(), getDispatchInfo().m_allowedCcdPenetration,
-                     getPairCache()->getOverlapFilterCallback());
+                     getPairCache()->getOverlapFilterCallback(), fixedOnly);
     cb.m_collisionFilterGroup = body->getBroadphaseHandle()->m_collisionFilterGroup;
     cb.m_collisionFilterMask = body->getBroadphaseHandle()->m_collisionFilterMask;
     convexSweepTest(static_cast<const btConvexShape*>(body->getCollisionShape()), from, target, cb, 0);
@@ -155,16 +166,17 @@ void StepWorld::createPredictiveContacts(btScalar timeStep) {
         btTransform predicted;
         if (!NeedsSweep(body, timeStep, predicted)) continue;
         Hit hit;
-        if (!Sweep(body, predicted, hit)) continue;
-        // A speculative contact: the solve lets the mover close the gap and no more, so it meets the other
+        if (!Sweep(body, predicted, false, hit)) continue;
+        // A contact ahead of time: the solve lets the mover close the gap and no more, so it meets the other
         // where it first touches it, this step. Its side acts through its centre of mass, as in Bullet: one
         // point at a rim would spin a flat stone instead of stopping it. The bounce is added after the step
-        // (Bullet resolves speculative contacts without one).
+        // (Bullet resolves such contacts without one).
         const btVector3 motion = predicted.getOrigin() - body->getWorldTransform().getOrigin();
         const btVector3 onA = body->getWorldTransform().getOrigin();
         const btVector3& onB = hit.point;
         const btScalar gap = std::max(btScalar(0), -motion.dot(hit.normal) * hit.fraction);
-        btManifoldPoint pt(btVector3(0, 0, 0), hit.object->getWorldTransform().invXform(onB), hit.normal, gap);
+        btManifoldPoint pt(btVector3(0, 0, 0), hit.object->getWorldTransform().invXform(onB), hit.normal,
+                           gap);
         pt.m_positionWorldOnA = onA;
         pt.m_positionWorldOnB = onB;
         pt.m_contactPointFlags |= kPredictedContact;
@@ -178,6 +190,7 @@ void StepWorld::createPredictiveContacts(btScalar timeStep) {
         Predicted p;
         p.manifold = manifold;
         p.mover = body;
+        p.surface = other;
         p.other = other && other->getInvMass() > 0 ? other : nullptr;
         p.normal = hit.normal;
         p.pointOnOther = onB;
@@ -196,9 +209,11 @@ void StepWorld::integrateTransforms(btScalar timeStep) {
         if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
         btTransform predicted;
         if (NeedsSweep(body, timeStep, predicted)) {
-            // The solve may have left motion that still runs into something: stop where it first touches.
+            // The solve may have left motion that still runs into something fixed: stop where it first
+            // touches. Moving bodies are left out: the sweep sees them where they were, not where this
+            // step takes them, and would stop a stone short of one it has just struck.
             Hit hit;
-            if (Sweep(body, predicted, hit)) {
+            if (Sweep(body, predicted, true, hit)) {
                 body->setHitFraction(hit.fraction);
                 body->predictIntegratedTransform(timeStep * hit.fraction, predicted);
                 body->setHitFraction(0);
@@ -208,17 +223,18 @@ void StepWorld::integrateTransforms(btScalar timeStep) {
         }
         body->proceedToTransform(predicted);
     }
-    BounceSpeculative();
+    BouncePredicted();
 }
 
-void StepWorld::BounceSpeculative() {
+void StepWorld::BouncePredicted() {
     const btScalar threshold = getSolverInfo().m_restitutionVelocityThreshold;
     for (const Predicted& p : predicted_) {
         btManifoldPoint& pt = p.manifold->getContactPoint(0);
         if (pt.m_appliedImpulse <= 0) continue;  // the solve did not need it: no meeting this step
         // Now touching: leave with the bounce of the approach speed they had before the step.
         const btScalar target = p.approach > threshold ? p.approach * p.restitution : 0;
-        const btScalar now = (p.mover->getLinearVelocity() - VelocityAt(p.other, p.pointOnOther)).dot(p.normal);
+        const btScalar now =
+            (p.mover->getLinearVelocity() - VelocityAt(p.surface, p.pointOnOther)).dot(p.normal);
         if (now >= target) continue;
         btScalar inverseMass = p.mover->getInvMass();
         btVector3 arm(0, 0, 0);
@@ -243,7 +259,8 @@ void StepWorld::solveConstraints(btContactSolverInfo& solverInfo) {
         for (int p = 0; p < points; ++p) {
             btManifoldPoint& pt = m->getContactPoint(p);
             ApplyMaterial(pt, m->getBody0(), m->getBody1());
-            if (pt.m_contactPointFlags & kPredictedContact) pt.m_combinedRestitution = 0;  // bounced afterwards
+            if (pt.m_contactPointFlags & kPredictedContact)
+                pt.m_combinedRestitution = 0;  // bounced afterwards
         }
     }
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);

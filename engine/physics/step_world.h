@@ -31,12 +31,14 @@ constexpr float kCcdMotionFraction = 0.25f;
 /// default of 0.04 ignores slow contacts and lets thin stones pass through each other.
 constexpr float kAllowedCcdPenetration = 0.001f;
 
-/// Bullet's discrete world with two changes:
+/// Bullet's discrete world with these changes, each needed by thin stones at the 0.02 s step:
 /// - Continuous collision sweeps the moving body's own convex shape rather than a small inner sphere. A
-///   predicted hit becomes a speculative contact in the same step, so a thin stone meets a stone or a thin
-///   wall where it first touches it and cannot tip through it (a small sphere only notices a wall once the
-///   stone is half way in, where the shortest way out can be downwards); the bounce that Bullet drops for
-///   speculative contacts is given back after the step.
+///   predicted hit becomes a contact ahead of time in the same step, so a thin stone meets a stone or a
+///   thin wall where it first touches it and cannot tip through it (a small sphere only notices a wall
+///   once the stone is half way in, where the shortest way out can be downwards); the bounce that Bullet
+///   drops for contacts ahead of time is given back after the step.
+/// - Manifolds lose their stale points before the narrowphase, not only after it, so a sliding stone
+///   gets a full set of new points every step.
 /// - Contact materials combine by average (friction, restitution) and maximum (rolling friction), per
 ///   compound child, instead of Bullet's product of whole-body values.
 /// The same class runs under the engine and in the bare-Bullet benchmark, so both simulate alike.
@@ -68,17 +70,19 @@ private:
         btScalar fraction = 1;
         int childIndex = -1;
     };
-    /// Sweeps `body` from its pose to `to` (translation only); the first approaching hit, if any.
-    bool Sweep(btRigidBody* body, const btTransform& to, Hit& hit);
+    /// Sweeps `body` from its pose to `to` (translation only); the first approaching hit, if any, on
+    /// anything or only on static and kinematic objects.
+    bool Sweep(btRigidBody* body, const btTransform& to, bool fixedOnly, Hit& hit);
     bool NeedsSweep(btRigidBody* body, btScalar timeStep, btTransform& predicted) const;
-    void BounceSpeculative();
+    void BouncePredicted();
 
-    /// A speculative contact of this step and what its bounce needs.
+    /// A predicted contact of this step and what its bounce needs.
     struct Predicted {
         btPersistentManifold* manifold;
         btRigidBody* mover;
-        btRigidBody* other;  ///< nullptr when it does not move under impulses
-        btVector3 normal;    ///< towards the mover
+        const btRigidBody* surface;  ///< what it hits, when that is a rigid body (its velocity counts)
+        btRigidBody* other;          ///< the same, when it moves under impulses
+        btVector3 normal;            ///< towards the mover
         btVector3 pointOnOther;
         btScalar approach;  ///< closing speed along the normal before the step
         btScalar restitution;

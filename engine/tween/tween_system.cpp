@@ -47,7 +47,12 @@ void TweenSystem::Advance(float scaledDt, float unscaledDt) {
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         Tween* t = tweens_[i].get();
-        if (t->dead_ || t->paused_) continue;
+        if (t->dead_) continue;
+        if (t->paused_) {
+            // A paused tween still ends when its target goes.
+            if (!t->target_.IsNull() && ResolveHandle(t->target_) == nullptr) Bury(*t);
+            continue;
+        }
         Step(*t, t->desc_.unscaledTime ? unscaledDt : scaledDt);
     }
     advancing_ = false;

@@ -1,11 +1,6 @@
 #include "engine/ui/graphic.h"
 
 #include "engine/core/game_object.h"
-#include "engine/ui/content_size_fitter.h"
-#include "engine/ui/layout_element.h"
-#include "engine/ui/layout_group.h"
-#include "engine/ui/opacity_group.h"
-#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {
@@ -16,11 +11,6 @@ void RequireRectTransform(Component& c) {
 }
 
 void Graphic::Awake() { RequireRectTransform(*this); }
-void OpacityGroup::Awake() { RequireRectTransform(*this); }
-void RectMask::Awake() { RequireRectTransform(*this); }
-void LayoutElement::Awake() { RequireRectTransform(*this); }
-void ContentSizeFitter::Awake() { RequireRectTransform(*this); }
-void LayoutGroup::Awake() { RequireRectTransform(*this); }
 
 void UiPaint::Quad(const Vec2 (&local)[4], const Vec2 (&uv)[4], const Color& c, const UiTexture& tex) {
     if (c.a <= 0.0f) return;

@@ -42,7 +42,7 @@ public:
     void Fields(V& v) {
         GraphicFields(v);
         v("sprite", sprite);
-        v("type", type);
+        v("imageType", type);  // "type" names the component in prefab files
         v("fillMethod", fillMethod);
         v("fillOrigin", fillOrigin);
         v("fillAmount", fillAmount);

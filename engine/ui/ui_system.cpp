@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/input/input_system.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
@@ -40,6 +42,12 @@ UiSystem& InstallUi(Engine& engine) {
     return ui;
 }
 
+Vec2 UiSystem::screenSize() const {
+    if (screen_) return *screen_;
+    if (RenderSystem* rs = RenderSystem::Find()) return Vec2(rs->ScreenSize());
+    return {720, 1280};
+}
+
 void UiSystem::AddCanvas(Canvas& c) {
     Handle<Canvas> h(&c);
     if (std::find(canvases_.begin(), canvases_.end(), h) == canvases_.end()) canvases_.push_back(h);
@@ -67,12 +75,17 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const {
 
 void UiSystem::Layout() {
     std::erase_if(canvases_, [](const Handle<Canvas>& h) { return !h.IsValid(); });
-    layout_.Run(SortedCanvases(), screen_);
+    layout_.Run(SortedCanvases(), screenSize());
 }
 
 void UiSystem::OnBeginFrame() {
     Layout();
-    events_.Process(input_ ? input_() : nullptr);
+    const InputState* in = nullptr;
+    if (input_)
+        in = input_();
+    else if (InputSystem* is = InputSystem::Find())
+        in = &is->state();
+    events_.Process(in);
 }
 
 void UiSystem::OnRender() { BuildDrawList(); }
@@ -80,7 +93,7 @@ void UiSystem::OnRender() { BuildDrawList(); }
 void UiSystem::BuildDrawList() {
     Layout();
     draw_.Clear();
-    const UiRect screenRect{{0, 0}, screen_};
+    const UiRect screenRect{{0, 0}, screenSize()};
     for (const UiNode& n : layout_.nodes()) {
         if (!n.graphic || n.alpha <= 0) continue;
         UiScissor scissor;

@@ -2,11 +2,12 @@
 // The UI subsystem of an engine context: canvases, the layout pass, pointer events, fonts, glyphs,
 // the atlas and sprites, and the draw list the renderer draws after the 3D cameras.
 //
-// Per frame: OnBeginFrame (after the input subsystem, order 50) lays the canvases out and delivers
+// Per frame: OnBeginFrame (order 50, after the input subsystem at 10) lays the canvases out and delivers
 // pointer events, so game code in Update sees this frame's clicks; OnRender lays out again (tweens and
 // LateUpdate moved things) and builds the draw list, before the renderer's subsystem draws it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -37,10 +38,11 @@ public:
     void OnBeginFrame() override;
     void OnRender() override;
 
-    /// Size of the window's drawable area in pixels (the app sets it every frame; default 720 x 1280).
+    /// Size of the window's drawable area in pixels. Unless set here, the UI follows the render
+    /// subsystem's screen size (which the window driver keeps up to date), else 720 x 1280.
     void SetScreenSize(Vec2 pixels) { screen_ = pixels; }
-    [[nodiscard]] Vec2 screenSize() const { return screen_; }
-    /// Where this frame's pointer input comes from (the input module's state); nullptr = no pointers.
+    [[nodiscard]] Vec2 screenSize() const;
+    /// Where this frame's pointer input comes from. Unset: the context's InputSystem (none: no pointers).
     void SetInputSource(std::function<const InputState*()> source) { input_ = std::move(source); }
 
     /// Lays every canvas out (what both frame hooks start with).
@@ -66,7 +68,7 @@ public:
     void SetLayoutScale(float s) { layoutScale_ = s > 0 ? s : 1; }
 
 private:
-    Vec2 screen_{720, 1280};
+    std::optional<Vec2> screen_;
     std::function<const InputState*()> input_;
     std::vector<Handle<Canvas>> canvases_;  // in the order they were enabled
     TextureAtlas atlas_;

@@ -11,8 +11,8 @@ namespace {
 float ClampStat(float v, float lo, float hi, const char* name, const std::string& who) {
     if (v >= lo && v <= hi) return v;
     float c = std::clamp(v, lo, hi);
-    eng::Log::Warning("Al '" + who + "': " + name + " " + std::to_string(v) + " is outside [" + std::to_string(lo) +
-                      ", " + std::to_string(hi) + "]; using " + std::to_string(c));
+    eng::Log::Warning("Al '" + who + "': " + name + " " + std::to_string(v) + " is outside [" +
+                      std::to_string(lo) + ", " + std::to_string(hi) + "]; using " + std::to_string(c));
     return c;
 }
 }  // namespace
@@ -25,10 +25,14 @@ void Al::Awake() {
     const std::string& n = gameObject()->name;
     obj_stat.mass = ClampStat(obj_stat.mass, AlStat::kMassMin, AlStat::kMassMax, "mass", n);
     obj_stat.drag = ClampStat(obj_stat.drag, AlStat::kDragMin, AlStat::kDragMax, "drag", n);
-    obj_stat.stopPower = ClampStat(obj_stat.stopPower, AlStat::kStopPowerMin, AlStat::kStopPowerMax, "stopPower", n);
-    obj_stat.shotPower = ClampStat(obj_stat.shotPower, AlStat::kShotPowerMin, AlStat::kShotPowerMax, "shotPower", n);
-    obj_stat.accuracy = ClampStat(obj_stat.accuracy, AlStat::kAccuracyMin, AlStat::kAccuracyMax, "accuracy", n);
-    if (!obj_rigidbody) obj_rigidbody = eng::Handle<eng::Rigidbody>(gameObject()->GetComponent<eng::Rigidbody>());
+    obj_stat.stopPower =
+        ClampStat(obj_stat.stopPower, AlStat::kStopPowerMin, AlStat::kStopPowerMax, "stopPower", n);
+    obj_stat.shotPower =
+        ClampStat(obj_stat.shotPower, AlStat::kShotPowerMin, AlStat::kShotPowerMax, "shotPower", n);
+    obj_stat.accuracy =
+        ClampStat(obj_stat.accuracy, AlStat::kAccuracyMin, AlStat::kAccuracyMax, "accuracy", n);
+    if (!obj_rigidbody)
+        obj_rigidbody = eng::Handle<eng::Rigidbody>(gameObject()->GetComponent<eng::Rigidbody>());
     if (!obj_rigidbody) eng::Log::Warning("Al '" + n + "': no rigid body; the stone cannot be shot");
     OnInitialize();
 }
@@ -82,7 +86,8 @@ eng::Routine Al::CoCheckMove() {
 void Al::OnCollisionEnter(const eng::Collision& collision) {
     if (!m_bIsEffectPossible) return;
     eng::GameObject* other = collision.gameObject;
-    if (!other || other == gameObject() || other->GetComponent<Floor>() || other->GetComponent<PlayGround>()) return;
+    if (!other || other == gameObject() || other->GetComponent<Floor>() || other->GetComponent<PlayGround>())
+        return;
     if (!(collision.impulseMagnitude() > COLLISTION_MIN_VALUE)) return;
     if (IsMyShoot)
         if (eng::Rigidbody* rb = Body()) rb->drag = obj_stat.stopPower;

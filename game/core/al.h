@@ -10,7 +10,7 @@
 
 class Al : public eng::ComponentT<Al> {
     SF_COMPONENT(Al)
-public:
+  public:
     /// Seconds between two rest checks.
     static constexpr float CHECK_MOVE_TIME = 0.1f;
     /// A rest check that moved less than this (world units) reports rest.
@@ -68,7 +68,7 @@ public:
     void OnDestroy() override;
     void OnCollisionEnter(const eng::Collision& collision) override;
 
-private:
+  private:
     eng::Routine CoCheckMove();
     eng::Rigidbody* Body() const;
 };

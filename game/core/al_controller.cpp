@@ -73,7 +73,8 @@ bool AlController::AlTouchDown(const eng::Ray& ray) {
     prevPos = eng::Vec3(hit.point.x, t->position().y, hit.point.z);
     preColor = al->GetColor();
     al->SetColor(pickingColor);
-    if (auto* bus = EventManager::Instance()) bus->PostNotification(EVENT_TYPE::EVENT_PICKING_DOWN_AL, this, t);
+    if (auto* bus = EventManager::Instance())
+        bus->PostNotification(EVENT_TYPE::EVENT_PICKING_DOWN_AL, this, t);
     return true;
 }
 
@@ -94,7 +95,8 @@ void AlController::AlTouchUp() {
     if (distance < MIN_DISTANCE) {
         curAl.Reset();
         m_bIsPicking = false;
-        if (auto* bus = EventManager::Instance()) bus->PostNotification(EVENT_TYPE::EVENT_MOVING_END_AL, this);
+        if (auto* bus = EventManager::Instance())
+            bus->PostNotification(EVENT_TYPE::EVENT_MOVING_END_AL, this);
         return;
     }
     distance = std::clamp(distance, MIN_DISTANCE, MAX_DISTANCE);

@@ -12,11 +12,11 @@ class Al;
 
 class AlController : public eng::ComponentT<AlController>, public IEventListener {
     SF_COMPONENT(AlController)
-public:
-    static constexpr float MIN_DISTANCE = 1;       ///< world units; shorter drags cancel
-    static constexpr float MAX_DISTANCE = 10;      ///< world units
-    static constexpr float MIN_DRAGTIME = 500;     ///< ms
-    static constexpr float MAX_DRAGTIME = 2000;    ///< ms
+  public:
+    static constexpr float MIN_DISTANCE = 1;     ///< world units; shorter drags cancel
+    static constexpr float MAX_DISTANCE = 10;    ///< world units
+    static constexpr float MIN_DRAGTIME = 500;   ///< ms
+    static constexpr float MAX_DRAGTIME = 2000;  ///< ms
     static constexpr float MAX_ACCELERATION = 2100;
 
     /// The stone being held.
@@ -66,7 +66,7 @@ public:
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     bool m_bIsPicking = false;
     bool m_bIsControlPossible = false;
     bool m_bIsCameraNavigationOn = false;

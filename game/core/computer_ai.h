@@ -10,7 +10,7 @@ class Al;
 
 class ComputerAI : public eng::ComponentT<ComputerAI> {
     SF_COMPONENT(ComputerAI)
-public:
+  public:
     /// Tint of the stone chosen for the turn.
     static constexpr eng::Color kChosenColor{1, 0, 0, 1};
     /// Seconds between choosing the target and the shot.
@@ -47,6 +47,6 @@ public:
 
     void Update() override;
 
-private:
+  private:
     static eng::Routine CoPlay(eng::Handle<ComputerAI> self);
 };

@@ -2,7 +2,8 @@
 
 #include "game/core/computer_ai.h"
 
-void ComputerPlayer::SetPlayerInfo(std::shared_ptr<PlayerInfo> myInfo, std::shared_ptr<PlayerInfo> otherInfo) {
+void ComputerPlayer::SetPlayerInfo(std::shared_ptr<PlayerInfo> myInfo,
+                                   std::shared_ptr<PlayerInfo> otherInfo) {
     mInfo = myInfo;
     auto* ai = gameObject()->GetComponent<ComputerAI>();
     if (!ai) ai = gameObject()->AddComponent<ComputerAI>();

@@ -6,7 +6,7 @@
 
 class ComputerPlayer : public DerivedComponentT<ComputerPlayer, Player> {
     SF_COMPONENT(ComputerPlayer)
-public:
+  public:
     eng::Handle<ComputerAI> autoPlayer;
 
     template <class V>
@@ -23,7 +23,7 @@ public:
     /// The computer side takes no flick controller.
     void Awake() override {}
 
-protected:
+  protected:
     eng::Routine Wait() override;
     eng::Routine Play() override;
     eng::Routine End() override;

@@ -8,7 +8,7 @@
 
 template <class T, class Base>
 class DerivedComponentT : public Base {
-public:
+  public:
     std::unique_ptr<eng::Component> NewBlank() const override { return std::make_unique<T>(); }
     void CopyFieldsFrom(const eng::Component& src, const eng::HandleRemap& map) override {
         eng::CopyFields(static_cast<const T&>(src), static_cast<T&>(*this), map);

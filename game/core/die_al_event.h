@@ -8,7 +8,7 @@
 /// Subscribers are components; each is called with the scene object of the fallen stone, in
 /// subscription order. A component is subscribed at most once, and a destroyed one is never called.
 class OnDieAlEvent {
-public:
+  public:
     using OnDieAl = std::function<void(eng::GameObject* targetAl)>;
 
     /// Subscribes `owner`. A second subscription of the same owner replaces its handler in place.
@@ -21,7 +21,7 @@ public:
     /// Drops every subscription (test fixtures).
     void Clear() { subs_.clear(); }
 
-private:
+  private:
     struct Sub {
         eng::HandleId owner;
         OnDieAl handler;

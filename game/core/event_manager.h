@@ -10,7 +10,7 @@
 /// One service object in the persistent scene, reached through Instance().
 class EventManager : public eng::ComponentT<EventManager> {
     SF_COMPONENT(EventManager)
-public:
+  public:
     /// A registered listener: the listening component, held weakly.
     using ListenerList = std::vector<eng::Handle<eng::Component>>;
     /// Lists are shared so that a delivery in progress keeps walking its list even if RemoveEvent or
@@ -41,7 +41,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     ListenerMap Listeners_;
     int sceneLoadedToken_ = 0;
     static inline eng::HandleId instance_{};

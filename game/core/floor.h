@@ -6,7 +6,7 @@
 
 class Floor : public eng::ComponentT<Floor> {
     SF_COMPONENT(Floor)
-public:
+  public:
     /// Raised with the stone's scene object on every entry of a stone into any floor volume.
     static inline OnDieAlEvent onDieAl;
 

@@ -9,7 +9,7 @@
 
 class GameState : public eng::ComponentT<GameState> {
     SF_COMPONENT(GameState)
-public:
+  public:
     /// The registered holder; when there is none (or it was destroyed with its scene) a new scene
     /// object with a GameState is created in the active scene, registered and returned.
     static GameState* Instance();
@@ -51,7 +51,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     static inline eng::HandleId instance{};
     static inline int comLevel = 3;
     static inline int totalAlCnt = 0;

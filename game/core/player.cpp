@@ -58,9 +58,15 @@ eng::Routine Player::CoStateMachine() {
     for (;;) {
         bIsNewState = false;
         switch (obj_CurrentState) {
-            case PlayerState::Wait: co_await Wait(); break;
-            case PlayerState::Play: co_await Play(); break;
-            case PlayerState::End: co_await End(); break;
+            case PlayerState::Wait:
+                co_await Wait();
+                break;
+            case PlayerState::Play:
+                co_await Play();
+                break;
+            case PlayerState::End:
+                co_await End();
+                break;
             default:
                 // A state value from bad data: idle until a valid one is set.
                 co_await eng::Wait::NextFrame{};

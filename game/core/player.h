@@ -12,7 +12,7 @@ enum class PlayerState : int32_t { Wait = 0, Play = 1, End = 2 };
 
 class Player : public eng::ComponentT<Player> {
     SF_COMPONENT(Player)
-public:
+  public:
     std::shared_ptr<PlayerInfo> mInfo;
     /// The flick controller on the same object (a computer side has none).
     eng::Handle<AlController> mController;
@@ -48,7 +48,7 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-protected:
+  protected:
     virtual eng::Routine Wait();
     virtual eng::Routine Play();
     virtual eng::Routine End();
@@ -56,7 +56,7 @@ protected:
     void SetEffectPossible(bool on);
     AlController* Controller() const;
 
-private:
+  private:
     eng::Routine CoStateMachine();
     static eng::Routine CoPlayForLine(eng::Handle<Player> self);
     void TakeOwnController();

@@ -17,7 +17,7 @@ enum class PlayerType : int32_t { Player1 = 0, Player2 = 1, Computer = 2, Enemy 
 using AlList = std::vector<eng::Handle<Al>>;
 
 class PlayerInfo {
-public:
+  public:
     class Builder;
 
     AlList& ListOfMyAl() { return *listOfMyAl_; }
@@ -39,7 +39,7 @@ public:
     void SetScore(float score) { score_ = score; }
     PlayerType Type() const { return type_; }
 
-private:
+  private:
     PlayerInfo() = default;
     std::shared_ptr<AlList> listOfMyAl_ = std::make_shared<AlList>();
     std::string name_;
@@ -49,7 +49,7 @@ private:
 };
 
 class PlayerInfo::Builder {
-public:
+  public:
     Builder& SetName(std::string name) {
         name_ = std::move(name);
         return *this;
@@ -75,7 +75,7 @@ public:
     /// A new record holding the builder's values (the list shared, not copied).
     std::shared_ptr<PlayerInfo> Build() const;
 
-private:
+  private:
     std::shared_ptr<AlList> list_ = std::make_shared<AlList>();
     std::string name_;
     int order_ = 1;

@@ -8,10 +8,10 @@
 #include "engine/core/ray.h"
 
 struct PointerFrame {
-    int touchCount = 0;    ///< touches on the screen this frame (ending ones included)
-    bool down = false;     ///< primary button went down this frame
-    bool held = false;     ///< primary button is held
-    bool up = false;       ///< primary button went up this frame
+    int touchCount = 0;     ///< touches on the screen this frame (ending ones included)
+    bool down = false;      ///< primary button went down this frame
+    bool held = false;      ///< primary button is held
+    bool up = false;        ///< primary button went up this frame
     eng::Vec2 position{0};  ///< pixels, origin bottom-left
 };
 

@@ -8,7 +8,7 @@
 #include "engine/core/math.h"
 
 class CoreServiceHooks {
-public:
+  public:
     virtual ~CoreServiceHooks() = default;
     /// The `eff_move` effect of a shot.
     virtual void PlayMoveEffect();

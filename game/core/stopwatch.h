@@ -4,7 +4,7 @@
 #include "engine/core/engine.h"
 
 class Stopwatch {
-public:
+  public:
     void Start() {
         if (running_) return;
         running_ = true;
@@ -27,7 +27,7 @@ public:
         return static_cast<long long>(s * 1000.0 + 1e-6);
     }
 
-private:
+  private:
     static double Now() { return eng::Engine::Current().clock().realtimeSinceStartup; }
     bool running_ = false;
     double startedAt_ = 0;

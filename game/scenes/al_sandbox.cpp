@@ -25,7 +25,8 @@ std::vector<eng::Vec3> RandomFreePositions(int count, float zSign, const std::ve
         float z = eng::Rand::Range(kAreaNearZ, kAreaFarZ) * zSign;
         eng::Vec3 p(x, kStoneY, z);
         auto close = [&](const eng::Vec3& q) { return eng::Vector3::Distance(p, q) < kMinSpacing; };
-        if (std::any_of(out.begin(), out.end(), close) || std::any_of(taken.begin(), taken.end(), close)) continue;
+        if (std::any_of(out.begin(), out.end(), close) || std::any_of(taken.begin(), taken.end(), close))
+            continue;
         out.push_back(p);
     }
     return out;
@@ -68,7 +69,8 @@ eng::Routine AlSandboxFlow::CoGameProcess() {
 
         cur->SetState(PlayerState::Play);
         eng::Handle<Player> curH(cur);
-        co_await eng::Wait::Until([curH] { return !curH || curH->GetCurrentPlayerState() == PlayerState::End; });
+        co_await eng::Wait::Until(
+            [curH] { return !curH || curH->GetCurrentPlayerState() == PlayerState::End; });
         if (!(cur = curH.Get()) || !(other = (me == 0 ? side2 : side1).Get())) co_return;
         cur->SetState(PlayerState::Wait);
 
@@ -86,7 +88,8 @@ eng::Routine AlSandboxFlow::CoGameProcess() {
         record.shot = target.IsValid();
         record.targetKnockedOff = target && target->IsDie();
         if (Player* c = curH.Get()) record.ownLost = ownBefore - c->GetAliveAlCount();
-        if (Player* o = (me == 0 ? side2 : side1).Get()) record.opponentLost = otherBefore - o->GetAliveAlCount();
+        if (Player* o = (me == 0 ? side2 : side1).Get())
+            record.opponentLost = otherBefore - o->GetAliveAlCount();
         turns.push_back(record);
 
         Player* a = side1.Get();
@@ -157,7 +160,8 @@ void BuildAlSandbox(eng::Scene&, const AlSandboxOptions& options) {
                      .SetOrder(1)
                      .SetPlayerType(options.side1Computer ? PlayerType::Computer : PlayerType::Player1)
                      .Build();
-    auto info2 = PlayerInfo::Builder().SetName("Player2").SetOrder(2).SetPlayerType(PlayerType::Computer).Build();
+    auto info2 =
+        PlayerInfo::Builder().SetName("Player2").SetOrder(2).SetPlayerType(PlayerType::Computer).Build();
     side1->SetPlayerInfo(info1, info2);
     side2->SetPlayerInfo(info2, info1);
 

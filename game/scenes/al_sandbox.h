@@ -12,24 +12,24 @@
 struct AlSandboxOptions {
     bool side1Computer = false;  ///< both sides computers (measured runs)
     int stonesPerSide = 6;
-    float turnPause = 2.5f;      ///< seconds between two turns, as in a duel
+    float turnPause = 2.5f;        ///< seconds between two turns, as in a duel
     bool restartWhenOver = false;  ///< deal new stones when a side has lost, instead of stopping
 };
 
 /// One finished turn, as the flow saw it.
 struct SandboxTurn {
-    int side = 0;                 ///< 0 or 1
+    int side = 0;  ///< 0 or 1
     bool computer = false;
-    bool shot = false;            ///< the computer fired (it had a target)
+    bool shot = false;              ///< the computer fired (it had a target)
     bool targetKnockedOff = false;  ///< the computer's target fell off during the turn
-    int opponentLost = 0;         ///< opponent stones that fell during the turn
-    int ownLost = 0;              ///< own stones that fell during the turn
+    int opponentLost = 0;           ///< opponent stones that fell during the turn
+    int ownLost = 0;                ///< own stones that fell during the turn
 };
 
 /// Runs the duel's turn contract over the two sides: Play, wait for End, Wait, pause, test both sides.
 class AlSandboxFlow : public eng::ComponentT<AlSandboxFlow> {
     SF_COMPONENT(AlSandboxFlow)
-public:
+  public:
     eng::Handle<Player> side1;
     eng::Handle<Player> side2;
     float turnPause = 2.5f;
@@ -55,7 +55,7 @@ public:
     void DealStones();
     void Start() override;
 
-private:
+  private:
     eng::Routine CoGameProcess();
 };
 

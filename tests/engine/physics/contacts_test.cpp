@@ -170,11 +170,21 @@ public:
         if (c.gameObject->name == "Board") return;
         ++calls;
         switch (act) {
-            case Act::DestroySelf: Destroy(gameObject()); break;
-            case Act::DestroySelfNow: DestroyImmediate(gameObject()); break;
-            case Act::DeactivateSelf: gameObject()->SetActive(false); break;
-            case Act::DestroyOther: DestroyImmediate(c.gameObject); break;
-            case Act::DeactivateOther: c.gameObject->SetActive(false); break;
+            case Act::DestroySelf:
+                Destroy(gameObject());
+                break;
+            case Act::DestroySelfNow:
+                DestroyImmediate(gameObject());
+                break;
+            case Act::DeactivateSelf:
+                gameObject()->SetActive(false);
+                break;
+            case Act::DestroyOther:
+                DestroyImmediate(c.gameObject);
+                break;
+            case Act::DeactivateOther:
+                c.gameObject->SetActive(false);
+                break;
         }
     }
 };

@@ -44,19 +44,49 @@ struct RayCase {
 TEST_F(RayScene, NearestHitThroughTheLayerTable) {
     const float top = kStoneHeight;
     const RayCase cases[] = {
-        {"down onto the board", {-1.5f, 5, 2}, {0, -1, 0}, kInfinity, Physics::DefaultRaycastLayers, "Board", 5},
-        {"down onto a stone", {0, 5, 0}, {0, -1, 0}, kInfinity, Physics::DefaultRaycastLayers, "Near", 5 - top},
+        {"down onto the board",
+         {-1.5f, 5, 2},
+         {0, -1, 0},
+         kInfinity,
+         Physics::DefaultRaycastLayers,
+         "Board",
+         5},
+        {"down onto a stone",
+         {0, 5, 0},
+         {0, -1, 0},
+         kInfinity,
+         Physics::DefaultRaycastLayers,
+         "Near",
+         5 - top},
         {"layer 2 is skipped", {2, 5, 0}, {0, -1, 0}, kInfinity, Physics::DefaultRaycastLayers, "Board", 5},
         {"layer 2 when asked for", {2, 5, 0}, {0, -1, 0}, kInfinity, ~0u, "Hidden", 5 - top},
         {"a trigger counts", {4, 5, 0}, {0, -1, 0}, kInfinity, Physics::DefaultRaycastLayers, "Zone", 4},
-        {"from inside a stone", {0, top / 2, 0}, {1, 0, 0}, kInfinity, Physics::DefaultRaycastLayers, "Zone", 3.5f},
-        {"from inside a box", {-3, 0.5f, 0}, {0, -1, 0}, kInfinity, Physics::DefaultRaycastLayers, "Board", 0.5f},
+        {"from inside a stone",
+         {0, top / 2, 0},
+         {1, 0, 0},
+         kInfinity,
+         Physics::DefaultRaycastLayers,
+         "Zone",
+         3.5f},
+        {"from inside a box",
+         {-3, 0.5f, 0},
+         {0, -1, 0},
+         kInfinity,
+         Physics::DefaultRaycastLayers,
+         "Board",
+         0.5f},
         {"short of the stone", {0, 5, 0}, {0, -1, 0}, 4.8f, Physics::DefaultRaycastLayers, nullptr, kNone},
         {"just reaching it", {0, 5, 0}, {0, -1, 0}, 4.9f, Physics::DefaultRaycastLayers, "Near", 5 - top},
         {"only layer 5", {-3, 5, 0}, {0, -1, 0}, kInfinity, 1u << 5, "Marker", 4},
         {"all but layer 5", {-3, 5, 0}, {0, -1, 0}, kInfinity, ~(1u << 5), "Board", 5},
         {"a mesh from above", {9, 5, 0}, {0, -1, 0}, kInfinity, Physics::DefaultRaycastLayers, "Mesh", 4},
-        {"a mesh from below", {9, 0.5f, 0}, {0, 1, 0}, kInfinity, Physics::DefaultRaycastLayers, nullptr, kNone},
+        {"a mesh from below",
+         {9, 0.5f, 0},
+         {0, 1, 0},
+         kInfinity,
+         Physics::DefaultRaycastLayers,
+         nullptr,
+         kNone},
         {"into the sky", {0, 5, 0}, {0, 1, 0}, kInfinity, Physics::DefaultRaycastLayers, nullptr, kNone},
         {"zero length", {0, 5, 0}, {0, -1, 0}, 0, Physics::DefaultRaycastLayers, nullptr, kNone},
     };
@@ -96,7 +126,8 @@ TEST_F(RayScene, RaycastAllListsEachColliderOnceNearestFirst) {
     EXPECT_EQ(names(Physics::RaycastAll(along, kInfinity, ~0u)),
               (std::vector<std::string>{"Marker", "Near", "Hidden", "Zone", "Far"}));
     // A ray along the mesh's plane from above it crosses both its triangles: still one hit.
-    EXPECT_EQ(names(Physics::RaycastAll(Ray({9, 5, 0.5f}, {0, -1, 0}))), (std::vector<std::string>{"Mesh", "Board"}));
+    EXPECT_EQ(names(Physics::RaycastAll(Ray({9, 5, 0.5f}, {0, -1, 0}))),
+              (std::vector<std::string>{"Mesh", "Board"}));
 }
 
 TEST_F(RayScene, SeesCollidersAddedOrMovedSinceTheLastStep) {

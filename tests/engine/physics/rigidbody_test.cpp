@@ -193,6 +193,9 @@ TEST(Rigidbody, MovePositionPlacesADynamicBodyAndDrivesAKinematicOne) {
     s.Steps(1);
     EXPECT_NEAR(dyn->transform().position().x, -4, 1e-3f);
     EXPECT_NEAR(dyn->transform().position().z, -4, 1e-3f);
+    Body(dyn).MoveRotation(Rotation::Euler(0, 90, 0));
+    s.Steps(1);
+    EXPECT_LT(Rotation::Angle(dyn->transform().rotation(), Rotation::Euler(0, 90, 0)), 0.5f);
     // The kinematic pusher travels 2 units in 20 steps and shoves the target along.
     for (int i = 1; i <= 20; ++i) {
         kin->MovePosition({0.1f * i, 0.2f, 3});

@@ -33,7 +33,8 @@ TEST_P(RestingStones, StayStillFlushAndLevelForTenSeconds) {
     PhysicsScene s(c.sleeping ? PhysicsWorldDesc() : NoSleep());
     s.Board();
     // In the middle, near the edges, and two side by side; each dropped from 5 mm.
-    const Vec3 spots[] = {{0, 0, 0}, {3, 0, 2}, {-4.4f, 0, 0}, {1, 0, -4.4f}, {-1.5f, 0, 2.5f}, {-0.7f, 0, 2.5f}};
+    const Vec3 spots[] = {{0, 0, 0},     {3, 0, 2},        {-4.4f, 0, 0},
+                          {1, 0, -4.4f}, {-1.5f, 0, 2.5f}, {-0.7f, 0, 2.5f}};
     std::vector<GameObject*> stones;
     for (const Vec3& p : spots) {
         auto* g = s.Stone({p.x, c.height / 2 + 0.005f, p.z});

@@ -7,9 +7,9 @@ using namespace physics_test;
 namespace {
 
 struct Outcome {
-    float deepest = 0;     ///< furthest the stone's front got past the obstacle's near face (m)
-    float lowest = 1e9f;   ///< lowest the stone's centre got
-    bool passed = false;   ///< ended beyond the obstacle
+    float deepest = 0;    ///< furthest the stone's front got past the obstacle's near face (m)
+    float lowest = 1e9f;  ///< lowest the stone's centre got
+    bool passed = false;  ///< ended beyond the obstacle
 };
 
 /// A stone sliding at `speed` along +x into a box whose near face is at x = 0.
@@ -61,6 +61,7 @@ TEST(Tunnelling, FastStonesStopAtAThinWall) {
         Outcome r = IntoWall(v, 0.1f, true);
         EXPECT_FALSE(r.passed);
         EXPECT_LT(r.deepest, 0.02f) << "the stone went into the wall";
+        EXPECT_GT(r.deepest, -0.005f) << "the stone bounced before it reached the wall";
         EXPECT_GT(r.lowest, kStoneHeight / 2 - 0.01f) << "the stone was pushed into the board";
     }
 }
@@ -71,6 +72,8 @@ TEST(Tunnelling, FastStonesDoNotPassThroughEachOther) {
         Outcome r = IntoStone(v, true);
         EXPECT_FALSE(r.passed);
         EXPECT_LT(r.deepest, 0.02f) << "the stones overlapped";
+        // The prism's flat sides sit 2 mm inside the circle, so touching stones can be 4 mm apart here.
+        EXPECT_GT(r.deepest, -0.006f) << "the stones parted before they touched";
         EXPECT_GT(r.lowest, kStoneHeight / 2 - 0.01f) << "a stone was pushed into the board";
     }
 }

@@ -106,24 +106,61 @@ TEST(World, ComponentOrderDoesNotMatter) {
 TEST(World, CollidersOnChildrenMakeOneCompoundBody) {
     PhysicsScene s;
     s.Board();
-    // A dumbbell: two balls on children of one body, 1 unit apart.
+    // A dumbbell: two blocks on children of one body, 1 unit apart, nothing in between.
     auto* g = GameObject::Create("Dumbbell");
-    g->transform().localPosition = {0, 2, 0};
+    g->transform().localPosition = {0, 0.5f, 0};
     auto* rb = g->AddComponent<Rigidbody>();
     for (float x : {-0.5f, 0.5f}) {
         auto* end = GameObject::Create("End", &g->transform());
         end->transform().localPosition = {x, 0, 0};
-        end->AddComponent<SphereCollider>()->radius = 0.2f;
+        end->AddComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
     }
     s.Seconds(2);
     EXPECT_EQ(s.physics.objectCount(), 2);
-    // It lies on both balls, level, its centre a radius above the board.
-    EXPECT_NEAR(g->transform().position().y, 0.2f, 2e-3f);
+    // It lies level on both blocks.
+    EXPECT_NEAR(g->transform().position().y, 0.15f, 1e-3f);
     for (int i = 0; i < 2; ++i) {
         const Transform* end = g->transform().GetChild(i);
-        EXPECT_NEAR(end->position().y, 0.2f, 2e-3f);
+        EXPECT_NEAR(end->position().y, 0.15f, 1e-3f);
         EXPECT_EQ(end->gameObject().GetComponent<Collider>()->attachedRigidbody(), rb);
     }
+    EXPECT_FALSE(HitsAt(0, 0, "Dumbbell")) << "nothing between the blocks";
+    EXPECT_TRUE(HitsAt(0.5f, 0, "End"));
+}
+
+TEST(World, ContactOfAChildColliderReachesTheChildAndTheBody) {
+    PhysicsScene s;
+    s.Board();
+    auto* g = GameObject::Create("Body");
+    g->transform().localPosition = {0, 1, 0};
+    g->AddComponent<Rigidbody>();
+    auto* child = GameObject::Create("Foot", &g->transform());
+    child->AddComponent<BoxCollider>()->size = {0.5f, 0.2f, 0.5f};
+    auto* bodyLog = g->AddComponent<ContactLog>();
+    auto* childLog = child->AddComponent<ContactLog>();
+    s.Seconds(1.5f);
+    EXPECT_GE(bodyLog->CollisionsWith("Board"), 1);
+    EXPECT_EQ(bodyLog->CollisionsWith("Board"), childLog->CollisionsWith("Board"));
+}
+
+TEST(World, MeshOnAMovingBodyCollidesAsItsHullAndSaysSoOnce) {
+    PhysicsScene s;
+    s.Board();
+    auto* g = GameObject::Create("Crate");
+    g->transform().localPosition = {0, 1, 0};
+    auto* mesh = g->AddComponent<MeshCollider>();
+    for (int i = 0; i < 8; ++i)
+        mesh->vertices.push_back({i & 1 ? 0.25f : -0.25f, i & 2 ? 0.25f : -0.25f, i & 4 ? 0.25f : -0.25f});
+    mesh->indices = {0, 1, 2};
+    g->AddComponent<Rigidbody>();
+    const bool muted = Log::SetMuted(true);
+    Log::ClearLines();
+    s.Seconds(2);
+    g->transform().localScale = {1, 1.01f, 1};  // a rebuild says nothing new
+    s.Seconds(1);
+    Log::SetMuted(muted);
+    EXPECT_EQ(Log::Count("convex hull"), 1);
+    EXPECT_NEAR(g->transform().position().y, 0.25f * 1.01f, 2e-3f);
 }
 
 TEST(World, RemovingTheRigidbodyLeavesItsCollidersStatic) {
@@ -198,8 +235,8 @@ TEST(World, StonesFromAPrefabAndTheirClonesCollide) {
     EXPECT_EQ(log->CollisionsWith("B"), 1);
     EXPECT_GT(b->transform().position().x, 0.5f);
     // The type names are what prefab files use.
-    for (const char* type : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider", "CylinderCollider",
-                             "MeshCollider"})
+    for (const char* type : {"Rigidbody", "BoxCollider", "SphereCollider", "CapsuleCollider",
+                             "CylinderCollider", "MeshCollider"})
         EXPECT_TRUE(ComponentTypes::Has(type)) << type;
 }
 

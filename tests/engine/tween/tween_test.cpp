@@ -226,6 +226,13 @@ TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedEndsQuietly) {
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(onValue.IsValid());
     EXPECT_EQ(Tweens::ActiveCount(), 0);
+    // A paused tween goes with its target too.
+    GameObject* p = GameObject::Create("Paused");
+    auto paused = Tweens::Scale(p->transform(), 2.0f, {.duration = 1});
+    paused->Pause();
+    Destroy(p);
+    Frames(1);
+    EXPECT_FALSE(paused.IsValid());
     // Immediate destruction between frames is just as quiet.
     GameObject* h = GameObject::Create("Gone");
     Tweens::LocalMove(h->transform(), {5, 0, 0}, {.duration = 1, .onComplete = [&] { ++completions; }});

@@ -224,6 +224,24 @@ TEST_F(PointerEventsTest, SelectableEventsReachListeners) {
     EXPECT_EQ(seen, (Strings{"enter", "down@3", "up", "click", "exit"}));
 }
 
+// The automation driver's way in: an input script played by the input module.
+TEST_F(PointerEventsTest, AScriptedTapAndDragReachTheUi) {
+    GameObject* panel = Box("Panel", canvas, Ui::Stretch(), {0, 0, 0, 0})->gameObject();  // clear, but takes hits
+    auto* drag = panel->AddComponent<DragLog>();
+    panel->transform().SetSiblingIndex(0);
+    auto script = ParseInputScript(
+        "{\"t\":0.1,\"tap\":[150,150]}\n"
+        "{\"t\":0.5,\"drag\":{\"from\":[500,600],\"to\":[500,900],\"seconds\":0.2}}\n");
+    ASSERT_TRUE(script.ok()) << script.Describe();
+    input_.SetScript(script.events);
+    Seconds(1.0f);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(drag->begins, 1);
+    EXPECT_EQ(drag->ends, 1);
+    // The first move passes the threshold, so the drag carries the whole way.
+    EXPECT_NEAR(drag->moved.y, 300, 0.01f);
+}
+
 TEST_F(PointerEventsTest, AClickHandlerThatDestroysItsButtonIsSafe) {
     button->onClick.AddListener([this] { DestroyImmediate(button->gameObject()); });
     Tap({150, 150});

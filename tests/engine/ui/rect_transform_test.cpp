@@ -1,4 +1,5 @@
 // Anchors, pivots, stretching and nesting, at different window sizes; the Transform kept in step.
+#include "engine/render/render_system.h"
 #include "ui_test_support.h"
 
 namespace uitest {
@@ -53,6 +54,17 @@ INSTANTIATE_TEST_SUITE_P(Windows, AnchorLayoutTest,
                                            ScreenCase{"TallPhone", {1080, 2340}, 1.5f, {720, 1560}},
                                            ScreenCase{"WideDesktop", {1280, 720}, 0.5625f, {2275.5555f, 1280}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RectTransformTest, TheUiFollowsTheRenderSubsystemsScreenUnlessTold) {
+    EXPECT_EQ(ui.screenSize(), Vec2(720, 1280));
+    InstallRender(engine_, nullptr).SetScreenSize({1080, 1920});
+    GameObject* canvas = MakeCanvas();
+    Frame();
+    EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->scale(), 1.5f);
+    ui.SetScreenSize({360, 640});
+    Frame();
+    EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->scale(), 0.5f);
+}
 
 TEST_F(RectTransformTest, MatchWidthOrHeightBlendsInLogSpace) {
     GameObject* canvas = MakeCanvas();

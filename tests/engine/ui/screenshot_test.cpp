@@ -14,8 +14,6 @@
 namespace uitest {
 namespace {
 
-constexpr Vec2 kScreen{720, 1280};
-
 /// Positions from the top-left corner of the parent (y down), as screens are designed.
 RectDesc TopLeft(float x, float y, float w, float h) { return {{0, 1}, {0, 1}, {0, 1}, {x, -y}, {w, h}}; }
 
@@ -102,8 +100,8 @@ protected:
         ASSERT_NE(r.renderer, nullptr) << r.error;
         renderer_ = std::move(r.renderer);
         engine_ = std::make_unique<Engine>(EngineDesc{.seed = 1, .dataDir = dir_.path.string()});
-        InstallRender(*engine_, renderer_.get()).SetScreenSize({720, 1280});
-        InstallUi(*engine_).SetScreenSize(kScreen);
+        InstallRender(*engine_, renderer_.get()).SetScreenSize({720, 1280});  // the UI follows it
+        InstallUi(*engine_);
         InstallUiRendering(*engine_, *renderer_);
         auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
         cam->clearFlags = ClearMode::Gradient;

@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine with the UI installed, a 720 x 1280 screen and scripted pointer input fed through
-// the input module's queue, one frame at a time (fixed dt).
+// A headless engine with the UI and the input module installed, a 720 x 1280 screen, and pointer
+// events pushed into the input module's queue, one frame at a time (fixed dt).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/input/input_queue.h"
+#include "engine/input/input_system.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
 
@@ -33,27 +33,16 @@ struct TempDir {
     }
 };
 
-/// Turns queued raw events into each frame's input state, before the UI reads it.
-class InputFeed : public Subsystem {
-public:
-    InputFeed() { order = -100; }
-    void OnBeginFrame() override { queue.BeginFrame(); }
-    InputQueue queue;
-};
-
 class UiTest : public ::testing::Test {
 protected:
-    UiTest() : engine_(EngineDesc{.seed = 1, .dataDir = dir_.path.string()}), ui(InstallUi(engine_)) {
-        feed_ = &engine_.AddSubsystem<InputFeed>();
-        ui.SetInputSource([this] { return &feed_->queue.state(); });
-        ui.SetScreenSize({720, 1280});
-    }
+    UiTest()
+        : engine_(EngineDesc{.seed = 1, .dataDir = dir_.path.string()}), ui(InstallUi(engine_)), input_(InstallInput(engine_)) {}
 
     void Frame(int n = 1) { engine_.RunFrames(n, kDt); }
     void Seconds(float s) { engine_.RunSeconds(s, kDt); }
 
     void Touch(int finger, TouchPhase phase, Vec2 pos) {
-        feed_->queue.Push(InputEvent::TouchAt(finger, phase, pos));
+        input_.queue().Push(InputEvent::TouchAt(finger, phase, pos));
     }
     /// Finger down, one frame, finger up, one frame.
     void Tap(Vec2 pos, int finger = 0) {
@@ -75,7 +64,7 @@ protected:
             Frame();
         }
     }
-    void Mouse(const InputEvent& e) { feed_->queue.Push(e); }
+    void Mouse(const InputEvent& e) { input_.queue().Push(e); }
 
     /// A root canvas at the reference resolution.
     GameObject* MakeCanvas(const std::string& name = "Canvas", int sortOrder = 0) {
@@ -89,7 +78,7 @@ protected:
     TempDir dir_;
     Engine engine_;
     UiSystem& ui;
-    InputFeed* feed_ = nullptr;
+    InputSystem& input_;
 };
 
 /// The rect transform beside a component.

@@ -1,15 +1,16 @@
+#include "game/core/al_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "event_recorder.h"
-#include "game/core/al_controller.h"
 #include "play_table.h"
 
 namespace {
 
 class AlControllerTest : public PlayTableTest {
-protected:
+  protected:
     void SetUp() override {
         PlayTableTest::SetUp();
         side = eng::GameObject::Create("Side");
@@ -26,10 +27,12 @@ protected:
     /// Horizontal velocity of the stone in the first frame after the shot's push.
     eng::Vec3 LaunchVelocity(Al* al, float maxSeconds = 3.0f) {
         eng::Vec3 v{0};
-        RunUntil([&] {
-            v = Body(al)->velocity();
-            return eng::Vector3::Magnitude(eng::Vec3(v.x, 0, v.z)) > 0.05f;
-        }, maxSeconds);
+        RunUntil(
+            [&] {
+                v = Body(al)->velocity();
+                return eng::Vector3::Magnitude(eng::Vec3(v.x, 0, v.z)) > 0.05f;
+            },
+            maxSeconds);
         return eng::Vec3(v.x, 0, v.z);
     }
     /// The speed a shot vector of this length gives a prefab stone at the push (before drag and friction).
@@ -75,15 +78,15 @@ TEST_F(AlControllerTest, ADragOnAnOwnStoneShootsItInTheDragDirection) {
 TEST_F(AlControllerTest, ThePushGrowsWithTheDragsLengthAndSpeed) {
     struct Case {
         eng::Vec2 from, to;
-        double seconds;   ///< of moving; the release comes one frame later
-        float distance;   ///< clamped drag length
+        double seconds;  ///< of moving; the release comes one frame later
+        float distance;  ///< clamped drag length
     };
     const Case cases[] = {
-        {{0, -4}, {0, -1}, 0.3, 3.0f},    // quick: clamped to 500 ms
-        {{0, -4}, {0, -1}, 1.0, 3.0f},    // slower: weaker
-        {{0, -4}, {0, 2}, 0.3, 6.0f},     // longer: stronger
-        {{-4, -4}, {4, 4}, 0.3, 10.0f},   // 11.3 units: clamped to 10
-        {{0, -4}, {0, -1}, 2.5, 3.0f},    // slow: clamped to 2000 ms
+        {{0, -4}, {0, -1}, 0.3, 3.0f},   // quick: clamped to 500 ms
+        {{0, -4}, {0, -1}, 1.0, 3.0f},   // slower: weaker
+        {{0, -4}, {0, 2}, 0.3, 6.0f},    // longer: stronger
+        {{-4, -4}, {4, 4}, 0.3, 10.0f},  // 11.3 units: clamped to 10
+        {{0, -4}, {0, -1}, 2.5, 3.0f},   // slow: clamped to 2000 ms
     };
     float previousSpeed = 0;
     for (const Case& c : cases) {
@@ -97,9 +100,14 @@ TEST_F(AlControllerTest, ThePushGrowsWithTheDragsLengthAndSpeed) {
         // The 3D anchor-to-end distance includes the stone's centre height.
         const float expected = PushSpeed(*al, std::min(c.distance + 0.002f, 10.0f) * Acceleration(ms));
         const float speed = eng::Vector3::Magnitude(v);
-        EXPECT_NEAR(speed, expected, expected * 0.06f + 0.1f) << "drag " << c.distance << " in " << c.seconds << " s";
-        if (&c == &cases[1]) EXPECT_LT(speed, previousSpeed) << "slower drags push less";
-        if (&c == &cases[2]) EXPECT_GT(speed, 1.5f * PushSpeed(*al, 3.0f * 1.6f)) << "longer drags push more";
+        EXPECT_NEAR(speed, expected, expected * 0.06f + 0.1f)
+            << "drag " << c.distance << " in " << c.seconds << " s";
+        if (&c == &cases[1]) {
+            EXPECT_LT(speed, previousSpeed) << "slower drags push less";
+        }
+        if (&c == &cases[2]) {
+            EXPECT_GT(speed, 1.5f * PushSpeed(*al, 3.0f * 1.6f)) << "longer drags push more";
+        }
         previousSpeed = speed;
         RunUntil([&] { return !controller->IsPicking(); }, 5.0f);
         eng::DestroyImmediate(al->gameObject());
@@ -115,7 +123,7 @@ TEST_F(AlControllerTest, ReleaseTimeAndDistanceAreClampedAsTheRulesSay) {
         float acceleration;
     };
     const Case cases[] = {
-        {300, 4, true, 1.6f}, {2500, 4, true, 0.1f}, {1000, 4, true, 1.1f}, {800, 4, true, 1.3f},
+        {300, 4, true, 1.6f},    {2500, 4, true, 0.1f},       {1000, 4, true, 1.1f}, {800, 4, true, 1.3f},
         {800, 1.0f, true, 1.3f}, {800, 0.99f, false, 100.0f}, {800, 15, true, 1.3f},
     };
     for (const Case& c : cases) {
@@ -331,6 +339,43 @@ TEST_F(AlControllerTest, AClosedControllerReadsNothing) {
     Frames(40);
     EXPECT_EQ(Speed(al), 0.0f);
     EXPECT_TRUE(events->got.empty());
+}
+
+TEST_F(AlControllerTest, AHeldStoneWearsThePickingColourUntilItIsLetGo) {
+    enum class LetGo { Shot, Cancelled, TwoFingers };
+    controller->pickingColor = {0.2f, 0.9f, 0.3f, 1};
+    for (LetGo how : {LetGo::Shot, LetGo::Cancelled, LetGo::TwoFingers}) {
+        Al* al = Own(0, -2);
+        Frames(2);
+        const eng::Color original = al->GetColor();
+        ASSERT_NE(original, controller->pickingColor);
+        Touch(0, eng::TouchPhase::Began, {0, -2});
+        Touch(0, eng::TouchPhase::Moved, {0, -1}, 0.1);
+        Touch(0, eng::TouchPhase::Moved, {0, 1}, 0.2);
+        switch (how) {
+            case LetGo::Shot:
+                Touch(0, eng::TouchPhase::Ended, {0, 1}, 0.4);
+                break;
+            case LetGo::Cancelled:
+                Touch(0, eng::TouchPhase::Moved, {0, -2}, 0.3);
+                Touch(0, eng::TouchPhase::Ended, {0, -2}, 0.4);
+                break;
+            case LetGo::TwoFingers:
+                Touch(1, eng::TouchPhase::Began, {2, 2}, 0.4);
+                Touch(1, eng::TouchPhase::Ended, {2, 2}, 0.5);
+                Touch(0, eng::TouchPhase::Ended, {0, 1}, 0.6);
+                break;
+        }
+        PlayScript();
+        Frames(15);
+        EXPECT_EQ(al->GetColor(), controller->pickingColor) << static_cast<int>(how);
+        Frames(40);
+        EXPECT_EQ(al->GetColor(), original) << static_cast<int>(how);
+        EXPECT_EQ(events->Count(EVENT_TYPE::EVENT_MOVING_START_AL), 1) << "only the first case shoots";
+        RunUntil([&] { return !controller->IsPicking(); }, 5.0f);
+        eng::DestroyImmediate(al->gameObject());
+        controller->SetIsControlPossible(true);
+    }
 }
 
 TEST_F(AlControllerTest, ReleaseWithoutAHeldStoneDoesNothing) {

@@ -5,7 +5,7 @@
 namespace {
 
 class AlTest : public PlayTableTest {
-protected:
+  protected:
     /// A stone built in code, floating free (no gravity, nothing around it): its motion is exactly what
     /// the shot and its own drag make of it.
     Al* FreeStone(AlStat stat, eng::Vec3 at = {30, 5, 30}) {
@@ -132,7 +132,8 @@ TEST_F(AlTest, SteadyStoneNeverReportsRestAndASlowOneReportsOnceAtTheNextInterva
     Body(al)->SetVelocity({0.9f, 0, 0});  // 0.09 units per check
     ASSERT_TRUE(RunUntil([&] { return calls > 0; }, 1.0f));
     EXPECT_GT(reportedAt, slowedAt);
-    EXPECT_LE(reportedAt, slowedAt + 2 * Al::CHECK_MOVE_TIME + 1e-6) << "the first whole slow interval reports";
+    EXPECT_LE(reportedAt, slowedAt + 2 * Al::CHECK_MOVE_TIME + 1e-6)
+        << "the first whole slow interval reports";
     EXPECT_FALSE(al->OnMoveEnd) << "the callback is cleared";
     EXPECT_FALSE(al->IsMyShoot);
     Frames(60);
@@ -246,10 +247,13 @@ TEST_F(AlTest, ARealHitReactsOnBothStonesAndAGentleTouchOnNeither) {
         services.particles.clear();
         bool braked = false, rested = false;
         a->Shot(eng::Vec3(0, 0, c.shot), [&] { rested = true; });
-        ASSERT_TRUE(RunUntil([&] {
-            braked |= Body(a)->drag == a->obj_stat.stopPower;
-            return rested;
-        }, 4.0f)) << c.shot;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                braked |= Body(a)->drag == a->obj_stat.stopPower;
+                return rested;
+            },
+            4.0f))
+            << c.shot;
         EXPECT_EQ(services.particles.size(), c.hard ? 2u : 0u) << "shot " << c.shot;
         EXPECT_EQ(braked, c.hard) << "shot " << c.shot;
         EXPECT_GT(Pos(b).z, 0.0f) << "the struck stone was pushed, shot " << c.shot;
@@ -268,10 +272,12 @@ TEST_F(AlTest, TheFastestShotsDoNotTunnelThroughAStone) {
         bool rested = false;
         a->Shot(eng::Vec3(0, 0, shot), [&] { rested = true; });
         bool passed = false;
-        RunUntil([&] {
-            passed |= Pos(a).z > Pos(b).z + 0.1f && Pos(a).y > -0.5f && Pos(b).z < -2.3f;
-            return rested;
-        }, 6.0f);
+        RunUntil(
+            [&] {
+                passed |= Pos(a).z > Pos(b).z + 0.1f && Pos(a).y > -0.5f && Pos(b).z < -2.3f;
+                return rested;
+            },
+            6.0f);
         EXPECT_FALSE(passed) << "shot " << shot;
         EXPECT_GT(Pos(b).z, -2.3f) << "the struck stone took the hit, shot " << shot;
         eng::DestroyImmediate(a->gameObject());
@@ -312,9 +318,8 @@ TEST_F(AlTest, FlicksFeelRightOnTheBoard) {
     Al* al = Stone(0, -4.5f);
     Frames(2);
     bool died = false;
-    Floor::onDieAl.Subscribe(board->GetComponentInChildren<Floor>(), [&](eng::GameObject* g) {
-        died |= g == al->gameObject();
-    });
+    Floor::onDieAl.Subscribe(board->GetComponentInChildren<Floor>(),
+                             [&](eng::GameObject* g) { died |= g == al->gameObject(); });
     al->Shot(eng::Vec3(0, 0, 16), [] {});
     EXPECT_TRUE(RunUntil([&] { return died; }, 3.0f));
 }

@@ -10,7 +10,7 @@
 namespace {
 
 class ComputerTest : public PlayTableTest {
-protected:
+  protected:
     void SetUp() override {
         PlayTableTest::SetUp();
         events = eng::GameObject::Create("Events")->AddComponent<EventRecorder>();
@@ -26,7 +26,11 @@ protected:
         for (eng::Vec2 p : human) hs.push_back(Stone(p.x, p.y, &a->transform()));
         for (eng::Vec2 p : computer) cs.push_back(Stone(p.x, p.y, &c->transform(), "MapParts/EnemyAl"));
         humanInfo = PlayerInfo::Builder().SetName("Human").SetListOfMyAl(hs).Build();
-        computerInfo = PlayerInfo::Builder().SetName("Computer").SetPlayerType(PlayerType::Computer).SetListOfMyAl(cs).Build();
+        computerInfo = PlayerInfo::Builder()
+                           .SetName("Computer")
+                           .SetPlayerType(PlayerType::Computer)
+                           .SetListOfMyAl(cs)
+                           .Build();
         humanSide->SetPlayerInfo(humanInfo, computerInfo);
         computerSide->SetPlayerInfo(computerInfo, humanInfo);
         ai = computerSide->autoPlayer.Get();
@@ -37,7 +41,8 @@ protected:
     /// Runs one computer turn to End; false when it did not end within the limit.
     bool ComputerTurn(float maxSeconds = 10.0f) {
         computerSide->SetState(PlayerState::Play);
-        return RunUntil([&] { return computerSide->GetCurrentPlayerState() == PlayerState::End; }, maxSeconds);
+        return RunUntil([&] { return computerSide->GetCurrentPlayerState() == PlayerState::End; },
+                        maxSeconds);
     }
 
     EventRecorder* events = nullptr;
@@ -84,10 +89,12 @@ TEST_F(ComputerTest, TheShotGoesStraightAtTheTargetsCentre) {
     const eng::Vec3 aim = eng::Vector3::Normalized(Pos(Human(0)) - Pos(Computer(0)));
     computerSide->SetState(PlayerState::Play);
     eng::Vec3 v{0};
-    ASSERT_TRUE(RunUntil([&] {
-        v = Body(Computer(0))->velocity();
-        return Flat(v) > 0.05f;
-    }, 4.0f));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            v = Body(Computer(0))->velocity();
+            return Flat(v) > 0.05f;
+        },
+        4.0f));
     EXPECT_LT(eng::Vector3::Angle(eng::Vec3(v.x, 0, v.z), eng::Vec3(aim.x, 0, aim.z)), 0.5f);
 }
 
@@ -183,8 +190,8 @@ TEST_F(ComputerTest, ShotStrengthFollowsTheLevel) {
         float distance;  ///< between the stones
         float d;         ///< the clamped distance the formula uses
     };
-    const Case cases[] = {{1, 2, 2.0f}, {2, 2, 2.6f}, {3, 2, 3.9f}, {4, 2, 5.2f}, {5, 2, 6.5f}, {3, 20, 15.0f},
-                          {3, 8, 8.0f}};
+    const Case cases[] = {{1, 2, 2.0f}, {2, 2, 2.6f},   {3, 2, 3.9f}, {4, 2, 5.2f},
+                          {5, 2, 6.5f}, {3, 20, 15.0f}, {3, 8, 8.0f}};
     Sides({{0, 0}}, {{0, 0}});
     Al* from = Computer(0);
     Al* to = Human(0);
@@ -239,10 +246,12 @@ TEST_F(ComputerTest, TheStartEventPrecedesTheShotByTheTwoSecondAim) {
     Frames(2);
     computerSide->SetState(PlayerState::Play);
     double movedAt = -1;
-    ASSERT_TRUE(RunUntil([&] {
-        if (Flat(Body(Computer(0))->velocity()) > 0.05f) movedAt = engine->clock().time;
-        return movedAt >= 0;
-    }, 4.0f));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Flat(Body(Computer(0))->velocity()) > 0.05f) movedAt = engine->clock().time;
+            return movedAt >= 0;
+        },
+        4.0f));
     ASSERT_EQ(events->Count(EVENT_TYPE::EVENT_MOVING_START_AL), 1);
     const double aim = movedAt - events->First(EVENT_TYPE::EVENT_MOVING_START_AL)->time;
     EXPECT_GE(aim, 2.0);
@@ -257,16 +266,24 @@ TEST_F(ComputerTest, TheChosenStoneIsRedFromChoiceToRestAndTheTurnEndsOnlyAfterR
     Frames(3);
     EXPECT_EQ(Computer(0)->GetColor(), ComputerAI::kChosenColor);
     EXPECT_TRUE(ai->IsPlaying);
-    bool shot = false, redWhileMoving = true;
-    ASSERT_TRUE(RunUntil([&] {
-        const bool moving = Flat(Body(Computer(0))->velocity()) > 0.05f;
-        shot |= moving;
-        if (moving && ai->IsPlaying) redWhileMoving &= Computer(0)->GetColor() == ComputerAI::kChosenColor;
-        if (shot) EXPECT_TRUE(computerSide->GetCurrentPlayerState() != PlayerState::End || !ai->IsPlaying);
-        return computerSide->GetCurrentPlayerState() == PlayerState::End;
-    }, 8.0f));
+    bool shot = false, redWhileMoving = true, endedInFlight = false;
+    long long restFrame = -1;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (restFrame < 0 && !ai->IsPlaying) restFrame = engine->clock().frameCount;
+            const bool moving = Flat(Body(Computer(0))->velocity()) > 0.05f;
+            shot |= moving;
+            if (moving && ai->IsPlaying)
+                redWhileMoving &= Computer(0)->GetColor() == ComputerAI::kChosenColor;
+            endedInFlight |= computerSide->GetCurrentPlayerState() == PlayerState::End && ai->IsPlaying;
+            return computerSide->GetCurrentPlayerState() == PlayerState::End;
+        },
+        8.0f));
     EXPECT_TRUE(shot);
     EXPECT_TRUE(redWhileMoving);
+    EXPECT_FALSE(endedInFlight);
+    EXPECT_EQ(engine->clock().frameCount - restFrame, 2)
+        << "seen a frame after the rest, End one frame later";
     EXPECT_FALSE(ai->IsPlaying);
     EXPECT_LT(Speed(Computer(0)), 1.0f) << "ended after the shot stone came to rest";
     EXPECT_EQ(Computer(0)->GetColor(), original);

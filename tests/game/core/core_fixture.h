@@ -13,7 +13,7 @@
 #include "game/core/register_game_core.h"
 
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1.0f / 60.0f;
 
     void SetUp() override {
@@ -38,11 +38,13 @@ protected:
     }
 
     void Frames(int n) { engine->RunFrames(n, kDt); }
-    bool RunUntil(const std::function<bool()>& pred, float maxSeconds) { return engine->RunUntil(pred, maxSeconds, kDt); }
+    bool RunUntil(const std::function<bool()>& pred, float maxSeconds) {
+        return engine->RunUntil(pred, maxSeconds, kDt);
+    }
 
     uint64_t seed = 7;
     std::unique_ptr<eng::Engine> engine;
 
-private:
+  private:
     std::filesystem::path dataDir_;
 };

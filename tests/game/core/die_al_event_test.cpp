@@ -1,9 +1,10 @@
+#include "game/core/die_al_event.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "core_fixture.h"
-#include "game/core/die_al_event.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ class Probe : public eng::ComponentT<Probe> {
 };
 
 class DieAlEventTest : public CoreTest {
-protected:
+  protected:
     Probe* NewProbe(const char* name) { return eng::GameObject::Create(name)->AddComponent<Probe>(); }
     OnDieAlEvent event;
     std::vector<std::pair<int, eng::GameObject*>> calls;

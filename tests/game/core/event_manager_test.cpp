@@ -1,10 +1,11 @@
+#include "game/core/event_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
 #include "core_fixture.h"
-#include "game/core/event_manager.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ struct Received {
 
 class RecordingListener : public eng::ComponentT<RecordingListener>, public IEventListener {
     SF_COMPONENT(RecordingListener)
-public:
+  public:
     std::vector<Received> got;
     std::function<void(RecordingListener&, EVENT_TYPE)> onEvent;
     void OnEvent(EVENT_TYPE t, eng::Component* s, eng::Transform* p) override {
@@ -26,13 +27,13 @@ public:
 };
 
 class NotAComponent : public IEventListener {
-public:
+  public:
     int calls = 0;
     void OnEvent(EVENT_TYPE, eng::Component*, eng::Transform*) override { ++calls; }
 };
 
 class EventManagerTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         bus = eng::GameObject::Create("Events")->AddComponent<EventManager>();
@@ -48,7 +49,8 @@ TEST_F(EventManagerTest, RegistersItselfWhenCreatedAndClearsOnlyItsOwnRegistrati
     auto* newer = eng::GameObject::Create("Events2")->AddComponent<EventManager>();
     EXPECT_EQ(EventManager::Instance(), newer);
     eng::DestroyImmediate(bus->gameObject());
-    EXPECT_EQ(EventManager::Instance(), newer) << "destroying the older bus must not unregister the newer one";
+    EXPECT_EQ(EventManager::Instance(), newer)
+        << "destroying the older bus must not unregister the newer one";
     eng::DestroyImmediate(newer->gameObject());
     EXPECT_EQ(EventManager::Instance(), nullptr);
 }

@@ -7,7 +7,7 @@
 
 class EventRecorder : public eng::ComponentT<EventRecorder>, public IEventListener {
     SF_COMPONENT(EventRecorder)
-public:
+  public:
     struct Entry {
         EVENT_TYPE type;
         eng::Component* sender;

@@ -1,8 +1,9 @@
+#include "game/core/game_state.h"
+
 #include <gtest/gtest.h>
 
 #include "core_fixture.h"
 #include "game/core/enum_manager.h"
-#include "game/core/game_state.h"
 
 namespace {
 

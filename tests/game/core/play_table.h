@@ -31,7 +31,9 @@ struct RecordingServices : CoreServiceHooks {
 struct TopDownView {
     static constexpr float kPixelsPerUnit = 50.0f;
     static constexpr float kCenterX = 360.0f, kCenterY = 640.0f;
-    static eng::Vec2 Pixel(float x, float z) { return {kCenterX + x * kPixelsPerUnit, kCenterY + z * kPixelsPerUnit}; }
+    static eng::Vec2 Pixel(float x, float z) {
+        return {kCenterX + x * kPixelsPerUnit, kCenterY + z * kPixelsPerUnit};
+    }
     static eng::Camera* Create() {
         eng::GameObject* g = eng::GameObject::Create("Main Camera");
         g->tag = "MainCamera";
@@ -45,7 +47,7 @@ struct TopDownView {
 };
 
 class PlayTableTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         eng::RegisterPhysicsTypes();

@@ -1,7 +1,8 @@
+#include "game/core/player.h"
+
 #include <gtest/gtest.h>
 
 #include "game/core/al_controller.h"
-#include "game/core/player.h"
 #include "play_table.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST(PlayerInfoBuilder, ChainedSettersAndASharedList) {
 }
 
 class PlayerTest : public PlayTableTest {
-protected:
+  protected:
     /// A human side with stones at these board points, each listed in its record.
     Player* HumanSide(std::initializer_list<eng::Vec2> at, const char* name = "Side") {
         eng::GameObject* g = eng::GameObject::Create(name);
@@ -106,11 +107,13 @@ TEST_F(PlayerTest, OneShotTurnRunsWaitPlayEndAndEndsOnlyAfterRestAndOneFrame) {
     Drag({0, -3}, {0, 0}, 0.3);
     PlayScript();
     long long closedAt = -1, endAt = -1;
-    ASSERT_TRUE(RunUntil([&] {
-        if (closedAt < 0 && !Controller(p)->IsControlPossible()) closedAt = engine->clock().frameCount;
-        if (p->GetCurrentPlayerState() == PlayerState::End) endAt = engine->clock().frameCount;
-        return endAt >= 0;
-    }, 5.0f));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (closedAt < 0 && !Controller(p)->IsControlPossible()) closedAt = engine->clock().frameCount;
+            if (p->GetCurrentPlayerState() == PlayerState::End) endAt = engine->clock().frameCount;
+            return endAt >= 0;
+        },
+        5.0f));
     ASSERT_GE(closedAt, 0);
     EXPECT_EQ(endAt - closedAt, 2) << "the close is seen a frame later, End follows one frame after that";
     EXPECT_LT(Speed(StoneOf(p, 0)), 1.0f) << "the shot stone had come to rest";

@@ -16,7 +16,7 @@
 namespace {
 
 class SandboxTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         eng::RegisterPhysicsTypes();

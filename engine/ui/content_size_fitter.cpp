@@ -1,0 +1,9 @@
+#include "engine/ui/content_size_fitter.h"
+
+#include "engine/ui/graphic.h"
+
+namespace eng {
+
+void ContentSizeFitter::Awake() { RequireRectTransform(*this); }
+
+}  // namespace eng
