@@ -434,8 +434,9 @@ GameObject* Engine::Clone(const GameObject& original, Transform* parent, const s
         root->transform_.SetRotation(pose->second);
     }
     // Wake unless the destination itself is still dormant (a loading scene, a prefab asset).
-    bool parentDormant = parent && parent->owner_.dormant_;
-    if (!parentDormant) Wake(*root);
+    // A copy made while a scene is being built wakes with that scene.
+    bool stayDormant = parent ? parent->owner_.dormant_ : buildingSceneId >= 0;
+    if (!stayDormant) Wake(*root);
     return root;
 }
 

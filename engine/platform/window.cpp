@@ -1,6 +1,8 @@
 // SDL2 backend of Window: the GL ES 3.0 context through EGL, on a display or on the offscreen driver.
 #include "engine/platform/window.h"
 
+#include "engine/platform/sanitizer_support.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -110,6 +112,9 @@ WindowResult Window::Create(const WindowDesc& desc) {
     win->offscreen_ = offscreen;
     win->SetVsync(desc.vsync);
     win->SetKeepAwake(desc.keepAwake);
+#if defined(__SANITIZE_ADDRESS__)
+    PinLoadedLibraries();  // the GL driver is loaded now; keep it mapped so leak reports can name it
+#endif
     result.window = std::move(win);
     return result;
 }

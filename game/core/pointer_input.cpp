@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/render/camera_component.h"
+#include "engine/ui/event_system.h"
 
 PointerFrame PointerInput::Read() {
     PointerFrame p;
@@ -13,8 +14,8 @@ PointerFrame PointerInput::Read() {
     return p;
 }
 
-// The UI toolkit's pointer-over-UI query goes here once it exists; until then nothing is UI.
-bool PointerInput::IsOverUI() { return false; }
+// A press on a button or panel belongs to the UI, never to the stone behind it.
+bool PointerInput::IsOverUI() { return eng::EventSystem::IsPointerOverGameObject(); }
 
 std::optional<eng::Ray> PointerInput::MainCameraRay(eng::Vec2 pixel) {
     if (eng::Camera* cam = eng::Camera::Main()) return cam->ScreenPointToRay(pixel);

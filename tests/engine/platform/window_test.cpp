@@ -6,11 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+
+#include "engine/platform/sanitizer_support.h"
 #include <string>
 
-namespace sftest {
-void PinLoadedLibraries();  // lsan_gl.cpp
-}
 
 namespace {
 
@@ -56,7 +55,7 @@ class OffscreenWindow : public ::testing::Test {
         auto r = eng::Window::Create({.width = 320, .height = 480, .vsync = false, .offscreen = true});
         ASSERT_NE(r.window, nullptr) << "offscreen GL ES 3 window: " << r.error;
         window = std::move(r.window);
-        sftest::PinLoadedLibraries();
+        eng::PinLoadedLibraries();
     }
     std::unique_ptr<eng::Window> window;
 };

@@ -9,13 +9,11 @@
 #include <string>
 #include <thread>
 
+#include "engine/platform/sanitizer_support.h"
 #include "engine/platform/window.h"
 #include "engine/render/render.h"
 
 namespace sftest {
-
-/// See lsan_gl.cpp: keeps the GL driver mapped so leak reports can tell its allocations from ours.
-void PinLoadedLibraries();
 
 class GlTest : public ::testing::Test {
   protected:
@@ -31,7 +29,7 @@ class GlTest : public ::testing::Test {
             {.width = size.x, .height = size.y, .resizable = false, .vsync = false, .offscreen = true});
         ASSERT_NE(w.window, nullptr) << "cannot create an offscreen GL ES 3 window: " << w.error;
         window_ = std::move(w.window);
-        PinLoadedLibraries();
+        eng::PinLoadedLibraries();
         const eng::Size2i d = window_->DrawableSize();
         screen_ = {d.width, d.height};
         auto r = eng::Renderer::Create();

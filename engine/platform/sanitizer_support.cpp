@@ -1,14 +1,12 @@
-// Leak checking beside a software GL driver. Mesa keeps a few allocations for the life of the process
-// and its driver is unloaded when SDL closes video, which leaves LeakSanitizer with stacks it cannot
-// name. PinLoadedLibraries keeps every loaded library mapped, so stacks resolve, and the suppressions
-// below then skip leaks that come from the GL stack only; leaks in our own code still fail the run.
+#include "engine/platform/sanitizer_support.h"
+
 #include <dlfcn.h>
 
 #include <fstream>
 #include <set>
 #include <string>
 
-namespace sftest {
+namespace eng {
 
 void PinLoadedLibraries() {
     std::ifstream maps("/proc/self/maps");
@@ -24,8 +22,9 @@ void PinLoadedLibraries() {
     }
 }
 
-}  // namespace sftest
+}  // namespace eng
 
+// Read by LeakSanitizer at start-up; unused in other builds.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa.so\nleak:libglapi.so\n"
            "leak:libGLX_mesa.so\nleak:libgbm.so\nleak:libdrm.so\nleak:libSDL2-2.0.so\nleak:libX11.so\n";
