@@ -119,7 +119,7 @@ namespace {
 void MakeCameraAndLights() {
     eng::GameObject* cam = eng::GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
-    cam->transform().localPosition = {0, 16, -10};
+    cam->transform().localPosition = {0, 21, -11};
     cam->transform().LookAt(eng::Vec3(0, 0, 0.5f));
     auto* camera = cam->AddComponent<eng::Camera>();
     camera->fieldOfView = 50;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "game/services/object_pooling_manager.h"
+#include "game/services/sound_player.h"
 #include "play_table.h"
 
 namespace {
@@ -413,6 +417,68 @@ TEST_F(AlTest, DieIsOneWay) {
     Al* other = FreeStone(NoDrag(), {40, 5, 40});
     other->OnReceive_DieAl(al->gameObject());
     EXPECT_FALSE(other->IsDie()) << "another stone's floor event is not ours";
+}
+
+}  // namespace
+
+namespace {
+
+class AlServicesTest : public PlayTableTest {
+  protected:
+    void SetUp() override {
+        PlayTableTest::SetUp();
+        CoreServiceHooks::Set(nullptr);  // forward to the real services
+    }
+};
+
+TEST_F(AlServicesTest, AHardContactTakesAHitParticleFromThePoolAtTheStruckStone) {
+    eng::GameObject* spark = eng::GameObject::Create("Spark");
+    spark->SetActive(false);
+    auto* pool = eng::GameObject::Create("ObjectPooling")->AddComponent<ObjectPoolingManager>();
+    pool->list_Pools.push_back({"Hitparticle", eng::Handle<eng::GameObject>(spark), 2});
+    Al* a = Stone(0, -2);
+    Al* b = Stone(0, 0);
+    Frames(2);  // the pool fills its rings when it starts
+    a->Shot(eng::Vec3(0, 0, 8), [] {});
+    ASSERT_TRUE(RunUntil([&] { return Pos(b).z > 0.05f; }, 2.0f));
+    std::vector<float> zs;
+    for (auto& copy : pool->dic_pool["Hitparticle"].Items())
+        if (copy && copy->activeSelf()) zs.push_back(copy->transform().position().z);
+    ASSERT_EQ(zs.size(), 2u) << "one particle per stone of the contact";
+    std::sort(zs.begin(), zs.end());
+    // Each stone puts its particle where the other stone is after the contact's step: the shooter's at
+    // the struck stone (near z = 0), the struck stone's at the shooter, about a diameter behind.
+    EXPECT_NEAR(zs[0], -0.8f, 0.2f);
+    EXPECT_NEAR(zs[1], 0.0f, 0.2f);
+}
+
+TEST_F(AlServicesTest, AHardContactAsksTheSoundServiceForTheStonesHitClip) {
+    eng::GameObject::Create("Sound")->AddComponent<SoundPlayer>();
+    Al* a = Stone(0, -2);
+    Al* b = Stone(0, 0);
+    Frames(2);
+    bool muted = eng::Log::SetMuted(true);
+    eng::Log::ClearLines();
+    a->Shot(eng::Vec3(0, 0, 8), [] {});
+    RunUntil([&] { return Pos(b).z > 0.05f; }, 2.0f);
+    eng::Log::SetMuted(muted);
+    // No clips are registered with this service, so each request arrives as an absent clip.
+    EXPECT_EQ(eng::Log::Count("Sound Clip is Null"), 2);
+}
+
+TEST_F(AlServicesTest, WithoutThePoolAndTheSoundServiceAHitStillBrakesTheShooter) {
+    Al* a = Stone(0, -2);
+    Al* b = Stone(0, 0);
+    Frames(2);
+    bool braked = false;
+    a->Shot(eng::Vec3(0, 0, 8), [] {});
+    RunUntil(
+        [&] {
+            braked |= Body(a)->drag == a->obj_stat.stopPower;
+            return Pos(b).z > 0.5f;
+        },
+        2.0f);
+    EXPECT_TRUE(braked);
 }
 
 }  // namespace
