@@ -1,22 +1,49 @@
 #include "game/game.h"
 
+#include "game/camera/register_camera.h"
 #include "game/core/register_game_core.h"
+#include "game/modes/duel/register_duel.h"
+#include "game/scenes/al_pvp_baduk_game.h"
+#include "game/scenes/al_pvp_baduk_setting.h"
+#include "game/scenes/al_pvp_janggi_game.h"
 #include "game/scenes/al_sandbox.h"
+#include "game/scenes/container_scene.h"
+#include "game/scenes/intro_scene.h"
+#include "game/scenes/robby_scene.h"
+#include "game/scenes/robby_studio.h"
 #include "game/services/object_pool_service.h"
 #include "game/services/register_localization.h"
 #include "game/services/sound_service.h"
+#include "game/shell/loading_service.h"
+#include "game/shell/register_shell.h"
+#include "game/ui/popup_service.h"
+#include "game/ui/ui_widgets.h"
 
 namespace game {
 
 void RegisterGameTypes() {
     RegisterGameCoreTypes();
+    Common::RegisterCameraTypes();
     RegisterLocalizationTypes();
     Container::Sound::RegisterSoundTypes();
     Container::ObjectPooling::RegisterPoolTypes();
+    Container::Popup::RegisterPopupTypes();
+    Container::Loading::RegisterLoadingTypes();
+    Container::UI::RegisterWidgetTypes();
+    RegisterShellTypes();
+    RobbyStudio::RegisterStudioTypes();
+    Pvp::RegisterDuelTypes();
 }
 
 void RegisterGameScenes() {
     RegisterSandboxScene();
+    RegisterIntroScene();
+    RegisterContainerScene();
+    RegisterRobbyScene();
+    RobbyStudio::RegisterStudioScenes();
+    RegisterAlPvPBadukSettingScene();
+    RegisterAlPvpBadukGameScene();
+    RegisterAlPvpJanggiGameScene();
 }
 
 }  // namespace game

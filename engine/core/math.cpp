@@ -25,8 +25,9 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     float temp = (velocity + omega * change) * dt;
     velocity = (velocity - omega * temp) * e;
     float result = target + (change + temp) * e;
-    // Overshoot guard: never pass the target.
-    if ((target - current > 0.0f) == (result > target)) {
+    // Overshoot guard: target - current and result - target of the same (non-zero) sign.
+    const float toTarget = target - current, past = result - target;
+    if ((toTarget > 0.0f && past > 0.0f) || (toTarget < 0.0f && past < 0.0f)) {
         result = target;
         velocity = dt > 0 ? (result - target) / dt : 0.0f;
     }

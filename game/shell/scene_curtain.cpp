@@ -60,8 +60,9 @@ eng::Animator* BuildSceneCurtain(eng::Transform* parent, int sortOrder) {
     eng::Ui::CreateImage("Fill", cover, eng::Ui::Stretch(-2000, -2000, -2000, -2000), eng::Hex("#1F1E25"));
     eng::Ui::CreateLabel("Title", cover, eng::Ui::Centered({600, 80}),
                          {.text = "Stoneflick", .fontSize = 52, .color = eng::Hex("#E6D5B8"), .bold = true});
-    eng::UiImage* bar = eng::Ui::CreateImage("Accent", cover, eng::Ui::Centered({96, 8}, {0, -64}),
-                                             eng::Hex("#E2703A"), eng::Sprites::Rounded(4), eng::ImageType::Sliced);
+    eng::UiImage* bar =
+        eng::Ui::CreateImage("Accent", cover, eng::Ui::Centered({96, 8}, {0, -64}), eng::Hex("#E2703A"),
+                             eng::Sprites::Rounded(4), eng::ImageType::Sliced);
     bar->raycastTarget = false;
     cover->AddComponent<SceneCurtain>();
     auto* animator = cover->AddComponent<eng::Animator>();

@@ -30,8 +30,8 @@ private:
 /// (opacity 0 -> 1) and "CurtainHide" (1 -> 0), each kFadeSeconds long, on unscaled time.
 void SetUpCurtainAnimator(eng::Animator& animator);
 
-/// Builds the curtain canvas (sort order `sortOrder`, above everything but system overlays) into the
+/// Builds the curtain canvas (above the screens and popups, below the loading overlays) into the
 /// scene being built or under `parent`. Returns its animator, for SceneLoader::loadingAnimator.
-eng::Animator* BuildSceneCurtain(eng::Transform* parent = nullptr, int sortOrder = 900);
+eng::Animator* BuildSceneCurtain(eng::Transform* parent = nullptr, int sortOrder = 1050);
 
 }  // namespace Container::SceneManageMent

@@ -27,7 +27,8 @@ void SceneLoader::OnDestroy() {
 void SceneLoader::LoadScene(SceneType type) {
     const std::string_view name = SceneName(type);
     if (name.empty()) {
-        eng::Log::Error("SceneLoader: scene number " + std::to_string(static_cast<int>(type)) + " has no name");
+        eng::Log::Error("SceneLoader: scene number " + std::to_string(static_cast<int>(type)) +
+                        " has no name");
         return;
     }
     LoadScene(std::string(name));

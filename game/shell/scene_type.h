@@ -19,8 +19,15 @@ enum class SceneType : int {
 };
 
 inline constexpr std::array<std::string_view, 9> kSceneNames = {
-    "Intro",           "Container",         "AlMain",  "AlPvP_Robby", "AlPvP_Baduk_Setting",
-    "AlPvp_Baduk_Game", "AlPvp_Janggi_Game", "AlStage", "AlLine",
+    "Intro",
+    "Container",
+    "AlMain",
+    "AlPvP_Robby",
+    "AlPvP_Baduk_Setting",
+    "AlPvp_Baduk_Game",
+    "AlPvp_Janggi_Game",
+    "AlStage",
+    "AlLine",
 };
 
 /// The scene name of a value; empty for a number outside the enumeration.

@@ -1,0 +1,6 @@
+#pragma once
+// The game's cameras: the two-finger orbit camera of the duel and stage modes and its scene rig.
+#include "game/camera/multi_touch_camera.h"
+#include "game/camera/orbit_camera_rig.h"
+#include "game/camera/pivot_follower.h"
+#include "game/camera/register_camera.h"

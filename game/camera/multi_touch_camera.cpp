@@ -1,0 +1,189 @@
+#include "game/camera/multi_touch_camera.h"
+
+#include <utility>
+
+#include "engine/input/input_system.h"
+#include "engine/tween/tween.h"
+#include "game/camera/pivot_follower.h"
+
+namespace Common {
+
+namespace {
+bool IsPanPair(const eng::Vec2& dA, const eng::Vec2& dB) {
+    constexpr float L = MultiTouchCamera::multiTouchLimit;
+    return (dA.x > L && dB.x > L) || (dA.x < -L && dB.x < -L) || (dA.y > L && dB.y > L) ||
+           (dA.y < -L && dB.y < -L);
+}
+}  // namespace
+
+eng::GameObject* MultiTouchCamera::Pivot() {
+    eng::GameObject* pivot = m_Target.Get();
+    if (!pivot && !warnedNoPivot_) {
+        warnedNoPivot_ = true;
+        eng::Log::Warning("MultiTouchCamera: no pivot (m_Target); the camera stays where it is");
+    }
+    return pivot;
+}
+
+void MultiTouchCamera::Measure() {
+    if (measured_) return;
+    measured_ = true;
+    const eng::Vec3 e = transform().eulerAngles();
+    m_fRotX = m_fXSmooth = e.y;
+    m_fRotY = m_fYSmooth = e.x;
+    if (eng::GameObject* pivot = Pivot())
+        m_fDistance = m_fDisTemp =
+            eng::Vector3::Distance(transform().position(), pivot->transform().position());
+}
+
+void MultiTouchCamera::Start() { Measure(); }
+
+void MultiTouchCamera::SetTargetPosition(const eng::Vec3& newPosition) {
+    if (bIsTargetFollow) targetPosition = newPosition;
+}
+
+void MultiTouchCamera::LateUpdate() {
+    if (m_IsPossible && !isMoving_) TouchNavigation();
+
+    eng::GameObject* pivot = Pivot();
+    if (!pivot) return;
+    eng::Transform& p = pivot->transform();
+    const eng::Quat view = eng::Rotation::Euler(m_fYSmooth, m_fXSmooth, 0);
+    // Placed before the pivot moves: the camera sees the pivot where the last frame left it.
+    transform().SetPosition(p.position() + view * eng::Vec3(0, 0, -m_fDistance));
+    transform().SetRotation(view);
+    const eng::Vec3 e = transform().eulerAngles();
+    p.SetEulerAngles({0, e.y, e.z});
+    p.SetPosition(eng::Vector3::SmoothDamp(p.position(), targetPosition, m_fMooveVelocity, kPivotSmoothTime,
+                                           eng::Time::deltaTime()));
+}
+
+bool MultiTouchCamera::InPanBounds(const eng::Vec3& c) const {
+    return !(c.x > m_fPanMax || c.x < m_fPanMin || c.z < m_fPanMin || c.z > m_fPanMax);
+}
+
+void MultiTouchCamera::FreeFollower() {
+    if (auto* follower = gameObject()->GetComponent<IPivotFollower>()) follower->FreeTarget();
+}
+
+void MultiTouchCamera::TouchNavigation() {
+    const float dt = eng::Time::deltaTime();
+    if (eng::Input::touchCount() == 2) {
+        FreeFollower();
+        const eng::Touch& a = eng::Input::GetTouch(0);
+        const eng::Touch& b = eng::Input::GetTouch(1);
+        const eng::Vec2 pA = a.position, pB = b.position, dA = a.deltaPosition, dB = b.deltaPosition;
+        if (IsPanPair(dA, dB)) {
+            // Only the second finger's delta drives the pan, in world axes whatever the yaw.
+            m_fPanPosX = dB.x * m_fPanSpeed * dt;
+            m_fPanPosY = dB.y * m_fPanSpeed * dt;
+            if (eng::GameObject* pivot = Pivot()) {
+                const eng::Vec3 candidate =
+                    pivot->transform().position() + eng::Vec3(-m_fPanPosX, 0, -m_fPanPosY);
+                // Out of bounds: the pan is dropped and the distance holds still for this frame.
+                if (!InPanBounds(candidate)) return;
+                targetPosition = candidate;
+            }
+        } else {
+            const float spread = glm::length(pB - pA);
+            const float previous = glm::length((pB - dB) - (pA - dA));
+            const float change = spread - previous;
+            // Spreading the fingers brings the camera closer.
+            if (change > multiTouchLimit || change < -multiTouchLimit)
+                m_fDisTemp = m_fDistance - change * m_fZoomSpeed * dt;
+        }
+    }
+    m_fDistance =
+        eng::Mathf::Clamp(eng::Mathf::SmoothDamp(m_fDistance, m_fDisTemp, m_fDVelocity, m_fSmoothOffset, dt),
+                          m_fZoomMin, m_fZoomMax);
+}
+
+void MultiTouchCamera::MouseNavigation() {
+    const float dt = eng::Time::deltaTime();
+    m_fRotY = eng::Mathf::Clamp(m_fRotY, static_cast<float>(m_nYMinLimit), static_cast<float>(m_nYMaxLimit));
+    m_fXSmooth = eng::Mathf::SmoothDamp(m_fXSmooth, m_fRotX, m_fXVelocity, m_fSmoothOffset, dt);
+    m_fYSmooth = eng::Mathf::SmoothDamp(m_fYSmooth, m_fRotY, m_fYVelocity, m_fSmoothOffset, dt);
+    m_fYSmooth =
+        eng::Mathf::Clamp(m_fYSmooth, static_cast<float>(m_nYMinLimit), static_cast<float>(m_nYMaxLimit));
+
+    const float wheel = eng::Input::GetAxis("Mouse ScrollWheel");
+    if (wheel != 0) m_fDisTemp = m_fDistance - wheel * m_fZoomSpeed;
+    m_fDistance =
+        eng::Mathf::Clamp(eng::Mathf::SmoothDamp(m_fDistance, m_fDisTemp, m_fDVelocity, m_fSmoothOffset, dt),
+                          m_fZoomMin, m_fZoomMax);
+
+    if (eng::Input::GetMouseButton(1)) {
+        m_fPanPosX = eng::Input::GetAxis("Mouse X") * m_fPanSpeed * 200 * dt;
+        m_fPanPosY = eng::Input::GetAxis("Mouse Y") * m_fPanSpeed * 200 * dt;
+        FreeFollower();
+        if (eng::GameObject* pivot = Pivot()) {
+            const eng::Vec3 candidate =
+                pivot->transform().position() + eng::Vec3(-m_fPanPosX, 0, -m_fPanPosY);
+            if (InPanBounds(candidate)) targetPosition = candidate;
+        }
+    }
+}
+
+void MultiTouchCamera::MoveCamera(float new_dis, float rot_x, float rot_y, float time,
+                                  std::function<void()> actionFinish) {
+    eng::GameObject* pivot = m_Target.Get();
+    const eng::Vec3 here = pivot ? pivot->transform().position() : targetPosition;
+    MoveCamera(new_dis, rot_x, rot_y, here, m_fPanPosX, m_fPanPosY, time, std::move(actionFinish));
+}
+
+void MultiTouchCamera::MoveCamera(float new_dis, float rot_x, float rot_y, const eng::Vec3& targetPos,
+                                  float time, std::function<void()> actionFinish) {
+    MoveCamera(new_dis, rot_x, rot_y, targetPos, m_fPanPosX, m_fPanPosY, time, std::move(actionFinish));
+}
+
+void MultiTouchCamera::MoveCamera(float new_dis, float rot_x, float rot_y, const eng::Vec3& targetPos,
+                                  float pan_x, float pan_y, float time, std::function<void()> actionFinish) {
+    if (isMoving_) {
+        // The running move goes on and keeps its own caller's finish action: overwriting it would leave
+        // that caller (a match waiting to start) without its call-back for ever.
+        if (actionFinish) actionFinish();
+        return;
+    }
+    Measure();  // a move asked for before the first frame starts from the measured pose
+    m_ActionMoveFinish = std::move(actionFinish);
+    isMoving_ = true;
+
+    const eng::TweenDesc d{.duration = time};
+    eng::Tweens::Float(
+        this, [this] { return m_fDistance; }, [this](float v) { UpdateValue_Dis(v); }, new_dis, d);
+    eng::Tweens::Float(
+        this, [this] { return m_fRotX; }, [this](float v) { UpdateValue_RotX(v); }, rot_x, d);
+    eng::Tweens::Float(
+        this, [this] { return m_fRotY; }, [this](float v) { UpdateValue_RotY(v); }, rot_y, d);
+    eng::Tweens::Float(
+        this, [this] { return m_fPanPosX; }, [this](float v) { UpdateValue_PanX(v); }, pan_x, d);
+    eng::Tweens::Float(
+        this, [this] { return m_fPanPosY; }, [this](float v) { UpdateValue_PanY(v); }, pan_y, d);
+    if (eng::GameObject* pivot = Pivot()) eng::Tweens::Move(pivot->transform(), targetPos, d);
+
+    // The end of the move rides on a tween of this camera made after the value tweens: every value has
+    // its final step when the finish action runs, and a pivot destroyed mid-move cannot leave the camera
+    // moving for ever (a tween whose target dies ends without its completion).
+    eng::TweenDesc end = d;
+    eng::Handle<MultiTouchCamera> self(this);
+    end.onComplete = [self] {
+        if (MultiTouchCamera* c = self.Get()) c->EndOfCameraMove();
+    };
+    eng::Tweens::Custom(
+        nullptr, [](float) {}, end, this);
+}
+
+void MultiTouchCamera::EndOfCameraMove() {
+    isMoving_ = false;
+    // Taken out before it runs, so a finish action that starts the next move keeps that move's action.
+    std::function<void()> finish = std::exchange(m_ActionMoveFinish, nullptr);
+    if (finish) finish();
+}
+
+void MultiTouchCamera::UpdateValue_Dis(float v) { m_fDistance = m_fDisTemp = v; }
+void MultiTouchCamera::UpdateValue_RotX(float v) { m_fRotX = m_fXSmooth = v; }
+void MultiTouchCamera::UpdateValue_RotY(float v) { m_fRotY = m_fYSmooth = v; }
+void MultiTouchCamera::UpdateValue_PanX(float v) { m_fPanPosX = v; }
+void MultiTouchCamera::UpdateValue_PanY(float v) { m_fPanPosY = v; }
+
+}  // namespace Common

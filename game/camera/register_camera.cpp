@@ -1,0 +1,8 @@
+#include "game/camera/register_camera.h"
+
+#include "engine/core/core.h"
+#include "game/camera/multi_touch_camera.h"
+
+namespace Common {
+void RegisterCameraTypes() { eng::ComponentTypes::Register<MultiTouchCamera>(); }
+}  // namespace Common

@@ -1,0 +1,324 @@
+#include "game/modes/duel/duel_look.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/render/image.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_data.h"
+#include "engine/render/procedural_textures.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/font.h"
+#include "engine/ui/ui_system.h"
+#include "engine/ui/utf8.h"
+
+namespace Pvp::Look {
+
+eng::Color BlackStone() { return eng::HexColor("#26262B"); }
+eng::Color WhiteStone() { return eng::HexColor("#F2F0EA"); }
+eng::Color JanggiRed() { return eng::HexColor("#C8372D"); }
+eng::Color JanggiBlue() { return eng::HexColor("#1F6F8B"); }
+eng::Color JanggiIvory() { return eng::HexColor("#EADBB8"); }
+eng::Color PanelText() { return eng::HexColor("#3A2E25"); }
+eng::Color MutedText() { return eng::HexColor("#7A6A5C"); }
+
+eng::Vec3 JanggiPoint(int file, int rank) {
+    return {(file - (kJanggiFiles - 1) * 0.5f) * kJanggiSpacing, kBoardTop,
+            ((kJanggiRanks - 1) * 0.5f - rank) * kJanggiSpacing};
+}
+
+// ---- pieces ----
+
+namespace {
+struct PieceInfo {
+    const char* name;
+    const char* blue;  // Cho
+    const char* red;   // Han
+    float radius;      // octagon circumradius
+    float height;
+    int size;          // body mesh: 0 small, 1 middle, 2 large
+};
+constexpr PieceInfo kPieces[kJanggiPieceKinds] = {
+    {"General", "楚", "漢", 0.52f, 0.24f, 2}, {"Chariot", "車", "車", 0.44f, 0.21f, 1},
+    {"Horse", "馬", "馬", 0.44f, 0.21f, 1},   {"Elephant", "象", "象", 0.44f, 0.21f, 1},
+    {"Guard", "士", "士", 0.36f, 0.19f, 0},   {"Cannon", "包", "包", 0.44f, 0.21f, 1},
+    {"Soldier", "卒", "兵", 0.36f, 0.19f, 0},
+};
+const PieceInfo& Info(JanggiPiece p) { return kPieces[static_cast<int>(p)]; }
+}  // namespace
+
+const char* JanggiCharacter(JanggiPiece piece, bool red) { return red ? Info(piece).red : Info(piece).blue; }
+float JanggiPieceRadius(JanggiPiece piece) { return Info(piece).radius; }
+// Between the octagon's inscribed (0.924 R) and circumscribed radius: a hit looks like a touch.
+float JanggiColliderRadius(JanggiPiece piece) { return Info(piece).radius * 0.94f; }
+float JanggiPieceHeight(JanggiPiece piece) { return Info(piece).height; }
+const char* JanggiPieceName(JanggiPiece piece) { return Info(piece).name; }
+std::string JanggiBodyMesh(JanggiPiece piece) { return "DuelJanggiBody" + std::to_string(Info(piece).size); }
+std::string JanggiFaceMaterial(JanggiPiece piece, bool red) {
+    return std::string("DuelJanggiFace_") + (red ? "Red_" : "Blue_") + Info(piece).name;
+}
+
+// ---- drawing on images ----
+
+namespace {
+glm::u8vec4 ToU8(const eng::Color& c) {
+    auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+/// Blends colour `c` with coverage `a` (0..1) over pixel (x, y).
+void Blend(eng::Image& img, int x, int y, const eng::Color& c, float a) {
+    if (a <= 0 || x < 0 || y < 0 || x >= img.width || y >= img.height) return;
+    const glm::u8vec4 d = img.At(x, y);
+    const float sa = c.a * std::min(a, 1.0f);
+    const float da = d.a / 255.0f;
+    const float oa = sa + da * (1 - sa);
+    if (oa <= 0) return;
+    auto mix = [&](float s, uint8_t dv) { return (s * sa + dv / 255.0f * da * (1 - sa)) / oa; };
+    img.Set(x, y, ToU8({mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), oa}));
+}
+
+/// Fills the shape whose signed distance (pixels, negative inside) `sd` gives, anti-aliased over a pixel.
+template <class SignedDistance>
+void FillShape(eng::Image& img, const eng::Color& c, SignedDistance sd) {
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const float d = sd(x + 0.5f, y + 0.5f);
+            Blend(img, x, y, c, std::clamp(0.5f - d, 0.0f, 1.0f));
+        }
+}
+
+float SdCircle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+
+float SdRoundedRect(float x, float y, float w, float h, float inset, float r) {
+    const float hx = w * 0.5f - inset, hy = h * 0.5f - inset;
+    const float qx = std::abs(x - w * 0.5f) - (hx - r), qy = std::abs(y - h * 0.5f) - (hy - r);
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+/// A regular octagon with flat sides facing the axes; `apothem` from the centre to a side.
+float SdOctagon(float x, float y, float cx, float cy, float apothem) {
+    const float dx = std::abs(x - cx), dy = std::abs(y - cy);
+    constexpr float k = 0.70710678f;
+    return std::max({dx, dy, (dx + dy) * k}) - apothem;
+}
+
+/// A font with the pieces' characters: a CJK serif from the system, else whatever has the glyphs.
+eng::Font* PieceFont() {
+    static std::unique_ptr<eng::Font> font;
+    static bool tried = false;
+    if (tried) return font.get();
+    tried = true;
+    const char* paths[] = {
+        "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc",
+        "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+        "/usr/share/fonts/truetype/nanum/NanumMyeongjoBold.ttf",
+    };
+    for (const char* p : paths) {
+        std::string err;
+        auto f = eng::Font::Load("DuelPieces", p, &err);
+        if (f && f->GlyphIndex(U'車') != 0 && f->GlyphIndex(U'漢') != 0) {
+            font = std::move(f);
+            return font.get();
+        }
+    }
+    eng::Log::Warning("duel look: no font with the Janggi characters; the pieces show no characters");
+    return nullptr;
+}
+
+/// Draws one character centred on (cx, cy), `px` pixels per em, in colour `c`.
+void DrawCharacter(eng::Image& img, const char* utf8, float cx, float cy, float px, const eng::Color& c) {
+    eng::Font* font = PieceFont();
+    if (!font) return;
+    std::u32string cps = eng::DecodeUtf8(utf8);
+    if (cps.empty()) return;
+    const int glyph = font->GlyphIndex(cps[0]);
+    if (glyph == 0) return;
+    const eng::GlyphBitmap g = font->Rasterize(glyph, font->ScaleForSize(px));
+    const int ox = static_cast<int>(std::lround(cx - g.width * 0.5f));
+    const int oy = static_cast<int>(std::lround(cy - g.height * 0.5f));
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x) Blend(img, ox + x, oy + y, c, g.alpha[y * g.width + x] / 255.0f);
+}
+
+/// The printed face of a piece: its character (and, for the red side, a ring), on transparency.
+eng::Image PieceFace(JanggiPiece piece, bool red) {
+    constexpr int kSize = 256;
+    eng::Image img(kSize, kSize, {0, 0, 0, 0});
+    const eng::Color ink = red ? JanggiRed() : JanggiBlue();
+    const float c = kSize * 0.5f;
+    if (red) {
+        FillShape(img, ink, [&](float x, float y) {
+            const float d = SdCircle(x, y, c, c, kSize * 0.40f);
+            return std::abs(d) - kSize * 0.022f;
+        });
+    }
+    // A faint lighter offset under the ink reads as a carved stroke.
+    const float em = kSize * (red ? 0.50f : 0.58f);
+    DrawCharacter(img, JanggiCharacter(piece, red), c + 3, c + 4, em, eng::Color(1, 1, 1, 0.55f));
+    DrawCharacter(img, JanggiCharacter(piece, red), c, c, em, ink);
+    return img;
+}
+
+eng::Image ChipImage(const eng::Color& fill, const eng::Color& border, float borderPx) {
+    constexpr int kSize = 160;
+    constexpr float kRadius = 52;
+    eng::Image img(kSize, kSize, {0, 0, 0, 0});
+    FillShape(img, border, [&](float x, float y) { return SdRoundedRect(x, y, kSize, kSize, 2, kRadius); });
+    FillShape(img, fill, [&](float x, float y) {
+        return SdRoundedRect(x, y, kSize, kSize, 2 + borderPx, kRadius - borderPx);
+    });
+    return img;
+}
+
+eng::Image MarkerImage(int side, bool janggi) {
+    constexpr int kSize = 112;
+    const float c = kSize * 0.5f;
+    eng::Image img(kSize, kSize, {0, 0, 0, 0});
+    // A soft drop shadow so the marker sits on the chip.
+    FillShape(img, eng::Color(0, 0, 0, 0.22f), [&](float x, float y) { return SdCircle(x, y, c, c + 4, 48) / 3; });
+    if (!janggi) {
+        const eng::Color body = side == 0 ? BlackStone() : WhiteStone();
+        const eng::Color rim = side == 0 ? eng::HexColor("#111114") : eng::HexColor("#BDB6A8");
+        FillShape(img, rim, [&](float x, float y) { return SdCircle(x, y, c, c, 46); });
+        FillShape(img, body, [&](float x, float y) { return SdCircle(x, y, c, c, 43); });
+        const eng::Color shine = side == 0 ? eng::Color(1, 1, 1, 0.22f) : eng::Color(1, 1, 1, 0.7f);
+        FillShape(img, shine, [&](float x, float y) { return SdCircle(x, y, c - 13, c - 14, 14) / 6; });
+        return img;
+    }
+    const bool red = side == 1;
+    const eng::Color ink = red ? JanggiRed() : JanggiBlue();
+    FillShape(img, ink, [&](float x, float y) { return SdOctagon(x, y, c, c, 44); });
+    FillShape(img, JanggiIvory(), [&](float x, float y) { return SdOctagon(x, y, c, c, 39); });
+    if (red)
+        FillShape(img, ink, [&](float x, float y) { return std::abs(SdCircle(x, y, c, c, 31)) - 2.2f; });
+    DrawCharacter(img, JanggiCharacter(JanggiPiece::General, red), c, c, red ? 40 : 48, ink);
+    return img;
+}
+
+eng::Image HintRingImage() {
+    constexpr int kSize = 128;
+    const float c = kSize * 0.5f;
+    eng::Image img(kSize, kSize, {0, 0, 0, 0});
+    FillShape(img, eng::Color(1, 1, 1, 0.35f), [&](float x, float y) { return SdCircle(x, y, c, c, 26); });
+    FillShape(img, eng::Color(1, 1, 1, 1), [&](float x, float y) { return std::abs(SdCircle(x, y, c, c, 50)) - 5; });
+    FillShape(img, eng::Color(1, 1, 1, 1), [&](float x, float y) { return SdCircle(x, y, c, c, 12); });
+    return img;
+}
+
+}  // namespace
+
+// ---- render assets ----
+
+void EnsureRenderAssets() {
+    eng::RenderSystem* rs = eng::RenderSystem::Find();
+    if (!rs || !rs->renderer()) return;
+    if (!rs->FindMesh(kGoStoneMesh).IsNull()) return;
+    eng::Renderer& r = *rs->renderer();
+
+    // Stones: a Go stone is a flat lens with a rounded rim; Janggi pieces are bevelled octagons.
+    rs->RegisterMesh(kGoStoneMesh, r.CreateMesh(eng::MakeCylinder(
+                                       {.radius = 0.4f, .height = 0.2f, .bevel = 0.075f, .dome = 0.03f, .segments = 48})));
+    const JanggiPiece bySize[3] = {JanggiPiece::Guard, JanggiPiece::Chariot, JanggiPiece::General};
+    for (JanggiPiece p : bySize)
+        rs->RegisterMesh(JanggiBodyMesh(p), r.CreateMesh(eng::MakeCylinder({.radius = JanggiPieceRadius(p),
+                                                                           .height = JanggiPieceHeight(p),
+                                                                           .bevel = 0.03f,
+                                                                           .segments = 8,
+                                                                           .bevelSegments = 3})));
+    rs->RegisterMesh(kDecalMesh, r.CreateMesh(eng::MakePlane({.size = {1, 1}})));
+    rs->RegisterMesh(kGoBoardTopMesh, r.CreateMesh(eng::MakePlane({.size = {kGoBoardSize, kGoBoardSize}})));
+    rs->RegisterMesh(kJanggiBoardTopMesh, r.CreateMesh(eng::MakePlane({.size = {kJanggiWidth, kJanggiDepth}})));
+    // A flat ring lying on the board, for glows under stones.
+    rs->RegisterMesh(kRingMesh, r.CreateMesh(eng::MakeLathe({{0.5f, 0, {0, 1}}, {0.34f, 0, {0, 1}}}, 48)));
+
+    rs->RegisterMaterial(kStoneMaterial,
+                         r.CreateMaterial({.specular = 0.32f, .shininess = 96.0f, .rim = 0.45f}));
+
+    // Boards: straight-grained wood with the printed grid; the sides in a darker cut of the same wood.
+    eng::Image go = eng::MakeWoodImage({.width = 1024, .height = 1024, .seed = 11});
+    eng::DrawGoGrid(go, {.placement = {.rect = {(1 - kGoGridFraction) / 2, (1 - kGoGridFraction) / 2,
+                                                (1 + kGoGridFraction) / 2, (1 + kGoGridFraction) / 2},
+                                       .lineWidth = 2.2f},
+                         .lines = kGoLines,
+                         .starRadius = 6.5f});
+    const eng::TextureDesc clamp{.repeat = false};
+    rs->RegisterMaterial(kGoBoardMaterial, r.CreateMaterial({.texture = r.CreateTexture(go, clamp),
+                                                             .specular = 0.12f,
+                                                             .shininess = 18.0f}));
+    eng::Image janggi = eng::MakeWoodImage({.width = 1000,
+                                            .height = 1100,
+                                            .light = eng::HexColor("#E2C28C"),
+                                            .grain = eng::HexColor("#CDA66C"),
+                                            .streaks = 24,
+                                            .seed = 5});
+    eng::DrawJanggiGrid(janggi, {.placement = {.rect = {(1 - kJanggiGridU) / 2, (1 - kJanggiGridV) / 2,
+                                                        (1 + kJanggiGridU) / 2, (1 + kJanggiGridV) / 2},
+                                               .lineWidth = 2.6f,
+                                               .color = eng::HexColor("#5A3A1E")}});
+    rs->RegisterMaterial(kJanggiBoardMaterial, r.CreateMaterial({.texture = r.CreateTexture(janggi, clamp),
+                                                                 .specular = 0.12f,
+                                                                 .shininess = 18.0f}));
+    eng::Image side = eng::MakeWoodImage({.width = 512,
+                                          .height = 512,
+                                          .light = eng::HexColor("#B98F55"),
+                                          .grain = eng::HexColor("#9C7440"),
+                                          .streaks = 16,
+                                          .seed = 3});
+    rs->RegisterMaterial(kBoardSideMaterial,
+                         r.CreateMaterial({.texture = r.CreateTexture(side), .specular = 0.08f}));
+    rs->RegisterMaterial(kFloorMaterial,
+                         r.CreateMaterial({.baseColor = eng::HexColor("#17161C"), .specular = 0.0f}));
+    rs->RegisterMaterial(kLineMaterial, r.CreateMaterial({.shading = eng::Shading::Unlit,
+                                                          .blend = eng::BlendMode::Alpha,
+                                                          .doubleSided = true}));
+    rs->RegisterMaterial(kGlowMaterial, r.CreateMaterial({.shading = eng::Shading::Unlit,
+                                                          .blend = eng::BlendMode::Additive,
+                                                          .doubleSided = true}));
+
+    for (int k = 0; k < kJanggiPieceKinds; ++k)
+        for (bool red : {false, true}) {
+            const auto piece = static_cast<JanggiPiece>(k);
+            const eng::TextureHandle face = r.CreateTexture(PieceFace(piece, red), clamp);
+            rs->RegisterMaterial(JanggiFaceMaterial(piece, red),
+                                 r.CreateMaterial({.texture = face,
+                                                   .blend = eng::BlendMode::Alpha,
+                                                   .specular = 0.15f}));
+        }
+}
+
+// ---- UI sprites ----
+
+std::string ChipOffSprite() { return "duel:chip_off"; }
+std::string ChipOnSprite(int side, bool janggi) {
+    return std::string("duel:chip_on_") + (janggi ? "janggi_" : "go_") + std::to_string(side);
+}
+std::string MarkerSprite(int side, bool janggi) {
+    return std::string("duel:marker_") + (janggi ? "janggi_" : "go_") + std::to_string(side);
+}
+std::string HintRingSprite() { return "duel:hint_ring"; }
+
+void EnsureUiSprites() {
+    eng::UiSystem* ui = eng::UiSystem::Find();
+    if (!ui || ui->sprites().Find(ChipOffSprite())) return;
+    eng::SpriteLibrary& s = ui->sprites();
+    // Chips are sliced: 60-pixel corners drawn at two pixels per canvas unit.
+    const eng::Vec4 border(60, 60, 60, 60);
+    s.Add(ChipOffSprite(), ChipImage(eng::Color(1.0f, 0.973f, 0.925f, 0.62f), eng::Color(0.9f, 0.835f, 0.72f, 0.9f), 3),
+          border, 2);
+    const eng::Color accent[2][2] = {{eng::HexColor("#E2703A"), eng::HexColor("#E2703A")},
+                                     {JanggiBlue(), JanggiRed()}};
+    for (int board = 0; board < 2; ++board)
+        for (int side = 0; side < 2; ++side) {
+            s.Add(ChipOnSprite(side, board == 1),
+                  ChipImage(eng::Color(1.0f, 0.973f, 0.925f, 0.98f), accent[board][side], 9), border, 2);
+            s.Add(MarkerSprite(side, board == 1), MarkerImage(side, board == 1), {}, 2);
+        }
+    s.Add(HintRingSprite(), HintRingImage(), {}, 2);
+}
+
+}  // namespace Pvp::Look

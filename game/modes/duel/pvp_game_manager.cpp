@@ -1,0 +1,329 @@
+#include "game/modes/duel/pvp_game_manager.h"
+
+#include "engine/input/input.h"
+#include "engine/ui/ui_image.h"
+#include "game/core/player_info.h"
+#include "game/services/localization_manager.h"
+#include "game/shell/app_platform.h"
+#include "game/shell/scene_loader.h"
+#include "game/ui/popup_info.h"
+#include "game/ui/popup_manager.h"
+
+namespace Pvp {
+
+using Container::Popup::PopupAnimationType;
+using Container::Popup::PopupInfo;
+using Container::Popup::PopupManager;
+using Container::SceneManageMent::SceneLoader;
+using Container::SceneManageMent::SceneType;
+
+namespace {
+DuelResult& ResultRecord() {
+    static DuelResult r;
+    return r;
+}
+}  // namespace
+
+const DuelResult& LastDuelResult() { return ResultRecord(); }
+void ResetLastDuelResult() { ResultRecord() = {}; }
+
+// ---- PvpUIMyTurn ----
+
+void PvpUIMyTurn::On() {
+    if (auto* img = gameObject()->GetComponent<eng::UiImage>()) img->sprite = sp_enable;
+}
+
+void PvpUIMyTurn::Off() {
+    if (auto* img = gameObject()->GetComponent<eng::UiImage>()) img->sprite = sp_basic;
+}
+
+bool PvpUIMyTurn::IsOn() const {
+    auto* img = gameObject()->GetComponent<eng::UiImage>();
+    return img && !sp_enable.empty() && img->sprite == sp_enable;
+}
+
+// ---- PvpGameManager ----
+
+std::string PvpGameManager::GetText(const char* key) {
+    auto* loc = Container::Localization::LocalizationManager::Instance();
+    return loc ? loc->GetText(key) : std::string();
+}
+
+void PvpGameManager::LoadScene(SceneType scene) {
+    // The loader lives in the persistent scene; a duel started without it cannot change scenes.
+    if (auto* loader = SceneLoader::Instance()) {
+        loader->LoadScene(scene);
+    } else {
+        eng::Log::Error("PvpGameManager: no scene loader for " +
+                        std::string(Container::SceneManageMent::SceneName(scene)));
+    }
+}
+
+void PvpGameManager::Start() {
+    RegisterDump();
+    pMode = EnumManager::playerMode;
+    OnCreatePlayer(EnumManager::playerMode);
+    OnCreateAl();
+    MoveIntroCamera();
+}
+
+void PvpGameManager::OnDestroy() {
+    // The popup listeners hold handles, so nothing dangles; the dump keeps the last result.
+}
+
+void PvpGameManager::OnCreatePlayer(PlayerMode mode) {
+    auto makeSide = [this](const Player* tpl) -> Player* {
+        if (!tpl) return nullptr;
+        eng::GameObject* g = eng::Instantiate(*tpl->gameObject(), &transform());
+        g->SetActive(true);
+        return g->GetComponent<Player>();
+    };
+
+    Player* side1 = makeSide(base_Player.Get());
+    if (!side1) {
+        eng::Log::Error("PvpGameManager: base_Player is not set");
+        return;
+    }
+    obj_Player1 = eng::Handle<Player>(side1);
+    auto info1 = PlayerInfo::Builder().SetPlayerType(PlayerType::Player1).SetName("Player 1").Build();
+    side1->SetPlayerInfo(info1);
+    side1->gameObject()->name = info1->Name();
+
+    Player* side2 = nullptr;
+    std::shared_ptr<PlayerInfo> info2;
+    if (mode == PlayerMode::ePvsCom) {
+        side2 = makeSide(base_Computer.Get());
+        info2 = PlayerInfo::Builder().SetPlayerType(PlayerType::Computer).SetName("Computer").Build();
+    } else {
+        side2 = makeSide(base_Player.Get());
+        info2 = PlayerInfo::Builder().SetPlayerType(PlayerType::Player2).SetName("Player 2").Build();
+    }
+    if (!side2) {
+        eng::Log::Error("PvpGameManager: no template for side 2");
+        return;
+    }
+    obj_Player2 = eng::Handle<Player>(side2);
+    side2->SetPlayerInfo(info2, info1);
+    side2->gameObject()->name = info2->Name();
+}
+
+void PvpGameManager::MoveIntroCamera() {
+    Common::MultiTouchCamera* cam = cameraNavigator.Get();
+    eng::GameObject* target = cam_Target.Get();
+    if (!cam || !target) {
+        // Without the camera the match still has to begin.
+        eng::Log::Warning("PvpGameManager: no match camera or camera target; the match starts at once");
+        StartGame();
+        return;
+    }
+    eng::Handle<PvpGameManager> self(this);
+    cam->MoveCamera(kIntroDistance, kIntroRotX, kIntroRotY, target->transform().position(), kIntroSeconds,
+                    [self] {
+                        if (PvpGameManager* m = self.Get()) m->StartGame();
+                    });
+}
+
+void PvpGameManager::StartGame() { StartCoroutine(CoGameProcess(), "CoGameProcess"); }
+
+void PvpGameManager::SetIndicator(int side, bool on) {
+    if (side < 0 || side >= static_cast<int>(panel_Player.size())) return;
+    if (PvpUIMyTurn* p = panel_Player[side].Get()) on ? p->On() : p->Off();
+}
+
+void PvpGameManager::ShowTurnBanner(int side) {
+    Common::UISlideMenu* banner = banner_Turn.Get();
+    if (!banner) return;
+    const char* key = side == 0 ? "플레이어1 차례" : pMode == PlayerMode::ePvsP ? "플레이어2 차례" : "컴퓨터 차례";
+    banner->Show(GetText(key));
+}
+
+void PvpGameManager::TurnViewTo(int side) {
+    // Two people share one device: each sees the board from its own end during its turn.
+    if (pMode != PlayerMode::ePvsP) return;
+    Common::MultiTouchCamera* cam = cameraNavigator.Get();
+    eng::GameObject* target = cam_Target.Get();
+    if (!cam || !target || IsGameOver()) return;
+    cam->MoveCamera(kIntroDistance, side == 0 ? 0.0f : 180.0f, kIntroRotY, target->transform().position(),
+                    kViewTurnSeconds, nullptr);
+}
+
+eng::Routine PvpGameManager::CoGameProcess() {
+    phase_ = DuelPhase::Match;
+    for (;;) {
+        if (IsGameOver()) break;
+
+        UpdateUI();
+        ++turns_;
+        currentSide_ = 0;
+        eng::Log::Info("PvpGameManager: turn " + std::to_string(turns_) + ", side 1 at " + std::to_string(eng::Time::time()) + " s");
+        SetIndicator(0, true);
+        ShowTurnBanner(0);
+        if (Player* p1 = obj_Player1.Get()) p1->SetState(PlayerState::Play);
+        co_await eng::Wait::Until([this] {
+            Player* p = obj_Player1.Get();
+            return !p || p->GetCurrentPlayerState() == PlayerState::End;
+        });
+        SetIndicator(0, false);
+        if (Player* p1 = obj_Player1.Get()) p1->SetState(PlayerState::Wait);
+        currentSide_ = -1;
+        TurnViewTo(1);
+        co_await eng::Wait::Seconds{kTurnPause};
+
+        UpdateUI();
+        if (IsGameOver()) break;
+
+        ++turns_;
+        currentSide_ = 1;
+        eng::Log::Info("PvpGameManager: turn " + std::to_string(turns_) + ", side 2 at " + std::to_string(eng::Time::time()) + " s");
+        SetIndicator(1, true);
+        ShowTurnBanner(1);
+        UpdateUI();
+        if (Player* p2 = obj_Player2.Get()) p2->SetState(PlayerState::Play);
+        co_await eng::Wait::Until([this] {
+            Player* p = obj_Player2.Get();
+            return !p || p->GetCurrentPlayerState() == PlayerState::End;
+        });
+        SetIndicator(1, false);
+        if (Player* p2 = obj_Player2.Get()) p2->SetState(PlayerState::Wait);
+        currentSide_ = -1;
+        TurnViewTo(0);
+        co_await eng::Wait::Seconds{kTurnPause};
+
+        UpdateUI();
+    }
+    phase_ = DuelPhase::Over;
+    co_await eng::Wait::Seconds{kGameOverDelay};
+    GameOver();
+}
+
+void PvpGameManager::UpdateUI() {
+    const Player* sides[2] = {obj_Player1.Get(), obj_Player2.Get()};
+    for (int i = 0; i < 2 && i < static_cast<int>(text_Cnt.size()); ++i)
+        if (eng::Text* t = text_Cnt[i].Get()) t->text = std::to_string(sides[i] ? sides[i]->GetAliveAlCount() : 0);
+}
+
+bool PvpGameManager::IsGameOver() const {
+    const Player* p1 = obj_Player1.Get();
+    const Player* p2 = obj_Player2.Get();
+    return !p1 || !p1->IsAlStillAlive() || !p2 || !p2->IsAlStillAlive();
+}
+
+std::string PvpGameManager::GetWinner() const {
+    const Player* p1 = obj_Player1.Get();
+    const Player* p2 = obj_Player2.Get();
+    const bool alive1 = p1 && p1->IsAlStillAlive();
+    const bool alive2 = p2 && p2->IsAlStillAlive();
+    const char* key = nullptr;
+    if (!alive1 && !alive2)
+        key = "무승부! 입니다";
+    else if (!alive1)
+        key = pMode == PlayerMode::ePvsP ? "플레이어2 승리!" : "알까고 승리!";
+    else
+        key = "플레이어1 승리!";
+    return GetText(key);
+}
+
+void PvpGameManager::GameOver() {
+    const std::string title = GetText("게임 종료");
+    const std::string content = GetWinner();
+    DuelResult& r = ResultRecord();
+    r.shown = false;
+    r.title = title;
+    r.content = content;
+    r.scene.clear();
+    r.time = eng::Time::time();
+    for (int i = 0; i < eng::SceneManager::sceneCount(); ++i) {
+        eng::Scene s = eng::SceneManager::GetSceneAt(i);
+        if (s.id == gameObject()->sceneId()) r.scene = s.name;
+    }
+    eng::Log::Info("PvpGameManager: game over: " + content);
+
+    PopupManager* popups = PopupManager::Instance;
+    if (!popups) {
+        eng::Log::Error("PvpGameManager: no popup service for the result");
+        return;
+    }
+    const bool wasOpen = popups->IsShowed();
+    eng::Handle<PvpGameManager> self(this);
+    popups->ShowPopup(PopupInfo::Builder()
+                          .SetTitle(title)
+                          .SetContent(content)
+                          .SetButtons({PopupButtonType::RePlay, PopupButtonType::GoHome})
+                          .SetAnimation(PopupAnimationType::Scale)
+                          .SetListener([self](PopupButtonType t) {
+                              if (PvpGameManager* m = self.Get()) m->OnClickedGameOverPopup(t);
+                          })
+                          .Build());
+    r.shown = !wasOpen && popups->IsShowed();
+}
+
+void PvpGameManager::ShowMenu() {
+    PopupManager* popups = PopupManager::Instance;
+    if (!popups) {
+        eng::Log::Warning("PvpGameManager: no popup service for the menu");
+        return;
+    }
+    eng::Handle<PvpGameManager> self(this);
+    popups->ShowPopup(PopupInfo::Builder()
+                          .SetTitle(GetText("메뉴"))
+                          .SetContent(GetText("메뉴를 선택해주세요"))
+                          .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
+                          .SetListener([self](PopupButtonType t) {
+                              if (PvpGameManager* m = self.Get()) m->OnClickedMenu(t);
+                          })
+                          .Build());
+}
+
+void PvpGameManager::Update() {
+    if (eng::Input::GetKeyDown(eng::Key::Escape)) ShowMenu();
+}
+
+void PvpGameManager::OnClickedMenu(PopupButtonType menu) {
+    switch (menu) {
+        case PopupButtonType::RePlay: LoadScene(SceneType::AlPvp_Baduk_Game); break;
+        case PopupButtonType::GoHome: LoadScene(SceneType::AlPvP_Robby); break;
+        case PopupButtonType::FinishGame: Container::App::Quit(); break;
+        default: break;
+    }
+}
+
+void PvpGameManager::OnClickedGameOverPopup(PopupButtonType type) {
+    switch (type) {
+        case PopupButtonType::GoHome: LoadScene(SceneType::AlPvP_Robby); break;
+        case PopupButtonType::RePlay: LoadScene(SceneType::AlPvp_Baduk_Game); break;
+        default: break;
+    }
+}
+
+void PvpGameManager::RegisterDump() {
+    eng::Engine* engine = eng::Engine::CurrentOrNull();
+    if (!engine) return;
+    eng::Handle<PvpGameManager> self(this);
+    engine->AddDumpSection("duel", [self] {
+        eng::Json d;
+        const DuelResult& r = LastDuelResult();
+        d["result"] = {{"shown", r.shown}, {"title", r.title}, {"content", r.content}, {"scene", r.scene}, {"time", r.time}};
+        if (PvpGameManager* m = self.Get()) {
+            static const char* phases[] = {"Intro", "Match", "Over"};
+            d["phase"] = phases[static_cast<int>(m->phase())];
+            d["mode"] = m->pMode == PlayerMode::ePvsP ? "ePvsP" : "ePvsCom";
+            d["turns"] = m->turnCount();
+            const Player* sides[2] = {m->obj_Player1.Get(), m->obj_Player2.Get()};
+            eng::Json counts = eng::Json::array();
+            for (const Player* p : sides) counts.push_back(p ? p->GetAliveAlCount() : 0);
+            d["stones"] = counts;
+        }
+        if (PopupManager* popups = PopupManager::Instance) {
+            eng::Json p;
+            p["open"] = popups->IsShowed();
+            if (auto* panel = popups->popup.Get()) {
+                if (auto* t = panel->txt_title.Get()) p["title"] = t->text;
+                if (auto* t = panel->txt_content.Get()) p["content"] = t->text;
+            }
+            d["popup"] = p;
+        }
+        return d;
+    });
+}
+
+}  // namespace Pvp

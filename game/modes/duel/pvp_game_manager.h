@@ -1,0 +1,159 @@
+#pragma once
+// The duel: two sides on one board, side 1 always a person, side 2 a second person (ePvsP) or the
+// computer (ePvsCom). The manager creates both sides, lets its board subclass create the stones, flies
+// the match camera in, then alternates turns, side 1 first, until a side has no stone left, and shows
+// the result in a popup whose buttons replay the match or return to the lobby. The back key opens a
+// menu popup at any time; the match goes on behind it.
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/ui/text.h"
+#include "game/core/computer_player.h"
+#include "game/core/enum_manager.h"
+#include "game/core/player.h"
+#include "game/camera/multi_touch_camera.h"
+#include "game/ui/popup_types.h"
+#include "game/shell/scene_type.h"
+#include "game/ui/slide_menu.h"
+
+namespace Pvp {
+
+/// A side's turn indicator: the picture of the image on its own object is `sp_enable` during the
+/// side's turn and `sp_basic` otherwise (sprite names of the UI's sprite library).
+class PvpUIMyTurn : public eng::ComponentT<PvpUIMyTurn> {
+    SF_COMPONENT(PvpUIMyTurn)
+  public:
+    std::string sp_basic;
+    std::string sp_enable;
+
+    template <class V>
+    void Fields(V& v) {
+        v("sp_basic", sp_basic);
+        v("sp_enable", sp_enable);
+    }
+
+    void On();
+    void Off();
+    /// True while the image shows `sp_enable`.
+    [[nodiscard]] bool IsOn() const;
+};
+
+/// Where a duel stands, for the automation dump and the screens.
+enum class DuelPhase { Intro = 0, Match = 1, Over = 2 };
+
+/// Abstract: each board derives from it (through DerivedComponentT, which supplies the field plumbing).
+class PvpGameManager : public eng::Component {
+    SF_COMPONENT(PvpGameManager)
+  public:
+    using PlayerMode = EnumManager::PlayerMode;
+    using PopupButtonType = Container::Popup::PopupButtonType;
+
+    /// Seconds between the end of a turn and the next test.
+    static constexpr float kTurnPause = 2.5f;
+    /// Seconds between the decisive test and the result popup.
+    static constexpr float kGameOverDelay = 1.0f;
+    /// The intro camera move: distance, yaw, pitch (straight down) and seconds.
+    static constexpr float kIntroDistance = 22, kIntroRotX = 0, kIntroRotY = 90, kIntroSeconds = 3;
+    /// Seconds the camera takes to turn the board to the other person (1P vs 2P only).
+    static constexpr float kViewTurnSeconds = 1.2f;
+
+    eng::Handle<Common::MultiTouchCamera> cameraNavigator;
+    /// Template cloned for a human side (kept inactive, so it never plays itself).
+    eng::Handle<Player> base_Player;
+    /// Template cloned for the computer side (kept inactive).
+    eng::Handle<ComputerPlayer> base_Computer;
+    /// Element 0: side 1's indicator; element 1: side 2's.
+    std::vector<eng::Handle<PvpUIMyTurn>> panel_Player;
+    /// The point around which the intro camera move ends.
+    eng::Handle<eng::GameObject> cam_Target;
+    /// Stone counters; element 0 side 1, element 1 side 2.
+    std::vector<eng::Handle<eng::Text>> text_Cnt;
+    eng::Handle<Player> obj_Player1;
+    eng::Handle<Player> obj_Player2;
+    PlayerMode pMode = PlayerMode::ePvsCom;
+    /// The banner that says whose turn begins (may be absent).
+    eng::Handle<Common::UISlideMenu> banner_Turn;
+
+    template <class V>
+    void Fields(V& v) {
+        v("cameraNavigator", cameraNavigator);
+        v("base_Player", base_Player);
+        v("base_Computer", base_Computer);
+        v("panel_Player", panel_Player);
+        v("cam_Target", cam_Target);
+        v("text_Cnt", text_Cnt);
+        v("obj_Player1", obj_Player1);
+        v("obj_Player2", obj_Player2);
+        v("pMode", pMode);
+        v("banner_Turn", banner_Turn);
+    }
+
+    /// Creates both sides: side 1 from base_Player ("Player 1"); side 2 from base_Computer ("Computer")
+    /// in ePvsCom or from base_Player ("Player 2") in ePvsP.
+    virtual void OnCreatePlayer(PlayerMode mode);
+    /// Supplied by the board: creates or collects both sides' stones, hands each side its list and fills
+    /// both counters. Runs after OnCreatePlayer.
+    virtual void OnCreateAl() = 0;
+    /// Starts the intro camera move; StartGame runs when it ends.
+    virtual void MoveIntroCamera();
+    virtual void OnClickedMenu(PopupButtonType menu);
+    virtual void OnClickedGameOverPopup(PopupButtonType type);
+
+    /// Starts the match routine CoGameProcess.
+    void StartGame();
+    /// Both counters show the sides' living stones.
+    void UpdateUI();
+    /// A side has no stone left.
+    [[nodiscard]] bool IsGameOver() const;
+    /// The localized result message (empty without a localization service).
+    [[nodiscard]] std::string GetWinner() const;
+    /// Shows the result popup.
+    void GameOver();
+    /// Shows the menu popup (the back key, and the on-screen menu button).
+    void ShowMenu();
+
+    [[nodiscard]] DuelPhase phase() const { return phase_; }
+    /// Turns begun so far (side 1's first turn is 1).
+    [[nodiscard]] int turnCount() const { return turns_; }
+    /// 0 or 1 for the side whose turn runs; -1 between turns.
+    [[nodiscard]] int currentSide() const { return currentSide_; }
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  protected:
+    /// Asks the scene loader for a scene (logged when there is none).
+    static void LoadScene(Container::SceneManageMent::SceneType scene);
+    /// Localized text of a key; empty without a localization service.
+    static std::string GetText(const char* key);
+    /// In 1P vs 2P, eases the camera to the end of the board where `side` sits (0 or 1).
+    void TurnViewTo(int side);
+    /// Side `side`'s indicator on or off.
+    void SetIndicator(int side, bool on);
+    /// The turn banner, when the screen has one.
+    void ShowTurnBanner(int side);
+
+  private:
+    eng::Routine CoGameProcess();
+    void RegisterDump();
+
+    DuelPhase phase_ = DuelPhase::Intro;
+    int turns_ = 0;
+    int currentSide_ = -1;
+};
+
+/// The texts of the last result popup a duel asked for, kept for the automation dump.
+struct DuelResult {
+    bool shown = false;
+    std::string title;
+    std::string content;
+    std::string scene;
+    /// Game time at which it was asked for (seconds).
+    double time = 0;
+};
+const DuelResult& LastDuelResult();
+void ResetLastDuelResult();
+
+}  // namespace Pvp

@@ -1,0 +1,28 @@
+#include "game/scenes/al_pvp_baduk_game.h"
+
+#include "game/core/al.h"
+#include "game/core/enum_manager.h"
+#include "game/modes/duel/duel_look.h"
+#include "game/modes/duel/duel_scene_kit.h"
+#include "game/modes/duel/pvp_game_manager_baduk.h"
+
+void BuildAlPvpBadukGame(eng::Scene&) {
+    using namespace Pvp;
+    Kit::EnsureServiceScene();
+    Kit::MakeLights();
+    const Kit::MatchView view = Kit::MakeMatchCamera();
+    Kit::MakeBoard("MapParts/DuelBadukBoard");
+
+    eng::GameObject* managerObject = eng::GameObject::Create("PvpGameManager");
+    auto* manager = managerObject->AddComponent<PvpGameManager_Baduk>();
+    const Kit::SideTemplates sides = Kit::MakeSideTemplates(managerObject->transform());
+    const bool twoPeople = EnumManager::playerMode == EnumManager::PlayerMode::ePvsP;
+    const Kit::Hud hud = Kit::MakeHud(false, twoPeople ? "플레이어2" : "컴퓨터");
+    Kit::Wire(*manager, view, sides, hud);
+
+    if (eng::GameObject* stone = eng::Resources::LoadPrefab("MapParts/DuelGoStone"))
+        manager->al = eng::Handle<Al>(stone->GetComponent<Al>());
+    manager->al_Mat = {{Look::kStoneMaterial, Look::BlackStone()}, {Look::kStoneMaterial, Look::WhiteStone()}};
+}
+
+void RegisterAlPvpBadukGameScene() { eng::SceneManager::Register("AlPvp_Baduk_Game", BuildAlPvpBadukGame); }

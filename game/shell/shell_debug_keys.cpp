@@ -1,0 +1,23 @@
+#include "game/shell/shell_debug_keys.h"
+
+#include "engine/input/input_system.h"
+#include "game/services/ad_manager.h"
+#include "game/shell/scene_loader.h"
+
+namespace Container::Shell {
+
+void ShellDebugKeys::Update() {
+    if (eng::Input::GetKeyDown(eng::Key::F7)) {
+        if (auto* ads = Container::Ads::AdManager::Instance())
+            ads->ShowRewardVideo(Container::Ads::Advertiser::Admob, [](Container::Ads::AdResultType r) {
+                eng::Log::Info(std::string("ShellDebugKeys: rewarded video result ") +
+                               std::string(Container::Ads::AdResultName(r)));
+            });
+    }
+    if (eng::Input::GetKeyDown(eng::Key::F8)) {
+        if (auto* loader = Container::SceneManageMent::SceneLoader::Instance())
+            loader->LoadScene(Container::SceneManageMent::SceneType::AlPvP_Robby);
+    }
+}
+
+}  // namespace Container::Shell

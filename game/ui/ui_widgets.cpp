@@ -1,0 +1,12 @@
+#include "game/ui/ui_widgets.h"
+
+namespace Container::UI {
+
+void RegisterWidgetTypes() {
+    eng::ComponentTypes::Register<Common::UISlideMenu>();
+    eng::ComponentTypes::Register<UIButton>();
+    eng::ComponentTypes::Register<UIGroup>();
+    eng::ComponentTypes::Register<UIText>();
+}
+
+}  // namespace Container::UI
