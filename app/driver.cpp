@@ -112,6 +112,10 @@ int Run(const Options& o) {
     game::RegisterGameScenes();
     RegisterDemoScene();
     const std::string start = StartScene(o);
+    // A scene started by name gets the persistent services first, as boot would have loaded them.
+    if (start != "Intro" && start != "Container" && eng::SceneManager::IsRegistered("Container") &&
+        eng::SceneManager::IsRegistered(start))
+        eng::SceneManager::LoadSceneAsync("Container");
     eng::SceneManager::LoadSceneAsync(start);
     eng::Log::Info("stoneflick: starting in scene " + start + (window ? "" : " (headless)"));
 
