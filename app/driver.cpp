@@ -17,6 +17,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/game.h"
 #include "game/services/localization_platform.h"
+#include "game/shell/app_platform.h"
 
 namespace stoneflick {
 
@@ -85,6 +86,8 @@ int Run(const Options& o) {
     eng::DesktopServices services(overrides);
     Container::Localization::UsePlatformServices(&services);
     if (!o.lang.empty()) Container::Localization::OverrideDeviceLanguage(o.lang);
+    Container::App::UsePlatformServices(&services);
+    if (window) Container::App::SetKeepAwakeHandler([&window](bool on) { window->SetKeepAwake(on); });
 
     auto& input = *eng::InputSystem::Find();
     if (!o.inputFile.empty()) {
@@ -187,6 +190,8 @@ int Run(const Options& o) {
         }
     }
     Container::Localization::UsePlatformServices(nullptr);
+    Container::App::UsePlatformServices(nullptr);
+    Container::App::SetKeepAwakeHandler({});
     return rc;
 }
 
