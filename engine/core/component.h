@@ -78,16 +78,17 @@ private:
 };
 
 /// Base for concrete components: supplies the field-list plumbing from T::Fields (when present).
+/// `Base` is Component or an abstract component family (a collider, a UI graphic) that T extends.
 /// Put SF_COMPONENT(T) in the class body for its type name.
-template <class T>
-class ComponentT : public Component {
+template <class T, class Base = Component>
+class ComponentT : public Base {
 public:
     std::unique_ptr<Component> NewBlank() const override { return std::make_unique<T>(); }
     void CopyFieldsFrom(const Component& src, const HandleRemap& map) override {
         CopyFields(static_cast<const T&>(src), static_cast<T&>(*this), map);
     }
     void ReadFields(const Json& j, JsonReadContext& ctx) override {
-        detail::JsonReader r{j, std::string(TypeName()), ctx};
+        detail::JsonReader r{j, std::string(this->TypeName()), ctx};
         VisitFields(static_cast<T&>(*this), r);
     }
     Json WriteFields() const override {

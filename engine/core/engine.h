@@ -143,6 +143,8 @@ private:
     void ProcessSceneLoads();
     bool WaitSatisfied(const WaitState& w) const;
     void Resume(const std::shared_ptr<RoutineState>& s);
+    /// Handles to the tree and its components read absent from now on.
+    void MarkTreeDying(GameObject& root);
     void CallOnDisableTree(GameObject& g);
     void CallOnDestroyTree(GameObject& g);
     void DeleteTree(GameObject* g);

@@ -313,7 +313,12 @@ void Engine::DestroyDeferred(GameObject* g, float delay) {
         delayedDestroys_.push_back({g->id(), clock_.time + delay});
         return;
     }
-    std::vector<GameObject*> stack{g};
+    MarkTreeDying(*g);
+    destroyQueue_.push_back(g->id());
+}
+
+void Engine::MarkTreeDying(GameObject& root) {
+    std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -325,7 +330,6 @@ void Engine::DestroyDeferred(GameObject* g, float delay) {
         }
         for (auto* ch : o->transform_.children_) stack.push_back(ch);
     }
-    destroyQueue_.push_back(g->id());
 }
 
 void Engine::DestroyDeferred(Component* c) {
@@ -361,18 +365,7 @@ void Engine::CallOnDestroyTree(GameObject& g) {
 void Engine::DestroyNow(GameObject* g) {
     if (!g) return;
     // Mark the whole tree first so that callbacks see it as gone.
-    std::vector<GameObject*> stack{g};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        o->dying_ = true;
-        MarkDying(o->id());
-        for (auto& c : o->components_) {
-            c->dying_ = true;
-            MarkDying(c->id());
-        }
-        for (auto* ch : o->transform_.children_) stack.push_back(ch);
-    }
+    MarkTreeDying(*g);
     CallOnDisableTree(*g);
     CallOnDestroyTree(*g);
     if (GameObject* p = g->transform_.parent_) {

@@ -68,24 +68,8 @@ private:
     physics_detail::ColliderRec* rec_ = nullptr;  ///< set while the collider is registered with a world
 };
 
-/// Field-list plumbing for concrete colliders, as ComponentT does for plain components.
+/// Field-list plumbing for concrete colliders.
 template <class T>
-class ColliderT : public Collider {
-public:
-    std::unique_ptr<Component> NewBlank() const override { return std::make_unique<T>(); }
-    void CopyFieldsFrom(const Component& src, const HandleRemap& map) override {
-        CopyFields(static_cast<const T&>(src), static_cast<T&>(*this), map);
-    }
-    void ReadFields(const Json& j, JsonReadContext& ctx) override {
-        detail::JsonReader r{j, std::string(TypeName()), ctx};
-        VisitFields(static_cast<T&>(*this), r);
-    }
-    Json WriteFields() const override {
-        Json o = Json::object();
-        detail::JsonWriter w{o};
-        VisitFields(const_cast<T&>(static_cast<const T&>(*this)), w);
-        return o;
-    }
-};
+using ColliderT = ComponentT<T, Collider>;
 
 }  // namespace eng
