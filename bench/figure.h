@@ -25,12 +25,12 @@ struct FigureSpec {
 
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
-    explicit FigureReporter(std::map<std::string, FigureSpec> specs) : specs_(std::move(specs)) {}
+    explicit FigureReporter(std::map<std::string, FigureSpec> figures) : figures_(std::move(figures)) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (auto& r : runs) {
-            auto it = specs_.find(r.benchmark_name());
-            if (it == specs_.end() || r.iterations == 0) continue;
+            auto it = figures_.find(r.benchmark_name());
+            if (it == figures_.end() || r.iterations == 0) continue;
             double ns = r.GetAdjustedRealTime() * TimeUnitFactor(r.time_unit);
             PrintFigure(it->second.figure, ns * it->second.scale, it->second.unit, it->second.goal);
         }
@@ -46,12 +46,12 @@ private:
         }
         return 1;
     }
-    std::map<std::string, FigureSpec> specs_;
+    std::map<std::string, FigureSpec> figures_;
 };
 
-inline int FigureMain(int argc, char** argv, std::map<std::string, FigureSpec> specs) {
+inline int FigureMain(int argc, char** argv, std::map<std::string, FigureSpec> figures) {
     benchmark::Initialize(&argc, argv);
-    FigureReporter reporter(std::move(specs));
+    FigureReporter reporter(std::move(figures));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
