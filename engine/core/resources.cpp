@@ -85,7 +85,9 @@ GameObject* BuildNode(const Json& j, Transform* parent, const std::string& where
         return nullptr;
     }
     auto& e = Engine::Current();
-    std::string name = j.value("name", std::string("GameObject"));
+    std::string name = "GameObject";
+    if (auto it = j.find("name"); it != j.end()) ReadJsonValue(*it, name, where + ".name", ctx);
+    if (!ctx.ok()) return nullptr;
     GameObject* g = e.NewObject(name, parent, -3, true);
     std::string here = where + "/" + name;
     if (auto it = j.find("tag"); it != j.end()) ReadJsonValue(*it, g->tag, here + ".tag", ctx);

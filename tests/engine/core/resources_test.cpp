@@ -153,3 +153,26 @@ TEST_F(ResourcesTest, PrefabLoadsAsDormantTemplateAndInstantiates) {
     EXPECT_TRUE(Log::Contains("Holder.power"));
     EXPECT_TRUE(Log::Contains("NoSuchThing"));
 }
+
+TEST_F(ResourcesTest, MalformedPrefabsFailWithAReasonInsteadOfThrowing) {
+    ComponentTypes::Register<Holder>();
+    const char* cases[] = {
+        // found by fuzzing: a child whose name is not a string
+        R"({"name":"A","components":[{"type":"Holder","target":"B"}],"children":[{"name":[{"type":"Holder"}]}]})",
+        R"({"name": 5})",
+        R"({"name": "A", "children": {}})",
+        R"({"name": "A", "components": [{"type": 3}]})",
+        R"({"name": "A", "tag": [], "layer": "x"})",
+        R"({"name": "A", "components": [{"type": "Holder", "target": "Nowhere"}]})",
+        R"([1, 2])",
+    };
+    for (const char* text : cases) {
+        std::string why;
+        bool m = Log::SetMuted(true);
+        GameObject* g = Resources::PrefabFromJson(text, "case", &why);
+        Log::SetMuted(m);
+        EXPECT_EQ(g, nullptr) << text;
+        EXPECT_FALSE(why.empty()) << text;
+    }
+    EXPECT_EQ(engine->liveObjectCount(), 0) << "a failed prefab leaves nothing behind";
+}
