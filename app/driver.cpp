@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/demo_scene.h"
+#include "app/game_host.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/core.h"
 #include "engine/input/input_system.h"
@@ -16,6 +17,7 @@
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
 #include "game/game.h"
+#include "game/modes/duel/auto_match.h"
 #include "game/services/localization_platform.h"
 #include "game/shell/app_platform.h"
 
@@ -35,20 +37,13 @@ int RunMain(int argc, char** argv) {
     return Run(p.options);
 }
 
-namespace {
-/// The scene a run starts in: the flag's, else the boot scene, else the engine demo table.
-std::string StartScene(const Options& o) {
-    if (!o.scene.empty()) return o.scene;
-    if (eng::SceneManager::IsRegistered("Intro")) return "Intro";
-    return kDemoScene;
-}
-}  // namespace
-
 int Run(const Options& o) {
-    eng::EngineDesc desc;
-    desc.seed = o.seed;
-    desc.dataDir = o.dataDir;
-    desc.resourceDir = o.resourceDir;
+    if (o.headless && !o.screenshots.empty()) {
+        // Headless means no GL at all; screenshots without a display already get an offscreen window.
+        std::fprintf(stderr, "stoneflick: --screenshot needs a window; leave out --headless (with no display an "
+                             "offscreen one is used)\n");
+        return 2;
+    }
     // A window (real or offscreen) unless headless; screenshots need one even without a display.
     std::unique_ptr<eng::Window> window;
     std::unique_ptr<eng::Renderer> renderer;
@@ -75,18 +70,17 @@ int Run(const Options& o) {
         renderer = std::move(r.renderer);
     }
 
-    // The engine goes after the window and renderer, so it is torn down while GL is still there.
-    eng::Engine engine(desc);
-    eng::InstallRuntime(engine, eng::RuntimeDesc{.sdlInput = window != nullptr,
-                                                 .silentAudio = o.headless,
-                                                 .renderer = renderer.get()});
-    eng::PlatformOverrides overrides;
-    if (!o.lang.empty()) overrides.language = o.lang;
-    if (o.network) overrides.network = *o.network;
-    eng::DesktopServices services(overrides);
-    Container::Localization::UsePlatformServices(&services);
-    if (!o.lang.empty()) Container::Localization::OverrideDeviceLanguage(o.lang);
-    Container::App::UsePlatformServices(&services);
+    // The host (and its engine) goes after the window and renderer, so it is torn down while GL is
+    // still there.
+    GameHost host(HostDesc{.seed = o.seed,
+                           .dataDir = o.dataDir,
+                           .resourceDir = o.resourceDir,
+                           .lang = o.lang,
+                           .network = o.network,
+                           .renderer = renderer.get(),
+                           .sdlInput = window != nullptr,
+                           .silentAudio = o.headless});
+    eng::Engine& engine = host.engine();
     if (window) Container::App::SetKeepAwakeHandler([&window](bool on) { window->SetKeepAwake(on); });
 
     auto& input = *eng::InputSystem::Find();
@@ -111,29 +105,35 @@ int Run(const Options& o) {
         });
     }
 
-    game::RegisterGameTypes();
-    game::RegisterGameScenes();
     RegisterDemoScene();
-    const std::string start = StartScene(o);
-    // A scene started by name gets the persistent services first, as boot would have loaded them.
-    if (start != "Intro" && start != "Container" && eng::SceneManager::IsRegistered("Container") &&
-        eng::SceneManager::IsRegistered(start))
-        eng::SceneManager::LoadSceneAsync("Container");
-    eng::SceneManager::LoadSceneAsync(start);
+    const std::string start = o.scene.empty() ? GameHost::DefaultStartScene(kDemoScene) : o.scene;
+    host.Start(start);
     eng::Log::Info("stoneflick: starting in scene " + start + (window ? "" : " (headless)"));
 
     // Fixed frame time when asked (and always headless), real time in a window.
     const bool fixed = o.fixedDt.has_value() || !window;
     const double fixedDt = o.fixedDt.value_or(1.0 / 60.0);
-    const double limit = o.runSeconds.value_or(window ? 1e18 : 10.0);
+    const double limit = o.runSeconds.value_or(window ? 1e18 : o.autoMatch ? kAutoMatchDefaultLimit : 10.0);
+    // Computer against computer: the first result ends the run.
+    bool autoMatchDone = false;
+    if (o.autoMatch) {
+        Pvp::AutoMatchConfig& am = Pvp::AutoMatch();
+        am.on = true;
+        am.level1 = o.autoMatch->first;
+        am.level2 = o.autoMatch->second;
+        am.onFinished = [&engine, &autoMatchDone](const Pvp::AutoMatchResult& r) {
+            if (autoMatchDone) return;
+            autoMatchDone = true;
+            std::printf("%s\n", Pvp::DescribeAutoMatch(r).c_str());
+            std::fflush(stdout);
+            engine.RequestQuit();
+        };
+    }
     std::vector<Screenshot> shots = o.screenshots;
     int shotFailures = 0;
     auto* render = eng::RenderSystem::Find();
-    auto* audio = eng::AudioSystem::Find();
     auto wall0 = std::chrono::steady_clock::now();
     auto last = wall0;
-    bool paused = false;
-    float savedScale = 1;
     while (!engine.quitRequested() && engine.clock().time < limit - 1e-9) {
         if (window) {
             if (!window->PollEvents()) break;
@@ -143,16 +143,16 @@ int Run(const Options& o) {
                 auto ws = window->WindowSize();
                 input.sdl()->SetWindowSize(ws.width, ws.height, d.width, d.height);
             }
-            if (!focused && !paused) {
-                paused = true;
-                savedScale = engine.clock().timeScale;
-                engine.clock().timeScale = 0;
-                if (audio) audio->SetPaused(true);
-            } else if (focused && paused) {
-                paused = false;
-                engine.clock().timeScale = savedScale;
-                if (audio) audio->SetPaused(false);
-            }
+        }
+        // A script's focus lines stand for the phone sending the game to the background and back, so a
+        // headless run can go through it too. The game is in front only while the window (if any) and
+        // the script both say so. The script sets its focus as a frame begins: it counts from the next.
+        const std::optional<bool> scriptedFocus = input.scriptedFocus();
+        host.SetFocused(focused && scriptedFocus.value_or(true));
+        if (scriptedFocus.has_value() && !*scriptedFocus && input.scriptFinished()) {
+            // Game time stands still and no line is left to bring the game back: the run would never end.
+            eng::Log::Warning("stoneflick: the input script ended with the game in the background; stopping");
+            break;
         }
         for (auto it = shots.begin(); it != shots.end();) {
             if (engine.clock().time + 1e-9 >= it->time && render && renderer) {
@@ -182,6 +182,13 @@ int Run(const Options& o) {
     }
 
     int rc = shotFailures ? 1 : 0;
+    if (o.autoMatch) {
+        if (!autoMatchDone) {
+            std::printf("auto-match: %s no result after %.1f s of game time\n", o.scene.c_str(), engine.clock().time);
+            rc = 3;
+        }
+        Pvp::AutoMatch() = {};
+    }
     if (!o.dumpFile.empty()) {
         std::string why;
         if (!eng::WriteFileAtomic(o.dumpFile, engine.Dump().dump(2) + "\n", &why)) {
@@ -189,9 +196,6 @@ int Run(const Options& o) {
             rc = 1;
         }
     }
-    Container::Localization::UsePlatformServices(nullptr);
-    Container::App::UsePlatformServices(nullptr);
-    Container::App::SetKeepAwakeHandler({});
     return rc;
 }
 

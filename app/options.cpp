@@ -2,9 +2,13 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 namespace stoneflick {
 namespace {
+/// The shortest --fixed-dt, in seconds.
+constexpr double kMinFixedDt = 0.001;
+
 bool ParseDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
     const char* b = s.data();
@@ -16,6 +20,13 @@ bool ParseU64(const std::string& s, uint64_t& out) {
     if (s.empty()) return false;
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+/// A computer level: a whole number in [1, 10].
+bool ParseLevel(const std::string& s, int& out) {
+    uint64_t v;
+    if (!ParseU64(s, v) || v < 1 || v > 10) return false;
+    out = static_cast<int>(v);
+    return true;
 }
 }  // namespace
 
@@ -33,6 +44,8 @@ std::string HelpText() {
            "  --run-seconds T       quit after T seconds of game time\n"
            "  --dump FILE           write a JSON state dump on quit\n"
            "  --screenshot FILE@T   save a PNG at game time T (repeatable)\n"
+           "  --auto-match L1:L2    computer against computer at levels L1 and L2 (1-10) in the duel\n"
+           "                        scene of --scene; prints the winner and the turns, then quits\n"
            "  --help                this text\n";
 }
 
@@ -69,7 +82,10 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         } else if (a == "--fixed-dt") {
             double d;
             if (!next(v)) return fail("--fixed-dt needs a value in seconds");
-            if (!ParseDouble(v, d) || d <= 0 || d > 1) return fail("--fixed-dt: '" + v + "' is not a time in (0, 1] s");
+            // Below a millisecond a run of a few game seconds takes millions of frames, and a value the
+            // engine's float frame time rounds to zero would never end the run at all.
+            if (!ParseDouble(v, d) || d < kMinFixedDt || d > 1)
+                return fail("--fixed-dt: '" + v + "' is not a time from 0.001 to 1 s");
             o.fixedDt = d;
         } else if (a == "--seed") {
             uint64_t s;
@@ -82,6 +98,10 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
             o.dataDir = v;
         } else if (a == "--resources") {
             if (!next(v) || v.empty()) return fail("--resources needs a folder");
+            // Without its folder the game would start blank behind a flood of "not found" lines.
+            std::error_code ec;
+            if (!std::filesystem::is_directory(v, ec))
+                return fail("--resources: '" + v + "' is not a folder");
             o.resourceDir = v;
         } else if (a == "--lang") {
             if (!next(v) || v.empty()) return fail("--lang needs a language name (e.g. Korean, English)");
@@ -112,9 +132,23 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
             if (at == std::string::npos || at == 0 || !ParseDouble(v.substr(at + 1), t) || t < 0)
                 return fail("--screenshot: '" + v + "' is not FILE@SECONDS");
             o.screenshots.push_back({v.substr(0, at), t});
+        } else if (a == "--auto-match") {
+            if (!next(v)) return fail("--auto-match needs levels L1:L2");
+            auto colon = v.find(':');
+            int l1 = 0, l2 = 0;
+            if (colon == std::string::npos || !ParseLevel(v.substr(0, colon), l1) || !ParseLevel(v.substr(colon + 1), l2))
+                return fail("--auto-match: '" + v + "' is not two levels L1:L2, each 1 to 10");
+            o.autoMatch = std::make_pair(l1, l2);
         } else {
             return fail("unknown flag '" + args[i] + "' (see --help)");
         }
+    }
+    if (o.autoMatch) {
+        bool duelScene = false;
+        for (const char* s : kAutoMatchScenes) duelScene = duelScene || o.scene == s;
+        if (!duelScene)
+            return fail("--auto-match needs --scene " + std::string(kAutoMatchScenes[0]) + " or --scene " +
+                        kAutoMatchScenes[1]);
     }
     return r;
 }

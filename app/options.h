@@ -1,7 +1,9 @@
 #pragma once
 // Command-line flags of the stoneflick binary.
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace stoneflick {
@@ -25,6 +27,8 @@ struct Options {
     std::optional<double> runSeconds;
     std::string dumpFile;
     std::vector<Screenshot> screenshots;
+    /// Computer against computer at these levels (side 1, side 2); needs a duel game scene.
+    std::optional<std::pair<int, int>> autoMatch;
     bool help = false;
 };
 
@@ -34,6 +38,10 @@ struct ParseResult {
 };
 
 ParseResult ParseArgs(const std::vector<std::string>& args);
+/// The scenes --auto-match can start in.
+inline constexpr const char* kAutoMatchScenes[] = {"AlPvp_Baduk_Game", "AlPvp_Janggi_Game"};
+/// Game seconds an auto-match may take when --run-seconds is not given.
+inline constexpr double kAutoMatchDefaultLimit = 3600;
 std::string HelpText();
 
 }  // namespace stoneflick

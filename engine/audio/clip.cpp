@@ -2,7 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include "engine/core/settings.h"
 
 namespace eng {
 
@@ -16,19 +16,13 @@ ClipDecodeResult DecodeClip(std::span<const uint8_t> bytes, std::string_view nam
 
 ClipDecodeResult LoadClipFile(const std::string& path) {
     const std::string name = std::filesystem::path(path).stem().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text = ReadFile(path);
+    if (!text) {
         ClipDecodeResult r;
-        r.error = "clip '" + path + "': cannot open file";
+        r.error = "clip '" + path + "': cannot open or read file";
         return r;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        ClipDecodeResult r;
-        r.error = "clip '" + path + "': read error";
-        return r;
-    }
-    return DecodeClip(bytes, name);
+    return DecodeClip({reinterpret_cast<const uint8_t*>(text->data()), text->size()}, name);
 }
 
 }  // namespace eng

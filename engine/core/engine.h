@@ -75,6 +75,8 @@ public:
     std::vector<GameObject*> SceneObjects() const;
     int liveObjectCount() const;
     int liveRoutineCount() const;
+    /// Handle slots ever allocated (live plus free); grows only when more objects live at once.
+    size_t handleSlotCount() const { return slots_.size(); }
 
     /// Extra sections for the state dump, by name.
     void AddDumpSection(const std::string& name, std::function<Json()> fn) { dumpSections_[name] = std::move(fn); }

@@ -7,6 +7,7 @@ namespace {
 struct LogState {
     std::vector<LogLine> lines;
     bool muted = false;
+    long long written[3] = {0, 0, 0};
 };
 LogState& State() {
     static LogState s;
@@ -29,12 +30,15 @@ void Log::Error(std::string_view t) { Write(LogLevel::Error, t); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
+    ++s.written[static_cast<int>(level)];
     if (!s.muted) {
         std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()), text.data());
     }
     if (s.lines.size() >= kKeep) s.lines.erase(s.lines.begin(), s.lines.begin() + kKeep / 4);
     s.lines.push_back({level, std::string(text)});
 }
+
+long long Log::Written(LogLevel level) { return State().written[static_cast<int>(level)]; }
 
 const std::vector<LogLine>& Log::Lines() { return State().lines; }
 void Log::ClearLines() { State().lines.clear(); }

@@ -30,6 +30,10 @@ public:
     /// How many kept lines contain `needle`.
     static int Count(std::string_view needle);
 
+    /// Lines of this level written since the process started (none are dropped from this count);
+    /// long runs check their error count with it.
+    static long long Written(LogLevel level);
+
     /// Stops copying lines to stderr (tests that provoke errors on purpose), returns the old setting.
     static bool SetMuted(bool muted);
 

@@ -1,6 +1,8 @@
 #include "engine/input/input_script.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -96,6 +98,7 @@ struct FingerTrack {
     double busyUntil = -1.0;  // a tap or drag owns the finger up to this time
     int line = 0;             // where it went down or its tap/drag was given
     const char* busyWith = "";
+    int releasedOn = 0;  // the focus loss that last let go of it, while it has not gone down since
 };
 
 ScriptEvent ParseLine(const json& o, int lineNo, double previousT, std::map<int, FingerTrack>& fingers) {
@@ -106,7 +109,7 @@ ScriptEvent ParseLine(const json& o, int lineNo, double previousT, std::map<int,
     e.t = GetNumber(o["t"], "t", 0.0, kMaxTime);
     if (e.t < previousT) Fail("time " + Number(e.t) + " is before the previous event's " + Number(previousT));
 
-    const char* kinds[] = {"tap", "drag", "key", "mouse", "wheel"};
+    const char* kinds[] = {"tap", "drag", "key", "mouse", "wheel", "focus"};
     std::string found;
     for (const char* k : kinds)
         if (o.contains(k)) found += found.empty() ? k : std::string(", ") + k;
@@ -140,6 +143,7 @@ ScriptEvent ParseLine(const json& o, int lineNo, double previousT, std::map<int,
         f.busyUntil = tap ? e.t : e.t + e.seconds;
         f.busyWith = tap ? "tap" : "drag";
         f.line = lineNo;
+        f.releasedOn = 0;
         return e;
     }
     if (o.contains("key")) {
@@ -178,6 +182,21 @@ ScriptEvent ParseLine(const json& o, int lineNo, double previousT, std::map<int,
         e.wheel = static_cast<float>(GetNumber(o["wheel"], "wheel", -kMaxWheel, kMaxWheel));
         return e;
     }
+    if (o.contains("focus")) {
+        e.kind = ScriptEvent::Kind::Focus;
+        OnlyFields(o, {"t", "focus"}, "focus");
+        if (!o["focus"].is_boolean()) Fail("'focus' must be true or false");
+        e.focused = o["focus"].get<bool>();
+        if (!e.focused)
+            // Going to the background lets go of every finger, as on a phone: a tap or drag in
+            // progress is cut short there.
+            for (auto& [id, f] : fingers) {
+                if (f.down || f.busyUntil >= e.t) f.releasedOn = lineNo;
+                f.down = false;
+                f.busyUntil = std::min(f.busyUntil, e.t);
+            }
+        return e;
+    }
     if (o.contains("touch")) {
         e.kind = ScriptEvent::Kind::Touch;
         OnlyFields(o, {"t", "touch", "phase", "x", "y"}, "touch");
@@ -194,7 +213,11 @@ ScriptEvent ParseLine(const json& o, int lineNo, double previousT, std::map<int,
                 Fail(who + " began again without ending (it began on line " + std::to_string(f.line) + ")");
             f.down = true;
             f.line = lineNo;
+            f.releasedOn = 0;
         } else {
+            if (!f.down && f.releasedOn)
+                Fail(who + " is not down (the focus loss of line " + std::to_string(f.releasedOn) +
+                     " let go of it)");
             if (!f.down)
                 Fail(who + " is not down (no Began before this " + std::string(TouchPhaseName(e.phase)) +
                      ")");
@@ -202,7 +225,7 @@ ScriptEvent ParseLine(const json& o, int lineNo, double previousT, std::map<int,
         }
         return e;
     }
-    Fail("no action: expected one of touch, tap, drag, key, mouse, wheel");
+    Fail("no action: expected one of touch, tap, drag, key, mouse, wheel, focus");
 }
 
 }  // namespace
@@ -255,6 +278,13 @@ InputScriptResult ParseInputScript(std::string_view text) {
 }
 
 InputScriptResult LoadInputScript(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        // A folder opens as an empty stream and would pass for an empty script.
+        InputScriptResult r;
+        r.error = InputScriptError{0, "cannot open '" + path + "': it is a folder"};
+        return r;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         InputScriptResult r;

@@ -1,5 +1,7 @@
 #pragma once
-// Input scripts: one JSON object a line, each with a game time "t" in seconds, in time order.
+// Input scripts: one JSON object a line, each with a time "t" in seconds, in time order. "t" is unscaled
+// time, the clock that keeps running while the game is paused (time scale 0), so a script can still close a
+// pause menu or bring a backgrounded game back.
 //
 //   {"t":1.5,"touch":0,"phase":"Began","x":360,"y":500}    a finger (Began, Moved, Ended, Canceled)
 //   {"t":1.6,"tap":[360,500]}                              Began at t, Ended the next frame
@@ -13,6 +15,11 @@
 //                                                          no "down": a click (down, up the next frame)
 //   {"t":2.6,"mouse":"move","x":30,"y":40}                 the cursor moves
 //   {"t":3.0,"wheel":1}                                    wheel notches, positive away from the user
+//   {"t":4.0,"focus":false}                                the app goes to the background (minimized,
+//                                                          another app in front); "focus":true brings it
+//                                                          back. Until the first such line the script
+//                                                          says nothing about focus. Losing focus lets
+//                                                          go of every finger, button and key.
 //
 // "tap" and "drag" take an optional "touch" id (default 0). Positions are pixels, origin bottom-left.
 // Blank lines and lines starting with // or # are skipped. Anything else that is not one of these
@@ -29,11 +36,11 @@
 namespace eng {
 
 struct ScriptEvent {
-    enum class Kind { Touch, Tap, Drag, Key, Mouse, MouseMove, Wheel };
+    enum class Kind { Touch, Tap, Drag, Key, Mouse, MouseMove, Wheel, Focus };
     /// Key and Mouse: what happens. Press = down at t, up the next frame.
     enum class Action { Down, Up, Press };
 
-    double t = 0.0;  ///< game time, seconds, >= 0
+    double t = 0.0;  ///< unscaled time, seconds, >= 0
     int line = 0;    ///< 1-based line in the script
     Kind kind = Kind::Touch;
     int id = 0;                            ///< touch id (Touch, Tap, Drag) or mouse button (Mouse)
@@ -45,6 +52,7 @@ struct ScriptEvent {
     double seconds = 0.0;                  ///< Drag: duration, > 0
     Key key = Key::None;                   ///< Key
     float wheel = 0.f;                     ///< Wheel: notches
+    bool focused = true;                   ///< Focus: in front (true) or in the background (false)
 };
 
 struct InputScriptError {

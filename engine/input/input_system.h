@@ -1,6 +1,7 @@
 #pragma once
 // The input subsystem of an engine context, and the accessors game code reads it through.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,12 @@ class InputSystem : public Subsystem {
     [[nodiscard]] InputScriptResult LoadScript(const std::string& path);
     /// True when no script is installed or all its events have been played.
     [[nodiscard]] bool scriptFinished() const { return !script_ || script_->finished(); }
+    /// The focus the installed script last set: false while it has the app in the background, empty
+    /// without a script or before its first focus line. Set at the start of a frame, so it takes
+    /// effect from the next frame on for whoever applies it (the driver pauses the game with it).
+    [[nodiscard]] std::optional<bool> scriptedFocus() const {
+        return script_ ? script_->focus() : std::nullopt;
+    }
 
     void OnBeginFrame() override;
 

@@ -48,6 +48,15 @@ void ScriptedInput::Start(const ScriptEvent& e, InputQueue& queue) {
         case K::Wheel:
             queue.Push(InputEvent::Wheel(e.wheel));
             break;
+        case K::Focus:
+            // Losing focus lets go of everything held, as the window backend does: taps, drags and
+            // presses in progress end there rather than going on in the background.
+            if (!e.focused) {
+                queue.Push(InputEvent::ReleaseAll());
+                ongoing_.clear();
+            }
+            focus_ = e.focused;
+            break;
     }
 }
 

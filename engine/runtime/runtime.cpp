@@ -22,9 +22,11 @@ void InstallRuntime(Engine& engine, const RuntimeDesc& desc) {
     InstallTweens(engine);
     RegisterAnimTypes();
     InstallRender(engine, desc.renderer);
-    InstallUi(engine);
+    UiSystem& ui = InstallUi(engine);
     RegisterUiTypes();
     if (desc.renderer) InstallUiRendering(engine, *desc.renderer);
+    // Headless runs lay the UI out for its events but never draw it.
+    ui.SetDrawsEachFrame(desc.renderer != nullptr);
 }
 
 }  // namespace eng

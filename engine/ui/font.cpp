@@ -1,18 +1,17 @@
 #include "engine/ui/font.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <stb/stb_truetype.h>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/settings.h"
 
 namespace eng {
 
 struct Font::Impl {
-    std::vector<unsigned char> data;
+    std::string data;
     stbtt_fontinfo info{};
 };
 
@@ -20,16 +19,17 @@ Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& name, const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Read in one go: CJK fonts run to tens of megabytes.
+    std::optional<std::string> bytes = ReadFile(path);
+    if (!bytes) {
         if (error) *error = "cannot open " + path;
         return nullptr;
     }
     std::unique_ptr<Font> f(new Font());
-    f->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    auto& d = f->impl_->data;
-    const int offset = d.empty() ? -1 : stbtt_GetFontOffsetForIndex(d.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&f->impl_->info, d.data(), offset)) {
+    f->impl_->data = std::move(*bytes);
+    const auto* d = reinterpret_cast<const unsigned char*>(f->impl_->data.data());
+    const int offset = f->impl_->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(d, 0);
+    if (offset < 0 || !stbtt_InitFont(&f->impl_->info, d, offset)) {
         if (error) *error = path + " is not a TrueType font";
         return nullptr;
     }

@@ -88,7 +88,13 @@ void UiSystem::OnBeginFrame() {
     events_.Process(in);
 }
 
-void UiSystem::OnRender() { BuildDrawList(); }
+void UiSystem::OnRender() {
+    // The layout still runs: code reading positions after the frame expects this frame's tweens in them.
+    if (drawsEachFrame_)
+        BuildDrawList();
+    else
+        Layout();
+}
 
 void UiSystem::BuildDrawList() {
     Layout();

@@ -49,6 +49,9 @@ public:
     void Layout();
     /// Layout, then the draw list from it (what OnRender does).
     void BuildDrawList();
+    /// Whether OnRender builds the draw list (it lays out either way); a run with nothing to draw it on
+    /// turns this off.
+    void SetDrawsEachFrame(bool on) { drawsEachFrame_ = on; }
 
     [[nodiscard]] const UiDrawList& drawList() const { return draw_; }
     [[nodiscard]] const UiLayout& layout() const { return layout_; }
@@ -79,6 +82,7 @@ private:
     EventSystem events_;
     UiDrawList draw_;
     float layoutScale_ = 1;
+    bool drawsEachFrame_ = true;
 };
 
 /// Adds the UI (and the tweens its buttons use) to an engine, once; later calls return the same one.

@@ -42,10 +42,11 @@ bool Append(eng::Json event) {
 
     const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(what, path, errno);
-    // A line cut short by an earlier crash would swallow this one: start on a fresh line.
+    // A line cut short by an earlier crash would swallow this one: start on a fresh line. When the last
+    // byte cannot be read, start on a fresh line too (an empty line is ignored on reading).
     const off_t size = ::lseek(fd, 0, SEEK_END);
-    char last = '\n';
-    if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') line.insert(line.begin(), '\n');
+    char last = 0;
+    if (size > 0 && (::pread(fd, &last, 1, size - 1) != 1 || last != '\n')) line.insert(line.begin(), '\n');
     // One write per event, so a line is never interleaved with another.
     const ssize_t n = ::write(fd, line.data(), line.size());
     const int err = errno;
@@ -80,17 +81,21 @@ ReadResult ReadEvents(const std::string& path) {
     r.fileFound = true;
     size_t start = 0;
     while (start < text->size()) {
-        const size_t end = text->find('\n', start);
+        size_t end = text->find('\n', start);
         if (end == std::string::npos) {
+            // The file ends inside a line. The next write starts on a fresh line, which then closes this
+            // one as it is now, so it is read now the way it will be read from then on: a whole event that
+            // lost only its newline is kept, anything shorter is skipped (and later counted as a damaged
+            // line), never joined with what comes next.
             r.tornLastLine = true;
-            break;
+            end = text->size();
         }
         const std::string_view line(text->data() + start, end - start);
         start = end + 1;
         if (line.empty()) continue;
         eng::Json j = eng::Json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object() || !j.contains("event") || !j["event"].is_string()) {
-            ++r.skippedLines;
+            if (!r.tornLastLine) ++r.skippedLines;
             continue;
         }
         r.events.push_back(std::move(j));

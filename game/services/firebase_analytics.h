@@ -35,7 +35,9 @@ struct ReadResult {
     bool tornLastLine = false;      ///< the file ended inside a line (a write cut short)
     bool fileFound = false;
 };
-/// Reads an events file: a torn last line is skipped, every earlier line is kept.
+/// Reads an events file. Every complete line that is an event is kept and every other one counted as
+/// skipped. A torn last line is skipped (not counted) unless it is a whole event that lost only its
+/// newline; either way it is read as it will be once the next write has put itself on a fresh line.
 ReadResult ReadEvents(const std::string& path);
 
 /// Back to the values at process start (test fixtures).

@@ -5,6 +5,23 @@
 #include "game/services/localization_table.h"
 
 namespace Container::Localization {
+namespace {
+
+/// Reads the copy of the table kept with the game into an empty `langs`. There is nothing earlier to
+/// keep, so a torn line costs its own row only; every line left out is named with the file.
+void ReadShippedTable(const std::string& tsv, LanguageDictionary& langs) {
+    const std::string file = eng::Resources::Resolve(kTableResource);
+    std::vector<std::string> skipped;
+    std::string why;
+    const TableParse result = ParseLanguageListSkippingShortLines(tsv, langs, skipped, &why);
+    for (const std::string& reason : skipped)
+        eng::Log::Error("LocalizationManager: " + file + ": " + reason + "; the line was skipped");
+    if (result != TableParse::Complete)
+        eng::Log::Error("LocalizationManager: " + file + " was read only in part (" +
+                        std::to_string(langs.size()) + " keys): " + why);
+}
+
+}  // namespace
 
 LocalizationManager::LocalizationManager() : langURL(kDefaultLangURL) {}
 
@@ -21,7 +38,7 @@ void LocalizationManager::Awake() {
     }
     instance_ = id();
     if (Langs.empty()) {
-        if (auto tsv = eng::Resources::LoadText(kTableResource)) SetLanguageList(*tsv);
+        if (auto tsv = eng::Resources::LoadText(kTableResource)) ReadShippedTable(*tsv, Langs);
     }
 }
 

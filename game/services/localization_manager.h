@@ -21,7 +21,8 @@ public:
     /// Address of the table export (HTTP GET of the tab-separated text). Configuration.
     std::string langURL;
     /// The table: key -> (language name -> text). When scene data leaves it empty, the copy of the
-    /// export kept with the game (resources/localization.tsv) is read when the manager is created.
+    /// export kept with the game (resources/localization.tsv) is read when the manager is created; a
+    /// line with too few cells there is skipped (and logged with the file and line), not the whole table.
     LanguageDictionary Langs;
 
     template <class V>

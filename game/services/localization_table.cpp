@@ -63,47 +63,75 @@ std::string_view TrimEnd(std::string_view text) {
     return text.substr(0, end);
 }
 
-TableParse ParseLanguageList(std::string_view tsv, LanguageDictionary& langs, std::string* why) {
+namespace {
+
+/// Both parses: with `skipped` a short line is left out (its reason goes there), without it the parse
+/// stops there and leaves `langs` as it was.
+TableParse Parse(std::string_view tsv, LanguageDictionary& langs, std::string* why,
+                 std::vector<std::string>* skipped) {
     const std::vector<std::string_view> lines = Split(tsv, '\n');
     const size_t m = lines.size();
     const std::vector<std::string_view> header = Split(lines[0], '\t');
     const size_t n = header.size();
 
-    // The whole grid first: a short line anywhere must leave the table as it was.
-    std::vector<std::vector<std::string_view>> grid(m);
+    // The whole grid first: in the strict parse a short line anywhere must leave the table as it was.
+    struct Row {
+        size_t line;  ///< from 1
+        std::vector<std::string_view> cells;
+    };
+    std::vector<Row> grid;
+    grid.reserve(m);
     for (size_t j = 0; j < m; ++j) {
         std::vector<std::string_view> cells = Split(lines[j], '\t');
         if (cells.size() < n) {
             std::string line = std::to_string(j + 1);
-            if (lines[j].empty())
-                Say(why, "line " + line + " is empty, the header has " + std::to_string(n) +
-                             " cells (does the text end with a line feed?)");
-            else
-                Say(why, "line " + line + " has fewer cells than the header (" +
-                             std::to_string(cells.size()) + " of " + std::to_string(n) + ")");
-            return TableParse::ShortLine;
+            std::string reason = lines[j].empty()
+                                     ? "line " + line + " is empty, the header has " + std::to_string(n) +
+                                           " cells (does the text end with a line feed?)"
+                                     : "line " + line + " has fewer cells than the header (" +
+                                           std::to_string(cells.size()) + " of " + std::to_string(n) + ")";
+            if (!skipped) {
+                Say(why, std::move(reason));
+                return TableParse::ShortLine;
+            }
+            skipped->push_back(std::move(reason));
+            continue;
         }
         cells.resize(n);
-        grid[j] = std::move(cells);
+        grid.push_back({j + 1, std::move(cells)});
     }
 
     langs = LanguageDictionary();
-    for (size_t j = 1; j < m; ++j) {
-        std::string key(TrimEnd(grid[j][0]));
-        auto [row, added] = langs.try_emplace(key);
+    const std::vector<std::string_view>& names = grid[0].cells;
+    for (size_t r = 1; r < grid.size(); ++r) {
+        const Row& row = grid[r];
+        std::string key(TrimEnd(row.cells[0]));
+        auto [entry, added] = langs.try_emplace(key);
         if (!added) {
-            Say(why, "line " + std::to_string(j + 1) + ": the key '" + key + "' is already in the table");
+            Say(why, "line " + std::to_string(row.line) + ": the key '" + key + "' is already in the table");
             return TableParse::RepeatedKey;
         }
         for (size_t k = 0; k < n; ++k) {
-            std::string language(TrimEnd(grid[0][k]));
-            if (!row->second.try_emplace(language, grid[j][k]).second) {
-                Say(why, "line " + std::to_string(j + 1) + ": the header names '" + language + "' twice");
+            std::string language(TrimEnd(names[k]));
+            if (!entry->second.try_emplace(language, row.cells[k]).second) {
+                Say(why, "line " + std::to_string(row.line) + ": the header names '" + language + "' twice");
                 return TableParse::RepeatedLanguage;
             }
         }
     }
     return TableParse::Complete;
+}
+
+}  // namespace
+
+TableParse ParseLanguageList(std::string_view tsv, LanguageDictionary& langs, std::string* why) {
+    return Parse(tsv, langs, why, nullptr);
+}
+
+TableParse ParseLanguageListSkippingShortLines(std::string_view tsv, LanguageDictionary& langs,
+                                               std::vector<std::string>& skipped, std::string* why) {
+    skipped.clear();
+    return Parse(tsv, langs, why, &skipped);
 }
 
 }  // namespace Container::Localization

@@ -6,6 +6,7 @@
 // needs as many cells as the header (so an export that ends with a line feed does not parse).
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/ui/language_dictionary.h"
 
@@ -24,6 +25,13 @@ enum class TableParse {
 /// names lose their trailing white space; texts are kept as they are. Each row also maps the key
 /// column's name to the key. `why` gets the reason of a failure (line numbers from 1).
 TableParse ParseLanguageList(std::string_view tsv, LanguageDictionary& langs, std::string* why = nullptr);
+
+/// The same rules, except that a line with fewer cells than the header is left out instead of failing
+/// the parse: its reason (as ParseLanguageList gives it) goes to `skipped`, and the other lines make the
+/// table. For the copy kept with the game, where there is no earlier table to keep and one torn line
+/// must not cost every other text. The result and `why` tell how the lines kept were read.
+TableParse ParseLanguageListSkippingShortLines(std::string_view tsv, LanguageDictionary& langs,
+                                               std::vector<std::string>& skipped, std::string* why = nullptr);
 
 /// `text` without its trailing white space (Unicode White_Space, UTF-8: spaces, tabs, carriage
 /// returns, no-break and ideographic spaces...). Invalid UTF-8 at the end is kept.

@@ -2,7 +2,9 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/ui_image.h"
+#include "game/core/computer_ai.h"
 #include "game/core/player_info.h"
+#include "game/modes/duel/auto_match.h"
 #include "game/services/localization_manager.h"
 #include "game/shell/app_platform.h"
 #include "game/shell/scene_loader.h"
@@ -60,6 +62,7 @@ void PvpGameManager::LoadScene(SceneType scene) {
 }
 
 void PvpGameManager::Start() {
+    startedAt_ = eng::Engine::Current().clock().time;
     RegisterDump();
     pMode = EnumManager::playerMode;
     OnCreatePlayer(EnumManager::playerMode);
@@ -78,25 +81,31 @@ void PvpGameManager::OnCreatePlayer(PlayerMode mode) {
         g->SetActive(true);
         return g->GetComponent<Player>();
     };
+    const AutoMatchConfig& autoMatch = AutoMatch();
 
-    Player* side1 = makeSide(base_Player.Get());
+    Player* side1 = makeSide(autoMatch.on ? base_Computer.Get() : base_Player.Get());
     if (!side1) {
-        eng::Log::Error("PvpGameManager: base_Player is not set");
+        eng::Log::Error(autoMatch.on ? "PvpGameManager: base_Computer is not set" : "PvpGameManager: base_Player is not set");
         return;
     }
     obj_Player1 = eng::Handle<Player>(side1);
     auto info1 = PlayerInfo::Builder().SetPlayerType(PlayerType::Player1).SetName("Player 1").Build();
-    side1->SetPlayerInfo(info1);
     side1->gameObject()->name = info1->Name();
 
     Player* side2 = nullptr;
     std::shared_ptr<PlayerInfo> info2;
-    if (mode == PlayerMode::ePvsCom) {
+    if (mode == PlayerMode::ePvsCom || autoMatch.on) {
         side2 = makeSide(base_Computer.Get());
         info2 = PlayerInfo::Builder().SetPlayerType(PlayerType::Computer).SetName("Computer").Build();
     } else {
         side2 = makeSide(base_Player.Get());
         info2 = PlayerInfo::Builder().SetPlayerType(PlayerType::Player2).SetName("Player 2").Build();
+    }
+    if (autoMatch.on) {
+        // Side 1 is a computer too; its brain aims at side 2's stones.
+        side1->SetPlayerInfo(info1, info2);
+    } else {
+        side1->SetPlayerInfo(info1);
     }
     if (!side2) {
         eng::Log::Error("PvpGameManager: no template for side 2");
@@ -105,6 +114,13 @@ void PvpGameManager::OnCreatePlayer(PlayerMode mode) {
     obj_Player2 = eng::Handle<Player>(side2);
     side2->SetPlayerInfo(info2, info1);
     side2->gameObject()->name = info2->Name();
+    if (autoMatch.on) {
+        // Each side plays at its own level instead of the lobby's one.
+        const int levels[2] = {autoMatch.level1, autoMatch.level2};
+        Player* sides[2] = {side1, side2};
+        for (int i = 0; i < 2; ++i)
+            if (auto* ai = sides[i]->gameObject()->GetComponent<ComputerAI>()) ai->Level = levels[i];
+    }
 }
 
 void PvpGameManager::MoveIntroCamera() {
@@ -237,6 +253,7 @@ void PvpGameManager::GameOver() {
         if (s.id == gameObject()->sceneId()) r.scene = s.name;
     }
     eng::Log::Info("PvpGameManager: game over: " + content);
+    ReportAutoMatch(r.scene);
 
     PopupManager* popups = PopupManager::Instance;
     if (!popups) {
@@ -255,6 +272,24 @@ void PvpGameManager::GameOver() {
                           })
                           .Build());
     r.shown = !wasOpen && popups->IsShowed();
+}
+
+void PvpGameManager::ReportAutoMatch(const std::string& scene) const {
+    const AutoMatchConfig& autoMatch = AutoMatch();
+    if (!autoMatch.on) return;
+    const Player* p1 = obj_Player1.Get();
+    const Player* p2 = obj_Player2.Get();
+    AutoMatchResult a;
+    a.stones1 = p1 ? p1->GetAliveAlCount() : 0;
+    a.stones2 = p2 ? p2->GetAliveAlCount() : 0;
+    a.winner = a.stones1 > 0 && a.stones2 == 0 ? 1 : a.stones2 > 0 && a.stones1 == 0 ? 2 : 0;
+    a.turns = turns_;
+    a.level1 = autoMatch.level1;
+    a.level2 = autoMatch.level2;
+    a.gameSeconds = eng::Engine::Current().clock().time - startedAt_;
+    a.scene = scene;
+    eng::Log::Info(DescribeAutoMatch(a));
+    if (autoMatch.onFinished) autoMatch.onFinished(a);
 }
 
 void PvpGameManager::ShowMenu() {

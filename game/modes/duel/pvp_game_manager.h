@@ -138,10 +138,13 @@ class PvpGameManager : public eng::Component {
   private:
     eng::Routine CoGameProcess();
     void RegisterDump();
+    /// Computer-against-computer runs only: hands the outcome to whoever switched them on.
+    void ReportAutoMatch(const std::string& scene) const;
 
     DuelPhase phase_ = DuelPhase::Intro;
     int turns_ = 0;
     int currentSide_ = -1;
+    double startedAt_ = 0;
 };
 
 /// The texts of the last result popup a duel asked for, kept for the automation dump.

@@ -42,6 +42,9 @@ TEST(Cli, BadFlagsAreRefusedWithAMessage) {
         {{"--fixed-dt", "abc"}, "--fixed-dt"},
         {{"--fixed-dt", "0"}, "--fixed-dt"},
         {{"--fixed-dt"}, "--fixed-dt"},
+        {{"--fixed-dt", "1e-50"}, "--fixed-dt"},  // a zero frame time as float: the run would never end
+        {{"--fixed-dt", "0.0005"}, "--fixed-dt"},
+        {{"--resources", "/nonexistent-stoneflick-resources"}, "--resources"},
         {{"--seed", "-3"}, "--seed"},
         {{"--seed", "12x"}, "--seed"},
         {{"--network", "maybe"}, "--network"},

@@ -89,3 +89,104 @@ TEST(DuelAutomation, AGoBoardDuelAgainstTheComputerPlaysToItsResultTheSameWayEve
     EXPECT_EQ(b["duel"], duel);
     EXPECT_EQ(Stones(b), stones);
 }
+
+namespace {
+/// FNV-1a over the end state: every stone's name and resting place to the millimetre, the turns and the
+/// stones each side has left (which name the winner whatever the device's language). Millimetres, so
+/// that the hash names the outcome rather than float noise.
+uint64_t StateHash(const nlohmann::json& dump) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const std::string& s) {
+        for (unsigned char ch : s) {
+            h ^= ch;
+            h *= 1099511628211ull;
+        }
+        h ^= 0xff;
+        h *= 1099511628211ull;
+    };
+    for (const auto& [name, p] : Stones(dump)) {
+        mix(name);
+        for (float v : p) mix(std::to_string(std::lround(v * 1000.0f)));
+    }
+    mix(std::to_string(dump["duel"]["turns"].get<int>()));
+    for (const auto& left : dump["duel"]["stones"]) mix(std::to_string(left.get<int>()));
+    return h;
+}
+}  // namespace
+
+// The reference duel's outcome is pinned: a change to physics, the computer's aim, the turn flow or the
+// random draws that alters how this match ends shows up here, in both the plain and the sanitized build.
+TEST(DuelAutomation, TheReferenceDuelEndsInTheKnownStateInEveryProcess) {
+    constexpr uint64_t kKnownHash = 13820425573901634280ull;
+    Tmp tmp;
+    const nlohmann::json a = RunDuel(tmp.p, "one");
+    const nlohmann::json b = RunDuel(tmp.p, "two");
+    ASSERT_FALSE(a.is_discarded());
+    ASSERT_FALSE(b.is_discarded());
+    const uint64_t ha = StateHash(a), hb = StateHash(b);
+    EXPECT_EQ(ha, hb) << "two processes with the same seed and input ended differently";
+    EXPECT_EQ(ha, kKnownHash) << "the reference duel now ends differently (turns " << a["duel"]["turns"]
+                              << ", winner " << a["duel"]["result"]["content"] << "); if that change is intended, "
+                              << "set kKnownHash to " << ha;
+}
+
+namespace {
+struct AutoRun {
+    int rc = -1;
+    std::string out, err;
+};
+AutoRun RunAutoMatch(const fs::path& dir, const std::string& args) {
+    const fs::path out = dir / "out.txt", err = dir / "err.txt";
+    const std::string cmd = std::string(STONEFLICK_BINARY) + " --headless --data-dir " + (dir / "data").string() +
+                            " " + args + " >" + out.string() + " 2>" + err.string();
+    const int rc = std::system(cmd.c_str());
+    AutoRun r;
+    r.rc = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    auto slurp = [](const fs::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    r.out = slurp(out);
+    r.err = slurp(err);
+    return r;
+}
+}  // namespace
+
+TEST(DuelAutomation, ComputerAgainstComputerPrintsTheWinnerAndTheTurns) {
+    Tmp tmp;
+    for (const char* scene : {"AlPvp_Janggi_Game", "AlPvp_Baduk_Game"}) {
+        SCOPED_TRACE(scene);
+        const AutoRun r = RunAutoMatch(tmp.p, std::string("--seed 3 --scene ") + scene + " --auto-match 3:5");
+        EXPECT_EQ(r.rc, 0) << r.err;
+        char sceneName[64] = {};
+        int winner = 0, level = 0, turns = 0, left1 = -1, left2 = -1, l1 = 0, l2 = 0;
+        float seconds = 0;
+        const int got = std::sscanf(r.out.c_str(),
+                                    "auto-match: %63s winner side %d (level %d) after %d turns, %f s of game time, "
+                                    "stones left %d:%d (levels %d:%d)",
+                                    sceneName, &winner, &level, &turns, &seconds, &left1, &left2, &l1, &l2);
+        ASSERT_EQ(got, 9) << r.out;
+        EXPECT_STREQ(sceneName, scene);
+        EXPECT_EQ(l1, 3);
+        EXPECT_EQ(l2, 5);
+        ASSERT_TRUE(winner == 1 || winner == 2);
+        EXPECT_EQ(level, winner == 1 ? 3 : 5);
+        EXPECT_EQ(winner == 1 ? left2 : left1, 0);
+        EXPECT_GT(winner == 1 ? left1 : left2, 0);
+        EXPECT_GE(turns, 2);
+        EXPECT_GT(seconds, 0);
+    }
+    // A run stopped before the end says so and fails.
+    const AutoRun cut = RunAutoMatch(tmp.p, "--scene AlPvp_Janggi_Game --auto-match 3:5 --run-seconds 5");
+    EXPECT_EQ(cut.rc, 3);
+    EXPECT_NE(cut.out.find("auto-match: AlPvp_Janggi_Game no result after"), std::string::npos) << cut.out;
+    // Bad levels or a scene that is not a duel are refused before anything starts.
+    for (const char* bad : {"--scene AlPvp_Janggi_Game --auto-match 0:3", "--scene AlPvp_Janggi_Game --auto-match 3",
+                            "--scene AlPvp_Janggi_Game --auto-match 3:11", "--scene AlPvp_Janggi_Game --auto-match a:b",
+                            "--auto-match 3:5", "--scene AlPvP_Robby --auto-match 3:5"}) {
+        SCOPED_TRACE(bad);
+        const AutoRun r = RunAutoMatch(tmp.p, bad);
+        EXPECT_EQ(r.rc, 2);
+        EXPECT_NE(r.err.find("--auto-match"), std::string::npos) << r.err;
+    }
+}

@@ -2,36 +2,15 @@
 
 #include <fstream>
 
+#include "support/record_types.h"
 #include "test_support.h"
 
 using namespace eng;
 
 namespace {
-struct Coord {
-    float x = 0, z = 0;
-    template <class V>
-    void Fields(V& v) {
-        v("x", x);
-        v("z", z);
-    }
-};
-struct Record {
-    int mapNumber = 1;
-    float limit = 30;
-    std::string title = "none";
-    bool flag = false;
-    std::vector<Coord> coords;
-    Vec3 offset{0};
-    template <class V>
-    void Fields(V& v) {
-        v("mapNumber", mapNumber);
-        v("limit", limit);
-        v("title", title);
-        v("flag", flag);
-        v("coords", coords);
-        v("offset", offset);
-    }
-};
+using sftest::Holder;
+using sftest::Record;
+
 struct ResourcesTest : ::testing::Test {
     TempDir data, res;
     std::unique_ptr<Engine> engine;
@@ -110,20 +89,6 @@ TEST_F(ResourcesTest, AsyncLoadDeliversOnALaterFrame) {
     EXPECT_TRUE(u->finished);
     EXPECT_EQ(u->got.value_or(""), "hi");
 }
-
-namespace {
-struct Holder : ComponentT<Holder> {
-    SF_COMPONENT(Holder)
-public:
-    float power = 1;
-    Handle<GameObject> target;
-    template <class V>
-    void Fields(V& v) {
-        v("power", power);
-        v("target", target);
-    }
-};
-}  // namespace
 
 TEST_F(ResourcesTest, PrefabLoadsAsDormantTemplateAndInstantiates) {
     ComponentTypes::Register<Holder>();

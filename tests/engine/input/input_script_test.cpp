@@ -76,6 +76,37 @@ TEST(InputScript, ParsesEveryFormAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(r.events[11].line, 16);
 }
 
+TEST(InputScript, FocusLinesSendTheAppToTheBackgroundAndBack) {
+    InputScriptResult r = ParseInputScript(
+        "{\"t\":0.5,\"tap\":[1,2]}\n"
+        "{\"t\":2,\"focus\":false}\n"
+        "{\"t\":2,\"key\":\"Escape\"}\n"
+        "{\"t\":5.25,\"focus\":true}\n");
+    ASSERT_TRUE(r.ok()) << r.Describe();
+    ASSERT_EQ(r.events.size(), 4u);
+    EXPECT_EQ(r.events[1].kind, K::Focus);
+    EXPECT_FALSE(r.events[1].focused);
+    EXPECT_DOUBLE_EQ(r.events[1].t, 2.0);
+    EXPECT_EQ(r.events[1].line, 2);
+    EXPECT_EQ(r.events[3].kind, K::Focus);
+    EXPECT_TRUE(r.events[3].focused);
+    EXPECT_DOUBLE_EQ(r.events[3].t, 5.25);
+    // Other input may share a focus line's time: focus is not a finger or a key.
+    EXPECT_EQ(r.events[2].kind, K::Key);
+}
+
+TEST(InputScript, AFocusLossFreesTheFingersItLetGoOf) {
+    // A finger that was down, or in a drag, may go down again after the app went to the background.
+    InputScriptResult r = ParseInputScript(
+        "{\"t\":1,\"touch\":0,\"phase\":\"Began\",\"x\":1,\"y\":1}\n"
+        "{\"t\":1,\"drag\":{\"from\":[0,0],\"to\":[9,9],\"seconds\":5},\"touch\":1}\n"
+        "{\"t\":2,\"focus\":false}\n"
+        "{\"t\":3,\"touch\":0,\"phase\":\"Began\",\"x\":1,\"y\":1}\n"
+        "{\"t\":3,\"tap\":[2,2],\"touch\":1}\n");
+    EXPECT_TRUE(r.ok()) << r.Describe();
+    EXPECT_EQ(r.events.size(), 5u);
+}
+
 TEST(InputScript, EmptyTextIsAnEmptyScript) {
     InputScriptResult r = ParseInputScript("");
     EXPECT_TRUE(r.ok());
@@ -168,6 +199,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"MouseMoveWithoutXY", "{\"t\":1,\"mouse\":\"move\"}", 1, "both 'x' and 'y'"},
         BadScript{"MouseButtonOnlyX", "{\"t\":1,\"mouse\":0,\"x\":5}", 1, "both 'x' and 'y'"},
         BadScript{"WheelNotNumber", "{\"t\":1,\"wheel\":true}", 1, "'wheel' must be a number"},
+        BadScript{"FocusNumber", "{\"t\":0,\"key\":\"A\"}\n{\"t\":1,\"focus\":0}", 2,
+                  "'focus' must be true or false"},
+        BadScript{"FocusString", "{\"t\":1,\"focus\":\"false\"}", 1, "'focus' must be true or false"},
+        BadScript{"FocusNull", "{\"t\":1,\"focus\":null}", 1, "'focus' must be true or false"},
+        BadScript{"FocusAndAKey", "{\"t\":1,\"focus\":false,\"key\":\"A\"}", 1, "more than one action"},
+        BadScript{"FocusWithAPosition", "{\"t\":1,\"focus\":true,\"x\":1,\"y\":1}", 1,
+                  "unknown field 'x' for a focus event"},
+        BadScript{"EndedAfterAFocusLoss",
+                  "{\"t\":1,\"touch\":0,\"phase\":\"Began\",\"x\":1,\"y\":1}\n{\"t\":2,\"focus\":false}\n"
+                  "{\"t\":3,\"focus\":true}\n{\"t\":3,\"touch\":0,\"phase\":\"Ended\",\"x\":1,\"y\":1}",
+                  4, "the focus loss of line 2 let go of it"},
+        BadScript{"TapAtTheTimeOfTheFocusLossThatCutItsDrag",
+                  "{\"t\":1,\"drag\":{\"from\":[0,0],\"to\":[9,9],\"seconds\":5}}\n{\"t\":2,\"focus\":false}\n"
+                  "{\"t\":2,\"tap\":[1,1]}",
+                  3, "still in the drag of line 1"},
+        BadScript{"FocusTimeGoesBack", "{\"t\":3,\"focus\":false}\n{\"t\":2,\"focus\":true}", 2,
+                  "before the previous"},
         BadScript{"ErrorAfterGoodLines",
                   "{\"t\":0,\"key\":\"A\"}\n\n{\"t\":0,\"key\":\"A\"}\n{\"t\":1,\"wheel\":null}", 4,
                   "'wheel'"}),
@@ -210,6 +258,10 @@ TEST(InputScript, LoadsFromAFileAndReportsAMissingOne) {
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error->line, 0);
     EXPECT_NE(missing.Describe().find("cannot open"), std::string::npos);
+    // A folder would read as an empty script and the run would go on without the input it was given.
+    InputScriptResult folder = LoadInputScript(dir.string());
+    ASSERT_FALSE(folder.ok());
+    EXPECT_NE(folder.Describe().find("it is a folder"), std::string::npos) << folder.Describe();
     std::filesystem::remove_all(dir);
 }
 

@@ -89,6 +89,29 @@ TEST_F(InputSystemTest, ScriptTimeIsUnscaled) {
     EXPECT_EQ(probe_->FirstFrame([](const Probe::Seen& s) { return s.escapeDown; }), 3);
 }
 
+TEST_F(InputSystemTest, ScriptedFocusComesBackWhileGameTimeStandsStill) {
+    EXPECT_EQ(input_->scriptedFocus(), std::nullopt) << "no script";
+    Script("{\"t\":0.2,\"focus\":false}\n{\"t\":0.5,\"focus\":true}");
+    EXPECT_EQ(input_->scriptedFocus(), std::nullopt) << "before the first focus line";
+    std::vector<std::optional<bool>> seen;
+    for (int i = 0; i < 9; ++i) {
+        // As the driver pauses the game: what the script set counts from the next frame on.
+        engine_->clock().timeScale = input_->scriptedFocus().value_or(true) ? 1.f : 0.f;
+        engine_->RunFrame(0.1f);
+        seen.push_back(input_->scriptedFocus());
+    }
+    // The frames beginning at 0.2 and 0.5 took the lines, although game time stood still in between.
+    const std::vector<std::optional<bool>> expected{std::nullopt, std::nullopt, false, false, false,
+                                                    true,         true,         true,  true};
+    EXPECT_EQ(seen, expected);
+    EXPECT_NEAR(engine_->clock().time, 0.6, 1e-6) << "three of nine frames were paused";
+    EXPECT_NEAR(engine_->clock().unscaledTime, 0.9, 1e-6);
+    EXPECT_TRUE(input_->scriptFinished());
+
+    Script("{\"t\":5,\"key\":\"A\"}");
+    EXPECT_EQ(input_->scriptedFocus(), std::nullopt) << "a new script starts without a say on focus";
+}
+
 TEST_F(InputSystemTest, DragThroughTheEngineHoldsTheMouseAndEndsWhereItWent) {
     Script("{\"t\":0,\"drag\":{\"from\":[100,100],\"to\":[100,400],\"seconds\":0.5}}");
     engine_->RunFrames(10, 0.1f);

@@ -28,6 +28,7 @@ class Player {
     }
     [[nodiscard]] double time() const { return time_; }
     [[nodiscard]] bool finished() const { return scripted_.finished(); }
+    [[nodiscard]] std::optional<bool> focus() const { return scripted_.focus(); }
 
   private:
     static std::vector<ScriptEvent> Parse(const char* s) {
@@ -159,6 +160,65 @@ TEST(ScriptedInput, EventsOfOneFrameAllLandInIt) {
     EXPECT_FALSE(s.GetKey("C"));
     p.Frame();  // 1.0
     EXPECT_TRUE(s.GetKeyDown("C"));
+}
+
+TEST(ScriptedInput, FocusFollowsItsLinesFromTheirFrameOnAndIsNoInput) {
+    Player p("{\"t\":0.05,\"focus\":false}\n{\"t\":0.2,\"focus\":true}", 0.05);
+    std::vector<std::optional<bool>> focus;
+    for (int i = 0; i < 6; ++i) {
+        const InputState& s = p.Frame();
+        focus.push_back(p.focus());
+        EXPECT_EQ(s.touchCount(), 0) << i;
+        EXPECT_FALSE(s.anyKey()) << i;
+        EXPECT_FALSE(s.GetMouseButton(0)) << i;
+        EXPECT_FLOAT_EQ(s.GetAxis("Mouse X"), 0.f) << i;
+    }
+    // Nothing is said before the first line; each line holds until the next.
+    const std::vector<std::optional<bool>> expected{std::nullopt, false, false, false, true, true};
+    EXPECT_EQ(focus, expected);
+    EXPECT_TRUE(p.finished());
+}
+
+TEST(ScriptedInput, AFocusLossLetsGoOfADragAndAHeldKeyMidWay) {
+    // As a real window's focus loss: the drag is cancelled, not finished in the background, and the
+    // finger is free again for the next line.
+    Player p(
+        "{\"t\":0,\"drag\":{\"from\":[0,0],\"to\":[100,0],\"seconds\":0.5}}\n"
+        "{\"t\":0,\"key\":\"A\",\"down\":true}\n"
+        "{\"t\":0.2,\"focus\":false}\n"
+        "{\"t\":0.4,\"focus\":true}\n"
+        "{\"t\":0.4,\"tap\":[5,5]}",
+        0.1);
+    const InputState& s = p.Frame();  // 0.0
+    EXPECT_EQ(s.GetTouch(0).phase, P::Began);
+    EXPECT_TRUE(s.GetKey("A"));
+    p.Frame();  // 0.1
+    EXPECT_EQ(s.GetTouch(0).phase, P::Moved);
+    p.Frame();  // 0.2: the drag's last move, then the release
+    ASSERT_EQ(s.touchCount(), 1);
+    EXPECT_EQ(s.GetTouch(0).phase, P::Canceled);
+    EXPECT_FLOAT_EQ(s.GetTouch(0).position.x, 40.f) << "cancelled where it was, never taken to `to`";
+    EXPECT_TRUE(s.GetKeyUp("A"));
+    EXPECT_EQ(p.Frame().touchCount(), 0);  // 0.3: nothing moves in the background
+    p.Frame();  // 0.4: back in front, and a new tap on the same finger
+    ASSERT_EQ(s.touchCount(), 1);
+    EXPECT_EQ(s.GetTouch(0).phase, P::Began);
+    EXPECT_EQ(s.GetTouch(0).position, glm::vec2(5, 5));
+    EXPECT_FALSE(s.GetKey("A"));
+    EXPECT_EQ(p.Frame().GetTouch(0).phase, P::Ended);
+    EXPECT_EQ(p.Frame().touchCount(), 0);
+    EXPECT_TRUE(p.finished());
+}
+
+TEST(ScriptedInput, TheLastFocusLineOfAFrameIsTheOneThatHolds) {
+    // Out and back within one long frame: the app is in front when the frame is over.
+    Player p("{\"t\":0.1,\"focus\":false}\n{\"t\":0.3,\"focus\":true}\n{\"t\":0.6,\"focus\":false}", 0.5);
+    p.Frame();  // 0.0
+    EXPECT_EQ(p.focus(), std::nullopt);
+    p.Frame();  // 0.5
+    EXPECT_EQ(p.focus(), std::optional<bool>(true));
+    p.Frame();  // 1.0
+    EXPECT_EQ(p.focus(), std::optional<bool>(false));
 }
 
 }  // namespace

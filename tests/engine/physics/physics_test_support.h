@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "engine/core/core.h"
 #include "engine/physics/physics.h"
+#include "support/temp_dir.h"
 
 namespace physics_test {
 
@@ -18,19 +17,7 @@ constexpr float kStoneRadius = 0.4f;
 constexpr float kStoneHeight = 0.15f;
 constexpr float kStoneMass = 10;
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() /
-               ("sf-physics-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
+using sftest::TempDir;
 
 inline eng::EngineDesc DescFor(const TempDir& d) {
     eng::EngineDesc desc;

@@ -1,18 +1,19 @@
 // A sample screen in the game's look, drawn by the real renderer offscreen at 720 x 1280 and checked
 // on its pixels: title (Korean and English), rounded panel, toggle group, radial fill at 0.6, a
 // clipped scroll view and the two buttons.
-#include <cstdlib>
-#include <thread>
-
 #include "engine/platform/window.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_render_bridge.h"
+#include "support/offscreen_shot.h"
 #include "ui_test_support.h"
 
 namespace uitest {
 namespace {
+
+using sftest::At;
+using sftest::ExpectColor;
 
 /// Positions from the top-left corner of the parent (y down), as screens are designed.
 RectDesc TopLeft(float x, float y, float w, float h) { return {{0, 1}, {0, 1}, {0, 1}, {x, -y}, {w, h}}; }
@@ -88,17 +89,10 @@ struct SampleScreen {
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
-        setenv("LP_NUM_THREADS", cores.c_str(), 0);
-        auto w = Window::Create({.width = 720, .height = 1280, .resizable = false, .vsync = false, .offscreen = true});
-        ASSERT_NE(w.window, nullptr) << "cannot create an offscreen GL ES 3 window: " << w.error;
-        window_ = std::move(w.window);
+        ASSERT_NO_FATAL_FAILURE(sftest::OpenOffscreen({720, 1280}, window_, renderer_));
         const Size2i d = window_->DrawableSize();
         ASSERT_EQ(d.width, 720);
         ASSERT_EQ(d.height, 1280);
-        auto r = Renderer::Create();
-        ASSERT_NE(r.renderer, nullptr) << r.error;
-        renderer_ = std::move(r.renderer);
         engine_ = std::make_unique<Engine>(EngineDesc{.seed = 1, .dataDir = dir_.path.string()});
         InstallRender(*engine_, renderer_.get()).SetScreenSize({720, 1280});  // the UI follows it
         InstallUi(*engine_);
@@ -118,22 +112,8 @@ protected:
     Image Shot(const std::string& name) {
         Frame(2);
         Image img = renderer_->ReadPixels({}, {720, 1280});
-        EXPECT_TRUE(SavePng(img, (dir_.path / name).string()));
-        if (const char* out = std::getenv("STONEFLICK_SHOT_DIR"); out && out[0]) {
-            std::filesystem::create_directories(out);
-            EXPECT_TRUE(SavePng(img, (std::filesystem::path(out) / name).string()));
-        }
+        sftest::SaveShot(img, dir_.path, name);
         return img;
-    }
-    /// Mean colour (0..255) of a small block around a point given from the top-left (as designed).
-    static glm::vec4 At(const Image& img, float x, float yFromTop, int r = 2) {
-        return img.MeanAtScreen(static_cast<int>(x), static_cast<int>(1279 - yFromTop), r);
-    }
-    static void ExpectColor(glm::vec4 got, const char* hex, float tol, const char* what) {
-        const Color want = Hex(hex) * 255.0f;
-        EXPECT_NEAR(got.r, want.r, tol) << what;
-        EXPECT_NEAR(got.g, want.g, tol) << what;
-        EXPECT_NEAR(got.b, want.b, tol) << what;
     }
 
     std::unique_ptr<Window> window_;

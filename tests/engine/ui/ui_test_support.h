@@ -3,8 +3,6 @@
 // events pushed into the input module's queue, one frame at a time (fixed dt).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -13,6 +11,7 @@
 #include "engine/input/input_system.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "support/temp_dir.h"
 
 namespace uitest {
 
@@ -20,18 +19,7 @@ using namespace eng;
 
 inline constexpr float kDt = 1.0f / 60.0f;
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("sf-ui-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
+using sftest::TempDir;
 
 class UiTest : public ::testing::Test {
 protected:

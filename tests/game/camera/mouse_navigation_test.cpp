@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "orbit_camera_fixture.h"
+#include "support/script_events.h"
 
 namespace camtest {
 namespace {
+
+using sftest::MouseButtonEvent;
+using sftest::MouseMoveEvent;
 
 class MouseNavigationTest : public OrbitCameraTest {
   protected:
@@ -14,23 +18,6 @@ class MouseNavigationTest : public OrbitCameraTest {
         Frames(1);
         // The per-frame touch step would smooth the distance too; only the mouse routine runs here.
         cam->m_IsPossible = false;
-    }
-    static eng::ScriptEvent Mouse(double t, int button, bool down, eng::Vec2 at) {
-        eng::ScriptEvent e;
-        e.kind = eng::ScriptEvent::Kind::Mouse;
-        e.t = t;
-        e.id = button;
-        e.action = down ? eng::ScriptEvent::Action::Down : eng::ScriptEvent::Action::Up;
-        e.hasPosition = true;
-        e.position = at;
-        return e;
-    }
-    static eng::ScriptEvent MoveTo(double t, eng::Vec2 at) {
-        eng::ScriptEvent e;
-        e.kind = eng::ScriptEvent::Kind::MouseMove;
-        e.t = t;
-        e.position = at;
-        return e;
     }
 };
 
@@ -110,9 +97,9 @@ TEST_F(MouseNavigationTest, ARightDragPansWithinTheBoundsAndFreesTheFollower) {
         cam->m_fPanSpeed = 0.08f;
         cam->m_fDisTemp = cam->m_fDistance - 3;  // a zoom easing: a dropped pan does not hold it
         const double t = Now();
-        std::vector<eng::ScriptEvent> ev{MoveTo(t, {300, 600})};
-        if (c.rightHeld) ev.push_back(Mouse(t, 1, true, {300, 600}));
-        ev.push_back(MoveTo(t + kDt, eng::Vec2(300, 600) + c.move));
+        std::vector<eng::ScriptEvent> ev{MouseMoveEvent(t, {300, 600})};
+        if (c.rightHeld) ev.push_back(MouseButtonEvent(t, 1, true, {300, 600}));
+        ev.push_back(MouseMoveEvent(t + kDt, eng::Vec2(300, 600) + c.move));
         input->SetScript(ev);
         Frames(1);  // the cursor arrives and the button goes down
         const int freedBefore = probe->freed;

@@ -1,13 +1,10 @@
 #pragma once
-// A fresh headless engine per test (scripted input, tweens, UI, the render subsystem without GL so the
-// camera math works) with the orbit camera rig, two-finger gestures written as input scripts, and the
-// smooth-damp of the engine contract written out by hand to check the camera's smoothing against.
-// Frames are 1/64 s (exact in binary): tween times and pan steps fall on exact values.
+// The runtime fixture (support/runtime_test.h: a fresh headless engine per test, the render subsystem
+// without GL so the camera math works, 1/64 s frames so tween times and pan steps fall on exact values)
+// with the orbit camera rig, two-finger gestures written as input scripts, and the smooth-damp of the
+// engine contract written out by hand to check the camera's smoothing against.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -15,10 +12,14 @@
 #include "engine/render/camera_component.h"
 #include "engine/runtime/runtime.h"
 #include "game/camera/camera.h"
+#include "support/runtime_test.h"
+#include "support/script_events.h"
 
 namespace camtest {
 
-inline constexpr float kDt = 1.0f / 64.0f;
+inline constexpr float kDt = sftest::kFrameDt;
+
+using sftest::TouchEvent;
 
 /// The smooth-damp of the engine contract, step by step as written there (critically damped, no cap).
 inline float RefDamp(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -68,33 +69,16 @@ class FollowerProbe : public eng::ComponentT<FollowerProbe>, public Common::IPiv
     void FreeTarget() override { ++freed; }
 };
 
-class OrbitCameraTest : public ::testing::Test {
+class OrbitCameraTest : public sftest::RuntimeTest {
   protected:
+    OrbitCameraTest() : RuntimeTest("camera_") {}
+
     void SetUp() override {
-        eng::Log::ClearLines();
-        muted_ = eng::Log::SetMuted(true);
-        dataDir_ = std::filesystem::path(::testing::TempDir()) /
-                   ("camera_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        eng::EngineDesc desc;
-        desc.dataDir = dataDir_.string();
-        desc.resourceDir = STONEFLICK_SOURCE_DIR "/resources";
-        engine = std::make_unique<eng::Engine>(desc);
-        eng::InstallRuntime(*engine);
+        RuntimeTest::SetUp();
         input = eng::InputSystem::Find();
         cam = nullptr;
         pivot = nullptr;
         cameraObject = nullptr;
-    }
-    void TearDown() override {
-        engine.reset();
-        eng::Log::SetMuted(muted_);
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
-    /// A fresh engine, for the next case of a table.
-    void Restart() {
-        TearDown();
-        SetUp();
     }
 
     /// Round tuning numbers so that pan and zoom steps are exact: 16 x 1/64 = 1/4 unit per pixel.
@@ -119,18 +103,8 @@ class OrbitCameraTest : public ::testing::Test {
         cam->targetPosition = p;
     }
 
-    void Frames(int n = 1) { engine->RunFrames(n, kDt); }
     double Now() const { return engine->clock().unscaledTime; }
 
-    static eng::ScriptEvent TouchEvent(double t, int finger, eng::TouchPhase phase, eng::Vec2 at) {
-        eng::ScriptEvent e;
-        e.kind = eng::ScriptEvent::Kind::Touch;
-        e.t = t;
-        e.id = finger;
-        e.phase = phase;
-        e.position = at;
-        return e;
-    }
     /// Scripts two fingers from the next frame on: both go down at a and b (frame 0), each step moves them
     /// in one frame (frames 1..n), and with `lift` both go up in frame n + 1.
     void TwoFingers(eng::Vec2 a, eng::Vec2 b, const std::vector<Step>& steps, bool lift = true) {
@@ -157,15 +131,10 @@ class OrbitCameraTest : public ::testing::Test {
         TwoFingers(a, b, std::vector<Step>(static_cast<size_t>(frames), step), lift);
     }
 
-    std::unique_ptr<eng::Engine> engine;
     eng::InputSystem* input = nullptr;
     eng::GameObject* cameraObject = nullptr;
     Common::MultiTouchCamera* cam = nullptr;
     eng::GameObject* pivot = nullptr;
-
-  private:
-    std::filesystem::path dataDir_;
-    bool muted_ = false;
 };
 
 /// Vectors equal within a tolerance, with a readable failure.

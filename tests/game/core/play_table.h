@@ -15,6 +15,7 @@
 #include "game/core/player.h"
 #include "game/core/pointer_input.h"
 #include "game/core/service_hooks.h"
+#include "support/script_events.h"
 
 /// Counts what the core asked of the sound service and the object pool.
 struct RecordingServices : CoreServiceHooks {
@@ -80,22 +81,12 @@ class PlayTableTest : public CoreTest {
 
     /// Plays a one-finger drag from board point a to board point b over `seconds`, starting `delay` from now.
     void Drag(eng::Vec2 a, eng::Vec2 b, double seconds, double delay = 0.0) {
-        eng::ScriptEvent e;
-        e.kind = eng::ScriptEvent::Kind::Drag;
-        e.t = engine->clock().unscaledTime + delay;
-        e.position = TopDownView::Pixel(a.x, a.y);
-        e.to = TopDownView::Pixel(b.x, b.y);
-        e.seconds = seconds;
-        script.push_back(e);
+        script.push_back(sftest::DragEvent(engine->clock().unscaledTime + delay, TopDownView::Pixel(a.x, a.y),
+                                           TopDownView::Pixel(b.x, b.y), seconds));
     }
     void Touch(int finger, eng::TouchPhase phase, eng::Vec2 at, double delay = 0.0) {
-        eng::ScriptEvent e;
-        e.kind = eng::ScriptEvent::Kind::Touch;
-        e.t = engine->clock().unscaledTime + delay;
-        e.id = finger;
-        e.phase = phase;
-        e.position = TopDownView::Pixel(at.x, at.y);
-        script.push_back(e);
+        script.push_back(
+            sftest::TouchEvent(engine->clock().unscaledTime + delay, finger, phase, TopDownView::Pixel(at.x, at.y)));
     }
     /// Installs the events written so far (in time order) and clears the list.
     void PlayScript() {

@@ -12,6 +12,7 @@
 #include "game/core/computer_player.h"
 #include "game/core/event_manager.h"
 #include "game/scenes/al_sandbox.h"
+#include "support/script_events.h"
 
 namespace {
 
@@ -50,13 +51,7 @@ class SandboxTest : public CoreTest {
         ASSERT_NE(cam, nullptr);
         eng::Vec3 a = cam->WorldToScreenPoint(al->transform().position());
         eng::Vec3 b = cam->WorldToScreenPoint(towards);
-        eng::ScriptEvent e;
-        e.kind = eng::ScriptEvent::Kind::Drag;
-        e.t = engine->clock().unscaledTime;
-        e.position = {a.x, a.y};
-        e.to = {b.x, b.y};
-        e.seconds = seconds;
-        input->SetScript({e});
+        input->SetScript({sftest::DragEvent(engine->clock().unscaledTime, {a.x, a.y}, {b.x, b.y}, seconds)});
     }
     /// Every stone's position, to compare runs.
     std::string Snapshot() {

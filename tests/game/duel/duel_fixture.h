@@ -33,6 +33,7 @@
 #include "game/shell/scene_curtain.h"
 #include "game/shell/scene_loader.h"
 #include "game/ui/popup_manager.h"
+#include "support/script_events.h"
 
 namespace duel {
 
@@ -40,6 +41,9 @@ inline constexpr float kDt = 1.0f / 60.0f;
 using Container::Popup::PopupButtonType;
 using Container::Popup::PopupManager;
 using Mode = EnumManager::PlayerMode;
+using sftest::DragEvent;
+using sftest::KeyPressEvent;
+using sftest::TapEvent;
 
 class DuelTest : public ::testing::Test {
   protected:
@@ -61,6 +65,12 @@ class DuelTest : public ::testing::Test {
                   ("duel_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                    std::to_string(++serial));
         std::filesystem::remove_all(dataDir);
+        StartEngine();
+    }
+    /// A fresh engine (the one before, if any, goes first) with the whole runtime, every game type and
+    /// scene, and the service scene loaded: the service reads the device language as it starts.
+    void StartEngine() {
+        engine.reset();
         eng::EngineDesc desc;
         desc.seed = seed;
         desc.dataDir = dataDir.string();
@@ -148,32 +158,8 @@ class DuelTest : public ::testing::Test {
         RunUntil([] { return eng::InputSystem::Find()->scriptFinished(); }, 60);
         Frames(extraFrames);
     }
-    static eng::ScriptEvent TapEvent(double t, eng::Vec2 at) {
-        eng::ScriptEvent e;
-        e.kind = eng::ScriptEvent::Kind::Tap;
-        e.t = t;
-        e.position = at;
-        return e;
-    }
-    static eng::ScriptEvent DragEvent(double t, eng::Vec2 from, eng::Vec2 to, double seconds) {
-        eng::ScriptEvent e;
-        e.kind = eng::ScriptEvent::Kind::Drag;
-        e.t = t;
-        e.position = from;
-        e.to = to;
-        e.seconds = seconds;
-        return e;
-    }
-    static eng::ScriptEvent KeyEvent(double t, eng::Key key) {
-        eng::ScriptEvent e;
-        e.kind = eng::ScriptEvent::Kind::Key;
-        e.t = t;
-        e.key = key;
-        e.action = eng::ScriptEvent::Action::Press;
-        return e;
-    }
     void Tap(eng::Vec2 at) { Play({TapEvent(0, at)}); }
-    void PressKey(eng::Key key) { Play({KeyEvent(0, key)}); }
+    void PressKey(eng::Key key) { Play({KeyPressEvent(0, key)}); }
     /// Centre of a UI element in screen pixels, after the last layout.
     static eng::Vec2 Centre(const eng::GameObject& g) {
         const auto r = g.GetComponent<eng::RectTransform>()->screenRect();

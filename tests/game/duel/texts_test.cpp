@@ -55,16 +55,7 @@ class DuelTextsOnScreen : public DuelTest {};
 TEST_F(DuelTextsOnScreen, AnEnglishDeviceSeesTheDuelInEnglish) {
     // The service reads the device language when it starts: a fresh service scene for an English device.
     platform.language = "English";
-    engine.reset();
-    eng::EngineDesc desc;
-    desc.seed = seed;
-    desc.dataDir = dataDir.string();
-    desc.resourceDir = STONEFLICK_SOURCE_DIR "/resources";
-    engine = std::make_unique<eng::Engine>(desc);
-    eng::InstallRuntime(*engine);
-    game::RegisterGameTypes();
-    game::RegisterGameScenes();
-    LoadAndWait("Container");
+    ASSERT_NO_FATAL_FAILURE(StartEngine());
     StorePlacements({{0, -2}}, {});
     OpenDuel("AlPvp_Baduk_Game", Mode::ePvsCom);
     EXPECT_EQ(Object("Panel_2P")->transform().Find("Name")->gameObject().GetComponent<eng::Text>()->text, "Computer");

@@ -2,10 +2,13 @@
 // every key the game asks for.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/services/localization_keys.h"
 #include "game/services/localization_table.h"
@@ -68,6 +71,47 @@ TEST_F(ShippedTableManagerTest, AManagerWithoutSceneTableReadsTheShippedOne) {
     auto* japanese = StartedManager("Japanese", "Japanese");
     EXPECT_EQ(japanese->GetText("플레이어1 승리!"), "Player 1 wins!");
     EXPECT_FALSE(eng::Log::Contains("LocalizationManager:"));
+}
+
+// A damaged copy in the resource folder: the line it cannot read is named with the file and skipped,
+// every other row is read.
+TEST_F(ShippedTableManagerTest, ATornCopyLosesOnlyItsTornLines) {
+    struct Case {
+        const char* name;
+        std::string tsv;
+        std::vector<std::string> logged;
+        std::vector<std::pair<std::string, std::string>> texts;  // key, English text shown
+    };
+    const std::vector<Case> cases = {
+        {"cut mid-line",
+         "Key\tKorean\tEnglish\n메뉴\t메뉴\tMenu\n낙\t\xEB\x82",
+         {"localization.tsv: line 3 has fewer cells than the header (2 of 3); the line was skipped"},
+         {{"메뉴", "Menu"}, {"낙", "낙"}}},
+        {"a line missing a column",
+         "Key\tKorean\tEnglish\n메뉴\tMenu\n낙\t낙\tOut\n무승부\t무승부\tDraw",
+         {"localization.tsv: line 2 has fewer cells than the header (2 of 3); the line was skipped"},
+         {{"메뉴", "메뉴"}, {"낙", "Out"}, {"무승부", "Draw"}}},
+        {"two bad lines",
+         "Key\tKorean\tEnglish\n메뉴\n낙\t낙\tOut\n",
+         {"localization.tsv: line 2 has fewer cells", "localization.tsv: line 4 is empty"},
+         {{"낙", "Out"}}},
+    };
+    const std::filesystem::path res =
+        std::filesystem::path(::testing::TempDir()) / "loc_torn_copy" / "resources";
+    std::filesystem::create_directories(res);
+    engine->SetResourceDir(res.string());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(res / "localization.tsv", std::ios::binary | std::ios::trunc) << c.tsv;
+        eng::Log::ClearLines();
+        auto* m = StartedManager("English");
+        for (const auto& line : c.logged) EXPECT_TRUE(eng::Log::Contains((res / "").string() + line)) << line;
+        EXPECT_EQ(eng::Log::Count("LocalizationManager:"), static_cast<int>(c.logged.size()));
+        for (const auto& [key, text] : c.texts) EXPECT_EQ(m->GetText(key), text) << key;
+        eng::DestroyImmediate(m->gameObject());
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(res.parent_path(), ec);
 }
 
 }  // namespace

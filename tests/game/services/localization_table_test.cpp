@@ -9,6 +9,7 @@
 namespace {
 
 using Container::Localization::ParseLanguageList;
+using Container::Localization::ParseLanguageListSkippingShortLines;
 using Container::Localization::TableParse;
 using Container::Localization::TrimEnd;
 
@@ -118,6 +119,66 @@ TEST(LocalizationTableTest, TrimEndRemovesUnicodeWhiteSpaceOnly) {
         {" \t", ""},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(TrimEnd(in), out) << "input of " << in.size() << " bytes";
+}
+
+TEST(LocalizationTableTest, TheShippedCopyParseSkipsShortLinesAndReadsTheRest) {
+    struct Case {
+        const char* name;
+        std::string tsv;
+        TableParse result;
+        Rows rows;
+        std::vector<std::string> skipped;  // the reasons, in line order
+        const char* why = "";
+    };
+    const std::vector<Case> cases = {
+        {"a whole table skips nothing",
+         "Key\tEnglish\na\tA\nb\tB",
+         TableParse::Complete,
+         {{"a", {{"Key", "a"}, {"English", "A"}}}, {"b", {{"Key", "b"}, {"English", "B"}}}},
+         {}},
+        {"a last line cut inside its second cell",
+         "Key\tKorean\tEnglish\n메뉴\t메뉴\tMenu\n낙\t\xEB",
+         TableParse::Complete,
+         {{"메뉴", {{"Key", "메뉴"}, {"Korean", "메뉴"}, {"English", "Menu"}}}},
+         {"line 3 has fewer cells than the header (2 of 3)"}},
+        {"a line missing a column among whole ones",
+         "Key\tKorean\tEnglish\n깨진\tBroken\n메뉴\t메뉴\tMenu",
+         TableParse::Complete,
+         {{"메뉴", {{"Key", "메뉴"}, {"Korean", "메뉴"}, {"English", "Menu"}}}},
+         {"line 2 has fewer cells than the header (2 of 3)"}},
+        {"a final line feed",
+         "Key\tEnglish\nk\tK\n",
+         TableParse::Complete,
+         {{"k", {{"Key", "k"}, {"English", "K"}}}},
+         {"line 3 is empty"}},
+        {"every entry short gives an empty table",
+         "Key\tEnglish\na\nb",
+         TableParse::Complete,
+         {},
+         {"line 2 has fewer cells", "line 3 has fewer cells"}},
+        {"a repeated key after a skipped line is named by its own line",
+         "Key\tEnglish\na\tA\nshort\na\tA2",
+         TableParse::RepeatedKey,
+         {{"a", {{"Key", "a"}, {"English", "A"}}}},
+         {"line 3 has fewer cells"},
+         "line 4: the key 'a'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LanguageDictionary langs = Earlier();
+        std::vector<std::string> skipped = {"left from before"};
+        std::string why;
+        EXPECT_EQ(ParseLanguageListSkippingShortLines(c.tsv, langs, skipped, &why), c.result);
+        EXPECT_EQ(AsRows(langs), c.rows);
+        ASSERT_EQ(skipped.size(), c.skipped.size());
+        for (size_t i = 0; i < skipped.size(); ++i)
+            EXPECT_NE(skipped[i].find(c.skipped[i]), std::string::npos) << skipped[i];
+        if (c.result == TableParse::Complete) {
+            EXPECT_TRUE(why.empty()) << why;
+        } else {
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        }
+    }
 }
 
 }  // namespace

@@ -123,6 +123,50 @@ TEST_F(AnalyticsTest, DamagedLinesInTheMiddleAreSkippedOneByOne) {
     EXPECT_FALSE(Analytics::ReadEvents((dataDir / "absent.jsonl").string()).fileFound);
 }
 
+TEST_F(AnalyticsTest, AFileEndingInsideALineReadsTheSameBeforeAndAfterTheNextEvent) {
+    // What is read from a file that ends inside a line, and what is read once the next event has been
+    // appended after it: the torn line is never joined with the new event. A last line that lacks only
+    // its newline is a whole event, kept before and after; anything shorter is dropped, and counted as
+    // a damaged line once the next event has closed it.
+    struct Case {
+        const char* text;
+        std::vector<std::string> before;
+        bool torn;
+        int skippedAfter;
+    };
+    const Case cases[] = {
+        {"{\"event\":\"a\"}\n{\"event\":\"b\"}", {"a", "b"}, true, 0},
+        {"{\"event\":\"b\"}", {"b"}, true, 0},
+        {"{\"event\":\"a\"}\n{\"event\":\"b\"", {"a"}, true, 1},
+        {"{\"event\":\"a\"}\n{", {"a"}, true, 1},
+        {"{\"event\":\"a\"}\n{\"noevent\":1}", {"a"}, true, 1},
+        {"{\"event\":\"a\"}\n\n", {"a"}, false, 0},
+        {"", {}, false, 0},
+    };
+    std::filesystem::create_directories(dataDir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(File(), std::ios::binary | std::ios::trunc) << c.text;
+        auto r = Analytics::ReadEvents(File().string());
+        ASSERT_TRUE(r.fileFound);
+        EXPECT_EQ(r.tornLastLine, c.torn);
+        EXPECT_EQ(r.skippedLines, 0);
+        std::vector<std::string> names;
+        for (auto& e : r.events) names.push_back(e["event"]);
+        EXPECT_EQ(names, c.before);
+
+        ASSERT_TRUE(Analytics::LogEvent("next"));
+        r = Analytics::ReadEvents(File().string());
+        EXPECT_FALSE(r.tornLastLine);
+        EXPECT_EQ(r.skippedLines, c.skippedAfter);
+        names.clear();
+        for (auto& e : r.events) names.push_back(e["event"]);
+        std::vector<std::string> after = c.before;
+        after.push_back("next");
+        EXPECT_EQ(names, after);
+    }
+}
+
 TEST_F(AnalyticsTest, TheStartButtonReportsTheChosenMap) {
     // Without the mode scenes the lobby stays, whatever is chosen.
     for (const char* mode : {"AlPvP_Baduk_Setting", "AlPvp_Janggi_Game", "AlLine", "AlStage"})

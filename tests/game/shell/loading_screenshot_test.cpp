@@ -1,45 +1,21 @@
 // The progress overlay at half of a load, and the spinner overlay, drawn by the real renderer
 // offscreen over a stand-in screen and checked on their pixels.
-#include <cstdlib>
-#include <filesystem>
-#include <thread>
-
-#include "engine/platform/window.h"
-#include "engine/render/camera_component.h"
-#include "engine/render/image.h"
-#include "engine/render/render_system.h"
-#include "engine/render/renderer.h"
 #include "loading_test_support.h"
+#include "support/game/shot_test.h"
 
 namespace loadingtest {
 namespace {
 
-// Members go in reverse: the engine (whose UI bridge owns textures) before the renderer and window.
-class LoadingShotTest : public ::testing::Test {
+using sftest::At;
+using sftest::ExpectColor;
+using sftest::InkIn;
+using sftest::Luma;
+
+class LoadingShotTest : public sftest::ShotTest {
 protected:
     void SetUp() override {
-        Container::Localization::OverrideDeviceLanguage("Korean");
-        muted_ = eng::Log::SetMuted(true);
-        const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
-        setenv("LP_NUM_THREADS", cores.c_str(), 0);
-        auto w = eng::Window::Create({.width = 720, .height = 1280, .resizable = false, .vsync = false, .offscreen = true});
-        ASSERT_NE(w.window, nullptr) << "cannot create an offscreen GL ES 3 window: " << w.error;
-        window_ = std::move(w.window);
-        auto r = eng::Renderer::Create();
-        ASSERT_NE(r.renderer, nullptr) << r.error;
-        renderer_ = std::move(r.renderer);
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("shot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir_);
-        engine = std::make_unique<eng::Engine>(eng::EngineDesc{
-            .seed = 1, .dataDir = (dir_ / "data").string(), .resourceDir = STONEFLICK_SOURCE_DIR "/resources"});
-        eng::InstallRuntime(*engine, {.renderer = renderer_.get()});
-        eng::RenderSystem::Find()->SetScreenSize({720, 1280});
-        auto* cam = eng::GameObject::Create("Camera")->AddComponent<eng::Camera>();
-        cam->clearFlags = eng::ClearMode::Gradient;
-        cam->backgroundColor = eng::Hex("#2B2A33");
-        cam->backgroundColorBottom = eng::Hex("#1F1E25");
-        eng::GameObject::Create("Localization")->AddComponent<Container::Localization::LocalizationManager>();
+        ASSERT_NO_FATAL_FAILURE(ShotTest::SetUp());
+        StartLocalization("Korean");
         // A lobby-like screen behind: a wooden card and a primary button.
         eng::GameObject* canvas = eng::Ui::CreateCanvas("Lobby", 0);
         eng::Ui::CreateImage("Map", canvas, eng::Ui::Centered({560, 560}, {0, 120}), eng::Hex("#D9B77E"),
@@ -48,53 +24,6 @@ protected:
         BuildLoadingService();
         Frames(1);
     }
-    void TearDown() override {
-        engine.reset();
-        renderer_.reset();
-        window_.reset();
-        Container::Localization::OverrideDeviceLanguage(std::nullopt);
-        eng::Log::SetMuted(muted_);
-    }
-    void Frames(int n) { engine->RunFrames(n, kDt); }
-    eng::Image Grab() {
-        Frames(1);
-        return renderer_->ReadPixels({}, {720, 1280});
-    }
-    eng::Image Shot(const std::string& name) {
-        eng::Image img = Grab();
-        EXPECT_TRUE(eng::SavePng(img, (dir_ / name).string()));
-        if (const char* out = std::getenv("STONEFLICK_SHOT_DIR"); out && out[0]) {
-            std::filesystem::create_directories(out);
-            EXPECT_TRUE(eng::SavePng(img, (std::filesystem::path(out) / name).string()));
-        }
-        return img;
-    }
-    static glm::vec4 At(const eng::Image& img, float x, float yFromTop, int r = 2) {
-        return img.MeanAtScreen(static_cast<int>(x), static_cast<int>(1279 - yFromTop), r);
-    }
-    static float Luma(glm::vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
-    static void ExpectColor(glm::vec4 got, const char* hex, float tol, const char* what) {
-        const eng::Color want = eng::Hex(hex) * 255.0f;
-        EXPECT_NEAR(got.r, want.r, tol) << what;
-        EXPECT_NEAR(got.g, want.g, tol) << what;
-        EXPECT_NEAR(got.b, want.b, tol) << what;
-    }
-    static int InkIn(const eng::Image& img, float x0, float y0, float x1, float y1, const char* background) {
-        const eng::Color bg = eng::Hex(background) * 255.0f;
-        int n = 0;
-        for (float y = y0; y < y1; y += 2)
-            for (float x = x0; x < x1; x += 2) {
-                const glm::vec4 c = At(img, x, y, 0);
-                n += std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b) > 90 ? 1 : 0;
-            }
-        return n;
-    }
-
-    std::unique_ptr<eng::Window> window_;
-    std::unique_ptr<eng::Renderer> renderer_;
-    std::unique_ptr<eng::Engine> engine;
-    std::filesystem::path dir_;
-    bool muted_ = false;
 };
 
 TEST_F(LoadingShotTest, TheProgressOverlayAtHalfALoad) {

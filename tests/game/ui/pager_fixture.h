@@ -1,11 +1,10 @@
 #pragma once
 // A pager on a 720 x 1280 canvas, as the lobby lays one out: the view across the screen's width and
 // 600 units tall, pages of 520 x 580 with 24 between them (a page step of 544), page dots from a
-// template toggle, touches pushed into the input queue one frame at a time (1/64 s frames).
+// template toggle, touches pushed into the input queue one frame at a time (1/64 s frames), on the
+// runtime fixture (support/runtime_test.h).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -15,32 +14,24 @@
 #include "game/game.h"
 #include "game/ui/pager_page_control.h"
 #include "game/ui/pager_view_controller.h"
+#include "support/runtime_test.h"
 
 namespace pagertest {
 
 using Container::UI::UIPageControl;
 using Container::UI::UIPagingViewController;
 
-inline constexpr float kDt = 1.0f / 64.0f;
+inline constexpr float kDt = sftest::kFrameDt;
 inline constexpr float kStep = 544;   // cell width 520 + spacing 24
 inline constexpr float kViewY = 780;  // screen y of the view's middle (its top is 200 below the screen top)
 
-class PagerTest : public ::testing::Test {
+class PagerTest : public sftest::RuntimeTest {
 protected:
+    PagerTest() : RuntimeTest("pager_") {}
+
     void SetUp() override {
-        eng::Log::ClearLines();
-        muted_ = eng::Log::SetMuted(true);
-        dir_ = std::filesystem::path(::testing::TempDir()) /
-               ("pager_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        engine = std::make_unique<eng::Engine>(eng::EngineDesc{.seed = 1, .dataDir = dir_.string()});
-        eng::InstallRuntime(*engine);
+        RuntimeTest::SetUp();
         game::RegisterGameTypes();
-    }
-    void TearDown() override {
-        engine.reset();
-        eng::Log::SetMuted(muted_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     /// The page dots: a template toggle in a row with a toggle group.
@@ -100,8 +91,6 @@ protected:
 
     float ContentX() const { return content->GetComponent<eng::RectTransform>()->anchoredPosition.x; }
 
-    void Frames(int n) { engine->RunFrames(n, kDt); }
-    void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
     void Touch(eng::TouchPhase phase, float x) {
         eng::InputSystem::Find()->queue().Push(eng::InputEvent::TouchAt(0, phase, {x, kViewY}));
         Frames(1);
@@ -117,7 +106,6 @@ protected:
         Touch(eng::TouchPhase::Ended, start + contentDx + liftDx);
     }
 
-    std::unique_ptr<eng::Engine> engine;
     eng::GameObject* canvas = nullptr;
     eng::GameObject* root = nullptr;
     eng::GameObject* content = nullptr;
@@ -125,10 +113,6 @@ protected:
     eng::GridLayoutGroup* grid = nullptr;
     UIPageControl* dots = nullptr;
     std::vector<int> heard;
-
-private:
-    std::filesystem::path dir_;
-    bool muted_ = false;
 };
 
 }  // namespace pagertest

@@ -5,9 +5,9 @@
 #include "game/ui/popup_button.h"
 #include "game/ui/popup_manager.h"
 #include "game/ui/popup_service.h"
-#include "popup_shot_support.h"
+#include "support/game/shot_test.h"
 
-namespace shottest {
+namespace sftest {
 namespace {
 
 using namespace Container::Popup;
@@ -68,4 +68,4 @@ TEST_F(PopupShotTest, AResultPopupWithTwoButtonsInKorean) { ResultPopup("Korean"
 TEST_F(PopupShotTest, AResultPopupWithTwoButtonsInEnglish) { ResultPopup("English", "popup_two_buttons_en.png"); }
 
 }  // namespace
-}  // namespace shottest
+}  // namespace sftest

@@ -1,69 +1,31 @@
 #pragma once
-// A fresh headless engine per test with the whole runtime (scripted input, silent audio, tweens, UI),
-// the localization table in the device language of the test's choosing, the sound service, and taps
-// and keys pushed into the input queue one frame at a time. Frames are 1/64 s (exact in binary), so
-// the tween durations of the popup fall on known frames.
+// The popup service on the shared service fixture (support/game/service_test.h): the localization
+// table in the device language of the test's choosing, the sound service, and taps and keys pushed
+// into the input queue one frame at a time.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/core.h"
 #include "engine/input/input.h"
-#include "engine/runtime/runtime.h"
 #include "engine/ui/ui.h"
-#include "game/services/localization_manager.h"
-#include "game/services/localization_platform.h"
 #include "game/services/sound_player.h"
 #include "game/services/sound_service.h"
 #include "game/ui/popup_button.h"
 #include "game/ui/popup_manager.h"
 #include "game/ui/popup_service.h"
+#include "support/game/service_test.h"
 
 namespace popuptest {
 
 using namespace Container::Popup;
 
-inline constexpr float kDt = 1.0f / 64.0f;
+inline constexpr float kDt = sftest::kFrameDt;
 
-class PopupTest : public ::testing::Test {
+class PopupTest : public sftest::ServiceTest {
 protected:
-    void SetUp() override {
-        Container::Localization::OverrideDeviceLanguage(std::nullopt);
-        eng::Log::ClearLines();
-        muted_ = eng::Log::SetMuted(true);
-        dataDir_ = std::filesystem::path(::testing::TempDir()) /
-                   ("popup_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        eng::EngineDesc desc;
-        desc.seed = 1;
-        desc.dataDir = dataDir_.string();
-        desc.resourceDir = STONEFLICK_SOURCE_DIR "/resources";
-        engine = std::make_unique<eng::Engine>(desc);
-        eng::InstallRuntime(*engine);
-    }
-    void TearDown() override {
-        engine.reset();
-        Container::Localization::OverrideDeviceLanguage(std::nullopt);
-        eng::Log::SetMuted(muted_);
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
+    PopupTest() : ServiceTest("popup_") {}
 
-    /// A fresh engine, for one more case of a table.
-    void Restart() {
-        TearDown();
-        SetUp();
-    }
-
-    /// The localization service on a device set to `language`, started.
-    void StartLocalization(const std::string& language) {
-        Container::Localization::OverrideDeviceLanguage(language);
-        eng::GameObject::Create("Localization")->AddComponent<Container::Localization::LocalizationManager>();
-        Frames(1);
-    }
     /// The sound service without music.
     void StartSound() {
         Container::Sound::BuildSoundService({.playMusic = false});
@@ -77,9 +39,6 @@ protected:
         Frames(1);
         return PopupManager::Instance;
     }
-
-    void Frames(int n) { engine->RunFrames(n, kDt); }
-    void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
 
     eng::InputQueue& Queue() { return eng::InputSystem::Find()->queue(); }
     /// Finger down, a frame, finger up, a frame: a click on whatever takes it there.
@@ -121,12 +80,6 @@ protected:
         for (PopupButton* b : Buttons(m)) out.push_back(b->Name());
         return out;
     }
-
-    std::unique_ptr<eng::Engine> engine;
-
-private:
-    std::filesystem::path dataDir_;
-    bool muted_ = false;
 };
 
 /// Remembers what a popup listener heard.

@@ -2,9 +2,9 @@
 // a cream card with its orange accent and a dark bold title at the top of the screen, the game
 // untouched around it.
 #include "game/ui/slide_menu_builder.h"
-#include "popup_shot_support.h"
+#include "support/game/shot_test.h"
 
-namespace shottest {
+namespace sftest {
 namespace {
 
 class SlideMenuShotTest : public ShotTest {};
@@ -33,4 +33,4 @@ TEST_F(SlideMenuShotTest, TheBannerHoldsAtTheTopOverTheBoard) {
 }
 
 }  // namespace
-}  // namespace shottest
+}  // namespace sftest

@@ -160,6 +160,7 @@ TEST_F(WidgetTest, AUITextIsTheToolkitsLabel) {
     eng::Text* asLabel = text;
     EXPECT_EQ(asLabel->text, "목표 거리");
     Frames(1);
+    eng::UiSystem::Find()->BuildDrawList();  // the size is settled when text is drawn
     EXPECT_GE(text->usedFontSize(), 40.0f);
     EXPECT_GT(text->PreferredSize(0, -1), 0.0f);
     eng::GameObject* copy = eng::Instantiate(*text->gameObject(), &canvas->transform());

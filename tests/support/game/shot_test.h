@@ -1,77 +1,46 @@
 #pragma once
-// Screenshots of the UI kit through the real renderer: an offscreen GL ES 3 window at 720 x 1280
-// (SDL's offscreen driver, no display), the whole runtime with that renderer, the dark table as the
-// camera's background and a stand-in game screen (board, stones, counters) to draw over. PNGs go to
-// the test's temp folder and, when STONEFLICK_SHOT_DIR is set, there too.
+// Screenshots of the game's UI through the real renderer: an offscreen GL ES 3 window at 720 x 1280
+// (no display), the whole runtime drawing with that renderer, the dark table as the camera's
+// background, and a stand-in game screen (board, stones, counters) to draw over. PNGs go to the
+// test's temp folder and, when STONEFLICK_SHOT_DIR is set, there too. Needs the game.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
-#include <thread>
 
-#include "engine/core/core.h"
-#include "engine/platform/window.h"
 #include "engine/render/camera_component.h"
-#include "engine/render/image.h"
 #include "engine/render/render_system.h"
-#include "engine/render/renderer.h"
-#include "engine/runtime/runtime.h"
 #include "engine/ui/ui.h"
-#include "game/services/localization_manager.h"
-#include "game/services/localization_platform.h"
+#include "support/game/service_test.h"
+#include "support/offscreen_shot.h"
 
-namespace shottest {
+namespace sftest {
 
-inline constexpr float kDt = 1.0f / 64.0f;
-
-// Members are destroyed in reverse: the engine (whose UI bridge owns textures) before the renderer
-// and the window.
-class ShotTest : public ::testing::Test {
+class ShotTest : public ServiceTest {
 protected:
-    void SetUp() override {
-        Container::Localization::OverrideDeviceLanguage(std::nullopt);
-        muted_ = eng::Log::SetMuted(true);
-        const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
-        setenv("LP_NUM_THREADS", cores.c_str(), 0);
-        auto w = eng::Window::Create(
-            {.width = 720, .height = 1280, .resizable = false, .vsync = false, .offscreen = true});
-        ASSERT_NE(w.window, nullptr) << "cannot create an offscreen GL ES 3 window: " << w.error;
-        window_ = std::move(w.window);
-        ASSERT_EQ(window_->DrawableSize(), (eng::Size2i{720, 1280}));
-        auto r = eng::Renderer::Create();
-        ASSERT_NE(r.renderer, nullptr) << r.error;
-        renderer_ = std::move(r.renderer);
+    ShotTest() : ServiceTest("shotdata_") {}
 
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(OpenOffscreen({720, 1280}, window_, renderer_));
+        ASSERT_EQ(window_->DrawableSize(), (eng::Size2i{720, 1280}));
         dir_ = std::filesystem::path(::testing::TempDir()) /
                ("shot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_);
-        engine = std::make_unique<eng::Engine>(eng::EngineDesc{
-            .seed = 1, .dataDir = (dir_ / "data").string(), .resourceDir = STONEFLICK_SOURCE_DIR "/resources"});
-        eng::InstallRuntime(*engine, {.renderer = renderer_.get()});
+        runtime.renderer = renderer_.get();
+        ServiceTest::SetUp();
         eng::RenderSystem::Find()->SetScreenSize({720, 1280});
         auto* cam = eng::GameObject::Create("Camera")->AddComponent<eng::Camera>();
         cam->clearFlags = eng::ClearMode::Gradient;
         cam->backgroundColor = eng::Hex("#2B2A33");
         cam->backgroundColorBottom = eng::Hex("#1F1E25");
     }
+    // The engine (whose UI bridge owns textures) goes before the renderer and the window.
     void TearDown() override {
-        engine.reset();
+        ServiceTest::TearDown();
         renderer_.reset();
         window_.reset();
-        Container::Localization::OverrideDeviceLanguage(std::nullopt);
-        eng::Log::SetMuted(muted_);
     }
-
-    void StartLocalization(const std::string& language) {
-        Container::Localization::OverrideDeviceLanguage(language);
-        eng::GameObject::Create("Localization")->AddComponent<Container::Localization::LocalizationManager>();
-        Frames(1);
-    }
-    void Frames(int n) { engine->RunFrames(n, kDt); }
-    void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
 
     /// Draws a frame and reads it back.
     eng::Image Grab() {
@@ -81,36 +50,8 @@ protected:
     /// Draws a frame, saves it under `name` and returns it.
     eng::Image Shot(const std::string& name) {
         eng::Image img = Grab();
-        const auto path = dir_ / name;
-        EXPECT_TRUE(eng::SavePng(img, path.string())) << path;
-        if (const char* out = std::getenv("STONEFLICK_SHOT_DIR"); out && out[0]) {
-            std::filesystem::create_directories(out);
-            EXPECT_TRUE(eng::SavePng(img, (std::filesystem::path(out) / name).string()));
-        }
+        SaveShot(img, dir_, name);
         return img;
-    }
-
-    /// Mean colour (0..255) of a small block around a point given from the top-left, as designed.
-    static glm::vec4 At(const eng::Image& img, float x, float yFromTop, int r = 2) {
-        return img.MeanAtScreen(static_cast<int>(x), static_cast<int>(1279 - yFromTop), r);
-    }
-    static float Luma(glm::vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
-    static void ExpectColor(glm::vec4 got, const char* hex, float tol, const char* what) {
-        const eng::Color want = eng::Hex(hex) * 255.0f;
-        EXPECT_NEAR(got.r, want.r, tol) << what;
-        EXPECT_NEAR(got.g, want.g, tol) << what;
-        EXPECT_NEAR(got.b, want.b, tol) << what;
-    }
-    /// Pixels in a box (from the top-left) that differ clearly from `background`: glyphs drawn there.
-    static int InkIn(const eng::Image& img, float x0, float y0, float x1, float y1, const char* background) {
-        const eng::Color bg = eng::Hex(background) * 255.0f;
-        int n = 0;
-        for (float y = y0; y < y1; y += 2)
-            for (float x = x0; x < x1; x += 2) {
-                const glm::vec4 c = At(img, x, y, 0);
-                n += std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b) > 90 ? 1 : 0;
-            }
-        return n;
     }
 
     /// A stand-in game screen on a canvas of its own (drawn below the services): a Go board with
@@ -155,11 +96,9 @@ protected:
 
     std::unique_ptr<eng::Window> window_;
     std::unique_ptr<eng::Renderer> renderer_;
-    std::unique_ptr<eng::Engine> engine;
 
 private:
     std::filesystem::path dir_;
-    bool muted_ = false;
 };
 
-}  // namespace shottest
+}  // namespace sftest

@@ -1,0 +1,57 @@
+#pragma once
+// Everything a running game stands on, in one place: the engine with its runtime, the platform services
+// the game asks for, every game type and scene, and the pause a phone player expects while the game is
+// in the background. The binary's driver, the benchmarks and the soak run all build on it.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/core.h"
+#include "engine/platform/platform.h"
+
+namespace eng {
+class Renderer;
+}
+
+namespace stoneflick {
+
+struct HostDesc {
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string resourceDir;
+    std::string lang;              ///< empty = the device's
+    std::optional<bool> network;   ///< empty = a real check
+    eng::Renderer* renderer = nullptr;
+    bool sdlInput = false;
+    bool silentAudio = true;
+};
+
+class GameHost {
+public:
+    explicit GameHost(const HostDesc& desc);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    eng::Engine& engine() { return *engine_; }
+
+    /// The scene a run starts in when none is named: the boot scene, else `fallback`.
+    static std::string DefaultStartScene(const std::string& fallback);
+    /// Loads `scene`; a scene other than the boot scene gets the persistent services first, as boot
+    /// would have loaded them.
+    void Start(const std::string& scene);
+
+    /// Focus lost (or the window minimized): game time, physics and sound hold still; focus back: they go
+    /// on where they were. Repeated calls with the same value change nothing.
+    void SetFocused(bool focused);
+    [[nodiscard]] bool paused() const { return paused_; }
+
+private:
+    std::unique_ptr<eng::Engine> engine_;
+    std::unique_ptr<eng::DesktopServices> services_;
+    bool paused_ = false;
+    float savedScale_ = 1;
+};
+
+}  // namespace stoneflick

@@ -1,0 +1,227 @@
+// Measured runs of the duel as a player gets it:
+//  - a Janggi-board duel (32 stones, computer against computer so stones keep moving) drawn at
+//    720 x 1280 on SDL's offscreen GL ES driver (llvmpipe without a GPU): frame time and the resident
+//    memory of the process while it plays;
+//  - the same duel and a Go-board one headless on one core: simulated seconds per wall second;
+//  - boot to the lobby, headless: wall time from an empty process to the lobby standing.
+//   bench_duel [rendered frames]     (default 600)
+#include <GLES3/gl3.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/game_host.h"
+#include "bench/figure.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "game/core/enum_manager.h"
+#include "game/core/floor.h"
+#include "game/core/game_state.h"
+#include "game/modes/duel/auto_match.h"
+#include "game/modes/duel/pvp_game_manager.h"
+#include "game/shell/app_platform.h"
+#include "game/shell/scene_loader.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.0f / 60.0f;
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+double ResidentMiB() {
+    std::ifstream in("/proc/self/statm");
+    long pages = 0, resident = 0;
+    in >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
+}
+
+/// Process-wide game state back to a fresh start, as a new process would have it.
+void FreshProcessState() {
+    GameState::ResetProcessState();
+    EnumManager::ResetProcessState();
+    Container::App::ResetProcessState();
+    Floor::onDieAl.Clear();
+    Pvp::ResetLastDuelResult();
+}
+
+std::string DataDir(const char* name) {
+    auto d = std::filesystem::temp_directory_path() / (std::string("sf-bench-duel-") + name);
+    std::filesystem::remove_all(d);
+    return d.string();
+}
+
+stoneflick::HostDesc Desc(const char* name, eng::Renderer* renderer = nullptr) {
+    return stoneflick::HostDesc{.seed = 11,
+                                .dataDir = DataDir(name),
+                                .lang = "English",
+                                .network = false,
+                                .renderer = renderer,
+                                .silentAudio = true};
+}
+
+struct Finished {
+    bool done = false;
+    Pvp::AutoMatchResult result;
+};
+
+void AutoMatchOn(Finished& f, int level1, int level2) {
+    Pvp::AutoMatchConfig& am = Pvp::AutoMatch();
+    am.on = true;
+    am.level1 = level1;
+    am.level2 = level2;
+    am.onFinished = [&f](const Pvp::AutoMatchResult& r) {
+        f.done = true;
+        f.result = r;
+    };
+}
+
+/// The rendered Janggi duel: frame times over `frames` frames after a warm-up, and memory.
+bool RenderedJanggi(int frames) {
+    FreshProcessState();
+    const int cores = UsableCores();
+    setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
+    auto w = eng::Window::Create(
+        {.width = 720, .height = 1280, .resizable = false, .vsync = false, .offscreen = true, .fitToDesktop = false});
+    if (!w.window) {
+        std::fprintf(stderr, "bench_duel: no GL context: %s\n", w.error.c_str());
+        return false;
+    }
+    auto r = eng::Renderer::Create();
+    if (!r.renderer) {
+        std::fprintf(stderr, "bench_duel: no renderer: %s\n", r.error.c_str());
+        return false;
+    }
+    const double rssBefore = ResidentMiB();
+    Finished finished;
+    AutoMatchOn(finished, 4, 4);
+    double rssPeak = 0;
+    {
+        stoneflick::GameHost host(Desc("rendered", r.renderer.get()));
+        eng::Engine& engine = host.engine();
+        const eng::Size2i d = w.window->DrawableSize();
+        auto* render = eng::RenderSystem::Find();
+        if (render) render->SetScreenSize({d.width, d.height});
+        auto frame = [&] {
+            engine.RunFrame(kDt);
+            w.window->SwapBuffers();
+            glFinish();  // count llvmpipe's work in the frame it belongs to
+        };
+        host.Start("AlPvp_Janggi_Game");
+        // Warm-up: the scene loads, the camera flies in and shader variants compile.
+        for (int i = 0; i < 240; ++i) frame();
+        std::vector<double> ms;
+        ms.reserve(static_cast<size_t>(frames));
+        const auto t0 = Clock::now();
+        for (int i = 0; i < frames; ++i) {
+            const auto a = Clock::now();
+            frame();
+            ms.push_back(Seconds(a, Clock::now()) * 1000.0);
+            if (i % 60 == 0) rssPeak = std::max(rssPeak, ResidentMiB());
+        }
+        const double wall = Seconds(t0, Clock::now());
+        rssPeak = std::max(rssPeak, ResidentMiB());
+        std::sort(ms.begin(), ms.end());
+        const double median = ms[ms.size() / 2], p95 = ms[ms.size() * 95 / 100];
+        const eng::FrameStats& st = r.renderer->Stats();
+        auto* manager = [&]() -> Pvp::PvpGameManager* {
+            for (eng::GameObject* g : engine.SceneObjects())
+                if (auto* m = g->GetComponent<Pvp::PvpGameManager>()) return m;
+            return nullptr;
+        }();
+        std::printf("duel rendered: %s, %dx%d, cores %d, LP_NUM_THREADS %s\n", r.renderer->DeviceName().c_str(),
+                    d.width, d.height, cores, std::getenv("LP_NUM_THREADS"));
+        std::printf("duel rendered: %d frames in %.2f s (%.1f fps), median %.2f ms, p95 %.2f ms, draw calls %d, "
+                    "turns played %d\n",
+                    frames, wall, frames / wall, median, p95, st.drawCalls, manager ? manager->turnCount() : -1);
+        const std::string where = "Janggi duel 720x1280 llvmpipe, " + std::to_string(cores) + " cores";
+        bench::PrintFigure("frame time, " + where + " (median)", median, "ms", "<= 16.7 ms");
+        bench::PrintFigure("frame time, " + where + " (p95)", p95, "ms", "<= 25 ms");
+        std::printf("duel rendered: resident memory %.1f MiB before the game, %.1f MiB at most while it played\n",
+                    rssBefore, rssPeak);
+        bench::PrintFigure("resident memory in a rendered Janggi duel", rssPeak, "MiB", "< 300 MiB");
+    }
+    Pvp::AutoMatch() = {};
+    return true;
+}
+
+/// One headless computer-against-computer duel on `scene`; simulated seconds per wall second.
+double HeadlessDuel(const char* scene, int level1, int level2) {
+    FreshProcessState();
+    Finished finished;
+    AutoMatchOn(finished, level1, level2);
+    stoneflick::GameHost host(Desc("headless"));
+    eng::Engine& engine = host.engine();
+    host.Start(scene);
+    const auto t0 = Clock::now();
+    engine.RunUntil([&] { return finished.done; }, 3600, kDt);
+    const double wall = Seconds(t0, Clock::now());
+    const double sim = engine.clock().time;
+    Pvp::AutoMatch() = {};
+    if (!finished.done) {
+        std::printf("duel headless: %s levels %d:%d gave no result in %.0f s\n", scene, level1, level2, sim);
+        return 0;
+    }
+    std::printf("duel headless: %s levels %d:%d: side %d won after %d turns; %.1f s simulated in %.3f s (%.0fx)\n",
+                scene, level1, level2, finished.result.winner, finished.result.turns, sim, wall, sim / wall);
+    return sim / wall;
+}
+
+/// Wall time from nothing to the lobby standing, through the boot scene, headless.
+void BootToLobby() {
+    FreshProcessState();
+    const auto t0 = Clock::now();
+    stoneflick::HostDesc desc = Desc("boot");
+    desc.network = true;  // without a network the boot stops at its message
+    stoneflick::GameHost host(desc);
+    eng::Engine& engine = host.engine();
+    host.Start("Intro");
+    const bool ok = engine.RunUntil(
+        [] {
+            auto* loader = Container::SceneManageMent::SceneLoader::Instance();
+            return eng::SceneManager::GetSceneByName("AlPvP_Robby").IsValid() && loader && !loader->IsLoading();
+        },
+        60, kDt);
+    const double wall = Seconds(t0, Clock::now());
+    std::printf("boot: %s after %.2f s of game time, %.1f ms of wall time\n", ok ? "lobby standing" : "NO LOBBY",
+                engine.clock().time, wall * 1000);
+    bench::PrintFigure("boot to lobby, headless (wall)", ok ? wall * 1000 : -1, "ms", "< 500 ms");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
+    eng::Log::SetMuted(true);
+    const bool rendered = RenderedJanggi(frames);
+
+    // Headless speed on one core, as a phone's main thread would run the game.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof(one), &one);
+    double janggi = 0, baduk = 0;
+    const int levels[][2] = {{3, 5}, {5, 3}, {4, 4}};
+    for (const auto& l : levels) janggi += HeadlessDuel("AlPvp_Janggi_Game", l[0], l[1]);
+    for (const auto& l : levels) baduk += HeadlessDuel("AlPvp_Baduk_Game", l[0], l[1]);
+    bench::PrintFigure("headless duel speed, Janggi, computer vs computer, 1 core", janggi / 3, "x real time", ">= 200x");
+    bench::PrintFigure("headless duel speed, Go board, computer vs computer, 1 core", baduk / 3, "x real time", ">= 200x");
+    BootToLobby();
+    return rendered ? 0 : 1;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Computer against computer, for soak and balance runs: while switched on, a duel scene gives both sides
+// a ComputerPlayer at their own levels and reports the outcome when the result popup comes up. Off by
+// default; a normal run never sees it.
+#include <functional>
+#include <string>
+
+namespace Pvp {
+
+struct AutoMatchResult {
+    /// 1 or 2 for the side left with stones, 0 when both lost their last stone together.
+    int winner = 0;
+    int turns = 0;
+    /// Living stones per side at the end.
+    int stones1 = 0, stones2 = 0;
+    int level1 = 0, level2 = 0;
+    /// Game seconds from the scene's start to the result.
+    double gameSeconds = 0;
+    std::string scene;
+};
+
+struct AutoMatchConfig {
+    bool on = false;
+    int level1 = 3;
+    int level2 = 3;
+    /// Called once per finished duel, after the result popup was asked for.
+    std::function<void(const AutoMatchResult&)> onFinished;
+};
+
+/// The process-wide switch (the driver's flag and the soak set it).
+AutoMatchConfig& AutoMatch();
+
+/// One line for people and scripts: "auto-match: <scene> winner side 2 (level 5) after 37 turns, ...".
+std::string DescribeAutoMatch(const AutoMatchResult& r);
+
+}  // namespace Pvp
