@@ -235,6 +235,12 @@ void EnsureRenderAssets() {
     rs->RegisterMesh(kJanggiBoardTopMesh, r.CreateMesh(eng::MakePlane({.size = {kJanggiWidth, kJanggiDepth}})));
     // A flat ring lying on the board, for glows under stones.
     rs->RegisterMesh(kRingMesh, r.CreateMesh(eng::MakeLathe({{0.5f, 0, {0, 1}}, {0.34f, 0, {0, 1}}}, 48)));
+    eng::MeshData head;
+    head.positions = {{0, 0, 0.5f}, {0.5f, 0, -0.5f}, {-0.5f, 0, -0.5f}};
+    head.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+    head.uvs = {{0.5f, 1}, {1, 0}, {0, 0}};
+    head.indices = {0, 1, 2};
+    rs->RegisterMesh(kArrowHeadMesh, r.CreateMesh(head));
 
     rs->RegisterMaterial(kStoneMaterial,
                          r.CreateMaterial({.specular = 0.32f, .shininess = 96.0f, .rim = 0.45f}));

@@ -63,6 +63,8 @@ inline constexpr const char* kFloorMaterial = "DuelFloor";
 inline constexpr const char* kLineMaterial = "DuelLine";
 inline constexpr const char* kGlowMaterial = "DuelGlow";
 inline constexpr const char* kRingMesh = "DuelRing";
+/// A flat triangle on the xz plane pointing along +z (1 x 1), for arrow heads.
+inline constexpr const char* kArrowHeadMesh = "DuelArrowHead";
 
 /// Makes and registers every mesh, texture and material above (once per render system; nothing
 /// without a renderer).

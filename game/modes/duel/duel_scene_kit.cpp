@@ -8,6 +8,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
+#include "game/modes/duel/flick_aim.h"
 #include "engine/anim/animation_events.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -234,6 +235,8 @@ void Wire(PvpGameManager& manager, const MatchView& view, const SideTemplates& s
     manager.panel_Player = {eng::Handle<PvpUIMyTurn>(hud.panels[0]), eng::Handle<PvpUIMyTurn>(hud.panels[1])};
     manager.text_Cnt = {eng::Handle<eng::Text>(hud.counters[0]), eng::Handle<eng::Text>(hud.counters[1])};
     manager.banner_Turn = eng::Handle<Common::UISlideMenu>(hud.banner);
+    eng::GameObject* aim = eng::GameObject::Create("FlickAim");
+    aim->AddComponent<FlickAim>()->manager = eng::Handle<PvpGameManager>(&manager);
     if (hud.menuButton) {
         eng::Handle<PvpGameManager> m(&manager);
         if (auto* b = hud.menuButton->GetComponent<eng::Button>())

@@ -3,6 +3,7 @@
 #include "engine/anim/animation_events.h"
 #include "engine/core/core.h"
 #include "game/modes/duel/duel_scene_kit.h"
+#include "game/modes/duel/flick_aim.h"
 #include "game/modes/duel/pvp_game_manager.h"
 #include "game/modes/duel/pvp_game_manager_baduk.h"
 #include "game/modes/duel/pvp_game_manager_janggi.h"
@@ -17,6 +18,7 @@ void RegisterDuelTypes() {
     eng::ComponentTypes::Register<PvPPositionSetter>();
     eng::ComponentTypes::Register<DuelPulse>();
     eng::ComponentTypes::Register<DuelBannerEnd>();
+    eng::ComponentTypes::Register<FlickAim>();
     eng::AnimationEvents::Register<DuelBannerEnd>("OnSlideMenuEnd", &DuelBannerEnd::OnSlideMenuEnd);
 }
 

@@ -1,0 +1,136 @@
+#include "game/modes/duel/flick_aim.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/cylinder_collider.h"
+#include "engine/render/image.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/core/al.h"
+#include "game/core/al_controller.h"
+#include "game/modes/duel/duel_look.h"
+#include "game/modes/duel/pvp_game_manager.h"
+
+namespace Pvp {
+
+namespace {
+eng::GameObject* Part(const char* name, eng::Transform& parent, const char* mesh, const char* material) {
+    eng::GameObject* g = eng::GameObject::Create(name, &parent);
+    auto* mr = g->AddComponent<eng::MeshRenderer>();
+    mr->meshName = mesh;
+    mr->materialName = material;
+    mr->castShadows = false;
+    mr->receiveShadows = false;
+    g->SetActive(false);
+    return g;
+}
+
+eng::Color Mix(const eng::Color& a, const eng::Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+/// Radius of a stone's footprint: its cylinder collider, scaled.
+float StoneRadius(const Al& al) {
+    float r = 0.4f;
+    if (auto* c = al.gameObject()->GetComponent<eng::CylinderCollider>()) r = c->radius;
+    const eng::Vec3 s = al.transform().lossyScale();
+    return r * std::max(std::abs(s.x), std::abs(s.z));
+}
+}  // namespace
+
+float FlickAim::ForceFraction(const AlController& c) {
+    const eng::Vec3 a = c.prevPos, b = c.endPos;
+    const float distance = eng::Vector3::Distance(b, a);
+    if (distance < AlController::MIN_DISTANCE) return -1;
+    const float d = std::clamp(distance, AlController::MIN_DISTANCE, AlController::MAX_DISTANCE);
+    const float ms = std::clamp(static_cast<float>(c.sw.ElapsedMilliseconds()), AlController::MIN_DRAGTIME,
+                                AlController::MAX_DRAGTIME);
+    const float acceleration = (AlController::MAX_ACCELERATION - ms) * 0.001f;
+    const float weakest = AlController::MIN_DISTANCE * (AlController::MAX_ACCELERATION - AlController::MAX_DRAGTIME) * 0.001f;
+    const float strongest =
+        AlController::MAX_DISTANCE * (AlController::MAX_ACCELERATION - AlController::MIN_DRAGTIME) * 0.001f;
+    return std::clamp((d * acceleration - weakest) / (strongest - weakest), 0.0f, 1.0f);
+}
+
+eng::Color FlickAim::ArrowColor(float fraction) {
+    const eng::Color gold = eng::HexColor("#F2D16B"), orange = eng::HexColor("#E2703A"), red = eng::HexColor("#C8372D");
+    const float f = std::clamp(fraction, 0.0f, 1.0f);
+    return f < 0.5f ? Mix(gold, orange, f * 2) : Mix(orange, red, (f - 0.5f) * 2);
+}
+
+void FlickAim::Awake() {
+    ring_ = eng::Handle<eng::GameObject>(Part("AimRing", transform(), Look::kRingMesh, Look::kGlowMaterial));
+    shaft_ = eng::Handle<eng::GameObject>(Part("AimShaft", transform(), Look::kDecalMesh, Look::kLineMaterial));
+    head_ = eng::Handle<eng::GameObject>(Part("AimHead", transform(), Look::kArrowHeadMesh, Look::kLineMaterial));
+    if (auto* mr = ring_->GetComponent<eng::MeshRenderer>()) mr->color = eng::Color(1.0f, 0.68f, 0.28f, 0.95f);
+}
+
+AlController* FlickAim::Holding() const {
+    const PvpGameManager* m = manager.Get();
+    if (!m) return nullptr;
+    for (const eng::Handle<Player>& h : {m->obj_Player1, m->obj_Player2}) {
+        const Player* p = h.Get();
+        AlController* c = p ? p->mController.Get() : nullptr;
+        if (c && c->IsPicking() && c->curAl) return c;
+    }
+    return nullptr;
+}
+
+void FlickAim::Hide() {
+    for (auto* g : {ring_.Get(), shaft_.Get(), head_.Get()})
+        if (g && g->activeSelf()) g->SetActive(false);
+    length_ = 0;
+}
+
+bool FlickAim::ringShown() const { return ring_ && ring_->activeSelf(); }
+bool FlickAim::arrowShown() const { return shaft_ && shaft_->activeSelf(); }
+
+void FlickAim::LateUpdate() {
+    AlController* c = Holding();
+    const Al* al = c ? c->curAl.Get() : nullptr;
+    if (!al || !ring_ || !shaft_ || !head_) {
+        Hide();
+        return;
+    }
+    const eng::Vec3 centre = al->transform().position();
+    const float radius = StoneRadius(*al);
+    // The ring lies on the board just under the stone's rim; a slow breath keeps it alive.
+    const float breath = 1.0f + 0.04f * std::sin(static_cast<float>(eng::Time::unscaledTime()) * 6.0f);
+    ring_->transform().SetPosition({centre.x, Look::kBoardTop + 0.004f, centre.z});
+    ring_->transform().localScale = eng::Vec3(radius * 3.0f * breath, 1, radius * 3.0f * breath);
+    if (!ring_->activeSelf()) ring_->SetActive(true);
+
+    const float force = ForceFraction(*c);
+    eng::Vec3 dir = c->endPos - c->prevPos;
+    dir.y = 0;
+    if (force < 0 || eng::Vector3::Magnitude(dir) < 1e-4f) {
+        // Too short a drag cancels: no arrow promises a shot.
+        for (auto* g : {shaft_.Get(), head_.Get()})
+            if (g->activeSelf()) g->SetActive(false);
+        length_ = 0;
+        return;
+    }
+    direction_ = eng::Vector3::Normalized(dir);
+    length_ = kMinArrow + (kMaxArrow - kMinArrow) * force;
+    color_ = ArrowColor(force);
+    const float width = 0.22f + 0.14f * force;
+    const float headLength = 0.45f + 0.15f * force;
+    const float y = Look::kBoardTop + 0.008f;
+    const eng::Quat facing = eng::Rotation::LookRotation(direction_, {0, 1, 0});
+    const eng::Vec3 start = centre + direction_ * (radius + 0.08f);
+    const float shaftLength = std::max(0.05f, length_ - headLength);
+    const eng::Vec3 shaftMid = start + direction_ * (shaftLength * 0.5f);
+    shaft_->transform().SetPosition({shaftMid.x, y, shaftMid.z});
+    shaft_->transform().SetRotation(facing);
+    shaft_->transform().localScale = eng::Vec3(width, 1, shaftLength);
+    const eng::Vec3 tip = start + direction_ * (shaftLength + headLength * 0.5f);
+    head_->transform().SetPosition({tip.x, y, tip.z});
+    head_->transform().SetRotation(facing);
+    head_->transform().localScale = eng::Vec3(width * 2.3f, 1, headLength);
+    for (auto* g : {shaft_.Get(), head_.Get()}) {
+        if (auto* mr = g->GetComponent<eng::MeshRenderer>()) mr->color = eng::Color(color_.r, color_.g, color_.b, 0.92f);
+        if (!g->activeSelf()) g->SetActive(true);
+    }
+}
+
+}  // namespace Pvp

@@ -1,0 +1,54 @@
+#pragma once
+// What a person sees while flicking: a soft glow ring under the held stone, and an arrow from the stone
+// in the direction of the shot whose length and colour grow with the force the release would give
+// (the controller's own rules: drag length, and the time the drag has taken so far). Drawing only; the
+// controller alone decides the shot.
+#include "engine/core/core.h"
+
+class AlController;
+
+namespace Pvp {
+
+class PvpGameManager;
+
+class FlickAim : public eng::ComponentT<FlickAim> {
+    SF_COMPONENT(FlickAim)
+  public:
+    /// Arrow length (world units) at the weakest and at the strongest flick.
+    static constexpr float kMinArrow = 0.6f, kMaxArrow = 4.0f;
+    /// The duel whose sides' controllers are watched.
+    eng::Handle<PvpGameManager> manager;
+
+    template <class V>
+    void Fields(V& v) {
+        v("manager", manager);
+    }
+
+    /// The force a release now would give, from 0 (weakest) to 1 (strongest); negative when the drag is
+    /// too short to shoot.
+    static float ForceFraction(const AlController& c);
+    /// Colour of the arrow for a force fraction: pale gold, through orange, to red.
+    static eng::Color ArrowColor(float fraction);
+
+    [[nodiscard]] bool ringShown() const;
+    [[nodiscard]] bool arrowShown() const;
+    /// The arrow's length (world units) and direction (unit, horizontal) while shown.
+    [[nodiscard]] float arrowLength() const { return length_; }
+    [[nodiscard]] eng::Vec3 arrowDirection() const { return direction_; }
+    [[nodiscard]] eng::Color arrowColor() const { return color_; }
+
+    void Awake() override;
+    void LateUpdate() override;
+
+  private:
+    /// The controller holding a stone now, if any.
+    AlController* Holding() const;
+    void Hide();
+
+    eng::Handle<eng::GameObject> ring_, shaft_, head_;
+    float length_ = 0;
+    eng::Vec3 direction_{0, 0, 1};
+    eng::Color color_{1, 1, 1, 1};
+};
+
+}  // namespace Pvp
