@@ -23,12 +23,9 @@
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
-#include "game/core/enum_manager.h"
-#include "game/core/floor.h"
-#include "game/core/game_state.h"
+#include "game/game.h"
 #include "game/modes/duel/auto_match.h"
 #include "game/modes/duel/pvp_game_manager.h"
-#include "game/shell/app_platform.h"
 #include "game/shell/scene_loader.h"
 
 namespace {
@@ -50,15 +47,6 @@ int UsableCores() {
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
     return std::max(1, CPU_COUNT(&set));
-}
-
-/// Process-wide game state back to a fresh start, as a new process would have it.
-void FreshProcessState() {
-    GameState::ResetProcessState();
-    EnumManager::ResetProcessState();
-    Container::App::ResetProcessState();
-    Floor::onDieAl.Clear();
-    Pvp::ResetLastDuelResult();
 }
 
 std::string DataDir(const char* name) {
@@ -94,7 +82,7 @@ void AutoMatchOn(Finished& f, int level1, int level2) {
 
 /// The rendered Janggi duel: frame times over `frames` frames after a warm-up, and memory.
 bool RenderedJanggi(int frames) {
-    FreshProcessState();
+    game::ResetProcessState();
     const int cores = UsableCores();
     setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
     auto w = eng::Window::Create(
@@ -165,7 +153,7 @@ bool RenderedJanggi(int frames) {
 
 /// One headless computer-against-computer duel on `scene`; simulated seconds per wall second.
 double HeadlessDuel(const char* scene, int level1, int level2) {
-    FreshProcessState();
+    game::ResetProcessState();
     Finished finished;
     AutoMatchOn(finished, level1, level2);
     stoneflick::GameHost host(Desc("headless"));
@@ -187,7 +175,7 @@ double HeadlessDuel(const char* scene, int level1, int level2) {
 
 /// Wall time from nothing to the lobby standing, through the boot scene, headless.
 void BootToLobby() {
-    FreshProcessState();
+    game::ResetProcessState();
     const auto t0 = Clock::now();
     stoneflick::HostDesc desc = Desc("boot");
     desc.network = true;  // without a network the boot stops at its message

@@ -1,7 +1,12 @@
 #include "game/game.h"
 
 #include "game/camera/register_camera.h"
+#include "game/core/enum_manager.h"
+#include "game/core/floor.h"
+#include "game/core/game_state.h"
 #include "game/core/register_game_core.h"
+#include "game/modes/duel/auto_match.h"
+#include "game/modes/duel/pvp_game_manager.h"
 #include "game/modes/duel/register_duel.h"
 #include "game/scenes/al_pvp_baduk_game.h"
 #include "game/scenes/al_pvp_baduk_setting.h"
@@ -14,6 +19,7 @@
 #include "game/services/object_pool_service.h"
 #include "game/services/register_localization.h"
 #include "game/services/sound_service.h"
+#include "game/shell/app_platform.h"
 #include "game/shell/loading_service.h"
 #include "game/shell/register_shell.h"
 #include "game/ui/popup_service.h"
@@ -44,6 +50,15 @@ void RegisterGameScenes() {
     RegisterAlPvPBadukSettingScene();
     RegisterAlPvpBadukGameScene();
     RegisterAlPvpJanggiGameScene();
+}
+
+void ResetProcessState() {
+    GameState::ResetProcessState();
+    EnumManager::ResetProcessState();
+    Container::App::ResetProcessState();
+    Floor::onDieAl.Clear();
+    Pvp::ResetLastDuelResult();
+    Pvp::AutoMatch() = {};
 }
 
 }  // namespace game

@@ -8,5 +8,9 @@ namespace game {
 void RegisterGameTypes();
 /// Registers every scene builder of the game with the scene manager of the current engine.
 void RegisterGameScenes();
+/// Every process-wide value of the game (the lobby's choices, stored positions, the last duel's result,
+/// computer-against-computer runs, the app's quit and platform hooks, the fallen-stone listeners) back to
+/// what a fresh process has: for tests, benchmarks and long runs that start game after game in one process.
+void ResetProcessState();
 
 }  // namespace game

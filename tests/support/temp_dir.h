@@ -7,7 +7,8 @@
 namespace sftest {
 
 /// A private folder under the system's temporary directory, removed with everything in it when the
-/// object goes. Permissions are given back first, so a test that locked the folder still cleans up.
+/// object goes. Permissions are given back first, so a test that locked the folder (or one inside it)
+/// still cleans up.
 struct TempDir {
     std::filesystem::path path;
     TempDir() {
@@ -17,9 +18,13 @@ struct TempDir {
         std::filesystem::create_directories(path);
     }
     ~TempDir() {
+        namespace fs = std::filesystem;
         std::error_code ec;
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(path, ec);
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto it = fs::recursive_directory_iterator(path, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec))
+            if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

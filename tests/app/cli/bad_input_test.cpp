@@ -17,29 +17,14 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 namespace {
 
-struct Tmp {
-    fs::path p;
-    Tmp() {
-        std::random_device rd;
-        p = fs::temp_directory_path() / ("sf-bad-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(p);
-    }
-    ~Tmp() {
-        // Cases lock folders on purpose; open them again so they can go.
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(p, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (it->is_directory(ec))
-                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(p, ec);
-    }
-};
+using Tmp = sftest::TempDir;
 
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -428,7 +413,7 @@ TEST(BadInput, EachCaseSaysWhatIsWrongAndTheGameGoesOnWhereItCan) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path dir = tmp.p / std::to_string(n++);
+        const fs::path dir = tmp.path / std::to_string(n++);
         fs::create_directories(dir);
         Prepared s = c.setUp(dir);
         if (!s.skip.empty()) {

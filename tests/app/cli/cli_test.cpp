@@ -8,20 +8,13 @@
 #include <random>
 
 #include "app/options.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using stoneflick::ParseArgs;
 
 namespace {
-struct Tmp {
-    fs::path p;
-    Tmp() {
-        std::random_device rd;
-        p = fs::temp_directory_path() / ("sf-cli-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(p);
-    }
-    ~Tmp() { fs::remove_all(p); }
-};
+using Tmp = sftest::TempDir;
 int RunBinary(const std::string& args, const fs::path& errFile) {
     std::string cmd = std::string(STONEFLICK_BINARY) + " " + args + " >/dev/null 2>" + errFile.string();
     int rc = std::system(cmd.c_str());
@@ -81,15 +74,15 @@ TEST(Cli, GoodFlagsParse) {
 
 TEST(Cli, BinaryExitsTwoOnABadFlagAndWritesADumpWhenAsked) {
     Tmp t;
-    EXPECT_EQ(RunBinary("--bogus", t.p / "err"), 2);
-    EXPECT_NE(Slurp(t.p / "err").find("unknown flag '--bogus'"), std::string::npos);
-    EXPECT_EQ(RunBinary("--help", t.p / "err"), 0);
+    EXPECT_EQ(RunBinary("--bogus", t.path / "err"), 2);
+    EXPECT_NE(Slurp(t.path / "err").find("unknown flag '--bogus'"), std::string::npos);
+    EXPECT_EQ(RunBinary("--help", t.path / "err"), 0);
 
-    auto dump = t.p / "out.json";
-    ASSERT_EQ(RunBinary("--headless --run-seconds 2 --data-dir " + (t.p / "data").string() + " --dump " + dump.string(),
-                        t.p / "err"),
+    auto dump = t.path / "out.json";
+    ASSERT_EQ(RunBinary("--headless --run-seconds 2 --data-dir " + (t.path / "data").string() + " --dump " + dump.string(),
+                        t.path / "err"),
               0)
-        << Slurp(t.p / "err");
+        << Slurp(t.path / "err");
     auto j = nlohmann::json::parse(Slurp(dump), nullptr, false);
     ASSERT_FALSE(j.is_discarded());
     for (const char* key : {"loadedScenes", "activeScene", "objects", "settings", "log"})

@@ -13,25 +13,18 @@
 #include "engine/render/camera_component.h"
 #include "engine/render/image.h"
 #include "engine/runtime/runtime.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct Tmp {
-    fs::path p;
-    Tmp() {
-        std::random_device rd;
-        p = fs::temp_directory_path() / ("sf-demo-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(p);
-    }
-    ~Tmp() { fs::remove_all(p); }
-};
+using Tmp = sftest::TempDir;
 }  // namespace
 
 // A scripted mouse drag on a black stone flicks it along the drag, on the real physics.
 TEST(DemoScene, ScriptedDragFlicksTheStoneUnderThePointer) {
     Tmp t;
-    eng::Engine engine(eng::EngineDesc{.dataDir = t.p.string()});
+    eng::Engine engine(eng::EngineDesc{.dataDir = t.path.string()});
     eng::InstallRuntime(engine);
     stoneflick::RegisterDemoScene();
     auto op = eng::SceneManager::LoadSceneAsync(stoneflick::kDemoScene);
@@ -47,11 +40,11 @@ TEST(DemoScene, ScriptedDragFlicksTheStoneUnderThePointer) {
     ASSERT_NE(cam, nullptr);
     eng::Vec3 screen = cam->WorldToScreenPoint(before);
     // Drag 150 px to the left on screen: the camera looks along +z, so the stone goes towards -x.
-    std::ofstream(t.p / "drag.jsonl")
+    std::ofstream(t.path / "drag.jsonl")
         << "{\"t\":0.6,\"mouse\":0,\"down\":true,\"x\":" << screen.x << ",\"y\":" << screen.y << "}\n"
         << "{\"t\":0.7,\"mouse\":0,\"down\":false,\"x\":" << screen.x - 150 << ",\"y\":" << screen.y << "}\n";
     auto& input = *eng::InputSystem::Find();
-    auto script = input.LoadScript((t.p / "drag.jsonl").string());
+    auto script = input.LoadScript((t.path / "drag.jsonl").string());
     ASSERT_TRUE(script.ok()) << script.Describe();
     engine.RunSeconds(3.0f);
     const eng::Vec3 after = stone->transform().position();
@@ -68,10 +61,10 @@ TEST(DemoScene, ScriptedDragFlicksTheStoneUnderThePointer) {
 // stone lies, and a shadow darker than the lit board beside it.
 TEST(DemoScene, RendersTheTableWithRealPixels) {
     Tmp t;
-    auto png = t.p / "demo.png";
+    auto png = t.path / "demo.png";
     std::string cmd = "SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 " + std::string(STONEFLICK_BINARY) +
-                      " --scene Demo --fixed-dt 0.02 --run-seconds 1.2 --data-dir " + (t.p / "data").string() +
-                      " --screenshot " + png.string() + "@1 >" + (t.p / "log").string() + " 2>&1";
+                      " --scene Demo --fixed-dt 0.02 --run-seconds 1.2 --data-dir " + (t.path / "data").string() +
+                      " --screenshot " + png.string() + "@1 >" + (t.path / "log").string() + " 2>&1";
     int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
     auto img = eng::LoadImageFile(png.string());
@@ -98,7 +91,7 @@ TEST(DemoScene, RendersTheTableWithRealPixels) {
     EXPECT_LT(darkest, 60);
     // Beside each black stone, the side away from the lamp (the key light travels towards +x, +z) is in
     // shadow: darker than the lit side. Screen positions come from the same scene built headless.
-    eng::Engine engine(eng::EngineDesc{.dataDir = (t.p / "data2").string()});
+    eng::Engine engine(eng::EngineDesc{.dataDir = (t.path / "data2").string()});
     eng::InstallRuntime(engine);
     stoneflick::RegisterDemoScene();
     auto op = eng::SceneManager::LoadSceneAsync(stoneflick::kDemoScene);

@@ -11,19 +11,12 @@
 #include <random>
 #include <set>
 #include <string>
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct Tmp {
-    fs::path p;
-    Tmp() {
-        std::random_device rd;
-        p = fs::temp_directory_path() / ("sf-duel-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(p);
-    }
-    ~Tmp() { fs::remove_all(p); }
-};
+using Tmp = sftest::TempDir;
 
 /// One run of the documented command (its settings kept in a folder of its own); returns the dump.
 nlohmann::json RunDuel(const fs::path& dir, const std::string& name) {
@@ -51,7 +44,7 @@ std::map<std::string, std::vector<float>> Stones(const nlohmann::json& dump) {
 
 TEST(DuelAutomation, AGoBoardDuelAgainstTheComputerPlaysToItsResultTheSameWayEveryTime) {
     Tmp tmp;
-    const nlohmann::json a = RunDuel(tmp.p, "first");
+    const nlohmann::json a = RunDuel(tmp.path, "first");
     ASSERT_FALSE(a.is_discarded());
     ASSERT_TRUE(a.contains("duel"));
     const auto& duel = a["duel"];
@@ -84,7 +77,7 @@ TEST(DuelAutomation, AGoBoardDuelAgainstTheComputerPlaysToItsResultTheSameWayEve
     EXPECT_GE(seen, 2);
 
     // The same command again: the same match to the last resting place.
-    const nlohmann::json b = RunDuel(tmp.p, "second");
+    const nlohmann::json b = RunDuel(tmp.path, "second");
     ASSERT_FALSE(b.is_discarded());
     EXPECT_EQ(b["duel"], duel);
     EXPECT_EQ(Stones(b), stones);
@@ -119,8 +112,8 @@ uint64_t StateHash(const nlohmann::json& dump) {
 TEST(DuelAutomation, TheReferenceDuelEndsInTheKnownStateInEveryProcess) {
     constexpr uint64_t kKnownHash = 13820425573901634280ull;
     Tmp tmp;
-    const nlohmann::json a = RunDuel(tmp.p, "one");
-    const nlohmann::json b = RunDuel(tmp.p, "two");
+    const nlohmann::json a = RunDuel(tmp.path, "one");
+    const nlohmann::json b = RunDuel(tmp.path, "two");
     ASSERT_FALSE(a.is_discarded());
     ASSERT_FALSE(b.is_discarded());
     const uint64_t ha = StateHash(a), hb = StateHash(b);
@@ -156,7 +149,7 @@ TEST(DuelAutomation, ComputerAgainstComputerPrintsTheWinnerAndTheTurns) {
     Tmp tmp;
     for (const char* scene : {"AlPvp_Janggi_Game", "AlPvp_Baduk_Game"}) {
         SCOPED_TRACE(scene);
-        const AutoRun r = RunAutoMatch(tmp.p, std::string("--seed 3 --scene ") + scene + " --auto-match 3:5");
+        const AutoRun r = RunAutoMatch(tmp.path, std::string("--seed 3 --scene ") + scene + " --auto-match 3:5");
         EXPECT_EQ(r.rc, 0) << r.err;
         char sceneName[64] = {};
         int winner = 0, level = 0, turns = 0, left1 = -1, left2 = -1, l1 = 0, l2 = 0;
@@ -177,7 +170,7 @@ TEST(DuelAutomation, ComputerAgainstComputerPrintsTheWinnerAndTheTurns) {
         EXPECT_GT(seconds, 0);
     }
     // A run stopped before the end says so and fails.
-    const AutoRun cut = RunAutoMatch(tmp.p, "--scene AlPvp_Janggi_Game --auto-match 3:5 --run-seconds 5");
+    const AutoRun cut = RunAutoMatch(tmp.path, "--scene AlPvp_Janggi_Game --auto-match 3:5 --run-seconds 5");
     EXPECT_EQ(cut.rc, 3);
     EXPECT_NE(cut.out.find("auto-match: AlPvp_Janggi_Game no result after"), std::string::npos) << cut.out;
     // Bad levels or a scene that is not a duel are refused before anything starts.
@@ -185,7 +178,7 @@ TEST(DuelAutomation, ComputerAgainstComputerPrintsTheWinnerAndTheTurns) {
                             "--scene AlPvp_Janggi_Game --auto-match 3:11", "--scene AlPvp_Janggi_Game --auto-match a:b",
                             "--auto-match 3:5", "--scene AlPvP_Robby --auto-match 3:5"}) {
         SCOPED_TRACE(bad);
-        const AutoRun r = RunAutoMatch(tmp.p, bad);
+        const AutoRun r = RunAutoMatch(tmp.path, bad);
         EXPECT_EQ(r.rc, 2);
         EXPECT_NE(r.err.find("--auto-match"), std::string::npos) << r.err;
     }

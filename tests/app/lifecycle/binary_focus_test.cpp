@@ -11,20 +11,13 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Tmp {
-    fs::path p;
-    Tmp() {
-        std::random_device rd;
-        p = fs::temp_directory_path() / ("sf-lifecycle-bin-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(p);
-    }
-    ~Tmp() { fs::remove_all(p); }
-};
+using Tmp = sftest::TempDir;
 
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p);
@@ -87,9 +80,9 @@ Ran ParseRan(const std::string& err) {
 TEST(BinaryFocus, AComputerMatchSentToTheBackgroundEndsAsItWouldHaveWithoutIt) {
     Tmp tmp;
     const std::string match = "--seed 7 --scene AlPvp_Janggi_Game --auto-match 3:5";
-    const Outcome stayed = Stoneflick(tmp.p, "stayed", match, "");
+    const Outcome stayed = Stoneflick(tmp.path, "stayed", match, "");
     // Away from 10 s to 40 s on the clock that runs on while the game is paused.
-    const Outcome left = Stoneflick(tmp.p, "left", match, "{\"t\":10,\"focus\":false}\n{\"t\":40,\"focus\":true}\n");
+    const Outcome left = Stoneflick(tmp.path, "left", match, "{\"t\":10,\"focus\":false}\n{\"t\":40,\"focus\":true}\n");
     ASSERT_EQ(stayed.rc, 0) << stayed.err;
     ASSERT_EQ(left.rc, 0) << left.err;
 
@@ -118,7 +111,7 @@ TEST(BinaryFocus, AComputerMatchSentToTheBackgroundEndsAsItWouldHaveWithoutIt) {
 TEST(BinaryFocus, AScriptThatLeavesTheGameInTheBackgroundEndsTheRun) {
     // Nothing could bring it back and game time would never reach --run-seconds.
     Tmp tmp;
-    const Outcome r = Stoneflick(tmp.p, "away", "--seed 7 --scene AlSandbox --run-seconds 5", "{\"t\":1,\"focus\":false}\n");
+    const Outcome r = Stoneflick(tmp.path, "away", "--seed 7 --scene AlSandbox --run-seconds 5", "{\"t\":1,\"focus\":false}\n");
     EXPECT_EQ(r.rc, 0) << r.err;
     EXPECT_NE(r.err.find("the input script ended with the game in the background"), std::string::npos) << r.err;
     ASSERT_FALSE(r.dump.is_discarded());
@@ -129,7 +122,7 @@ TEST(BinaryFocus, AScriptThatLeavesTheGameInTheBackgroundEndsTheRun) {
 
 TEST(BinaryFocus, ABadFocusLineStopsTheRunNamingItsLine) {
     Tmp tmp;
-    const Outcome r = Stoneflick(tmp.p, "bad", "--run-seconds 1", "{\"t\":1,\"focus\":false}\n{\"t\":2,\"focus\":\"yes\"}\n");
+    const Outcome r = Stoneflick(tmp.path, "bad", "--run-seconds 1", "{\"t\":1,\"focus\":false}\n{\"t\":2,\"focus\":\"yes\"}\n");
     EXPECT_EQ(r.rc, 2);
     EXPECT_NE(r.err.find("input script line 2: 'focus' must be true or false"), std::string::npos) << r.err;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/game_host.h"
+#include "game/game.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/core.h"
@@ -61,11 +62,7 @@ class HostFocus : public ::testing::Test {
     /// A new host (the previous one goes first) in `scene`, run until the scene stands.
     void StartHost(const std::string& scene) {
         host.reset();
-        GameState::ResetProcessState();
-        EnumManager::ResetProcessState();
-        Container::App::ResetProcessState();
-        Floor::onDieAl.Clear();
-        Pvp::ResetLastDuelResult();
+        game::ResetProcessState();
         host = std::make_unique<GameHost>(HostDesc{.seed = 7,
                                                    .dataDir = (dir_ / std::to_string(++runs_)).string(),
                                                    .resourceDir = STONEFLICK_SOURCE_DIR "/resources",

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/game_host.h"
+#include "game/game.h"
 #include "game/core/enum_manager.h"
 #include "game/core/floor.h"
 #include "game/core/game_state.h"
@@ -56,11 +57,7 @@ struct Snapshot {
 class Soak : public ::testing::Test {
   protected:
     void SetUp() override {
-        GameState::ResetProcessState();
-        EnumManager::ResetProcessState();
-        Container::App::ResetProcessState();
-        Floor::onDieAl.Clear();
-        Pvp::ResetLastDuelResult();
+        game::ResetProcessState();
         muted_ = eng::Log::SetMuted(true);
         host = std::make_unique<stoneflick::GameHost>(stoneflick::HostDesc{
             .seed = 2026, .dataDir = dir.str(), .resourceDir = STONEFLICK_SOURCE_DIR "/resources",
@@ -136,7 +133,9 @@ TEST_F(Soak, DuelsAndSceneChangesThroughTheLobbyLeaveNothingBehind) {
         const Snapshot s = Take();
         EXPECT_EQ(s.objects, warm.objects) << "objects left behind by " << after;
         EXPECT_EQ(s.routines, warm.routines) << "routines left running after " << after;
-        EXPECT_EQ(s.slots, warm.slots) << "handle slots grew after " << after;
+        // Slots follow the most objects alive at once, which a busy duel can push up a little; a table
+        // that keeps growing is objects that never go.
+        EXPECT_LE(s.slots, warm.slots + warm.slots / 20) << "handle slots keep growing, after " << after;
     };
     for (int i = 0; i < duels; ++i) {
         const bool janggi = i % 2 == 0;

@@ -48,11 +48,7 @@ using sftest::TapEvent;
 class DuelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        GameState::ResetProcessState();
-        EnumManager::ResetProcessState();
-        Container::App::ResetProcessState();
-        Floor::onDieAl.Clear();
-        Pvp::ResetLastDuelResult();
+        game::ResetProcessState();
         platform.language = "Korean";
         platform.network = true;
         Container::App::UsePlatformServices(&platform);

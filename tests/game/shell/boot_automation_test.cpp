@@ -9,19 +9,12 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
+#include "support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path p;
-    TempDir() {
-        std::random_device rd;
-        p = fs::temp_directory_path() / ("sf-boot-" + std::to_string(rd()) + std::to_string(rd()));
-        fs::create_directories(p);
-    }
-    ~TempDir() { fs::remove_all(p); }
-};
+using TempDir = sftest::TempDir;
 
 int RunBinary(const std::string& args, const fs::path& log) {
     const std::string cmd = std::string(STONEFLICK_BINARY) + " " + args + " >/dev/null 2>" + log.string();
@@ -31,10 +24,10 @@ int RunBinary(const std::string& args, const fs::path& log) {
 
 TEST(BootAutomation, AHeadlessRunFromIntroEndsInTheLobby) {
     TempDir t;
-    const fs::path dump = t.p / "d.json";
+    const fs::path dump = t.path / "d.json";
     const int rc = RunBinary("--headless --seed 1 --network on --run-seconds 5 --data-dir " +
-                                 (t.p / "data").string() + " --dump " + dump.string(),
-                             t.p / "err.txt");
+                                 (t.path / "data").string() + " --dump " + dump.string(),
+                             t.path / "err.txt");
     ASSERT_EQ(rc, 0);
     std::ifstream in(dump);
     const nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
