@@ -1,6 +1,6 @@
 #pragma once
 // Routines: C++20 coroutines owned by a component and resumed by the frame loop.
-//   Routine CoCount() { co_await Wait::Seconds(1); ... }
+//   Routine CoCount() { co_await Wait::Seconds{1}; ... }
 //   StartCoroutine(CoCount(), "CoCount");
 // Task<T> is the same with a value: `int n = co_await LoadSomething();`.
 #include <coroutine>

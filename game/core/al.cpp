@@ -71,7 +71,7 @@ void Al::Shot(const eng::Vec3& direction, std::function<void()> MoveEnd) {
 eng::Routine Al::CoCheckMove() {
     for (;;) {
         const eng::Vec3 remembered = transform().position();
-        co_await eng::Wait::Seconds(CHECK_MOVE_TIME);
+        co_await eng::Wait::Seconds{CHECK_MOVE_TIME};
         if (eng::Vector3::Distance(transform().position(), remembered) < kRestDistance) break;
     }
     if (!OnMoveEnd) co_return;

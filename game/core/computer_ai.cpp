@@ -102,7 +102,7 @@ eng::Routine ComputerAI::CoPlay(eng::Handle<ComputerAI> self) {
         co_return;
     }
 
-    co_await eng::Wait::Seconds(kAimSeconds);
+    co_await eng::Wait::Seconds{kAimSeconds};
     if (!(ai = self.Get())) co_return;
     CoreServiceHooks::Get().PlayMoveEffect();
     Al* shooter = ai->playAl.Get();

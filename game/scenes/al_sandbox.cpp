@@ -80,7 +80,7 @@ eng::Routine AlSandboxFlow::CoGameProcess() {
         if (auto* computer = dynamic_cast<ComputerPlayer*>(cur)) ai = computer->autoPlayer.Get();
         eng::Handle<Al> target = ai ? ai->targetAl : eng::Handle<Al>();
         const bool computerTurn = ai != nullptr;
-        co_await eng::Wait::Seconds(turnPause);
+        co_await eng::Wait::Seconds{turnPause};
 
         SandboxTurn record;
         record.side = me;

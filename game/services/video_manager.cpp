@@ -27,7 +27,7 @@ eng::Routine VideoManager::CoPrepare() {
             ShowMessage();
             co_return;
         }
-        co_await eng::Wait::Seconds(0.5f);
+        co_await eng::Wait::Seconds{0.5f};
     }
     if (VideoClipPlayer* p = mVideoPlayer.Get()) screen = p->texture();
     if (eng::RawImage* img = mScreen.Get()) img->SetTexture(screen);

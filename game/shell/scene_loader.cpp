@@ -67,10 +67,10 @@ eng::Routine SceneLoader::CoSceneLoadProcess(std::string sceneName) {
     if (!hasContainer) {
         eng::AsyncOp container = eng::SceneManager::LoadSceneAsync(SCENE_CONTAINER);
         co_await container;
-        co_await eng::Wait::Seconds(kCurtainClose);
+        co_await eng::Wait::Seconds{kCurtainClose};
     } else {
         Curtain("Show");
-        co_await eng::Wait::Seconds(kCurtainClose);
+        co_await eng::Wait::Seconds{kCurtainClose};
     }
 
     std::vector<std::string> unloaded;
@@ -80,7 +80,7 @@ eng::Routine SceneLoader::CoSceneLoadProcess(std::string sceneName) {
         co_await op;
         unloaded.push_back(n);
     }
-    co_await eng::Wait::Seconds(kAfterUnload);
+    co_await eng::Wait::Seconds{kAfterUnload};
 
     eng::AsyncOp load = eng::SceneManager::LoadSceneAsync(sceneName);
     co_await load;
@@ -98,7 +98,7 @@ eng::Routine SceneLoader::CoSceneLoadProcess(std::string sceneName) {
             }
         }
     }
-    co_await eng::Wait::Seconds(kAfterLoad);
+    co_await eng::Wait::Seconds{kAfterLoad};
     Curtain("Hide");
     eng::Log::Info("SceneLoader: '" + sceneName + "' ready");
 }
