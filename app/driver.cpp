@@ -56,7 +56,12 @@ int Run(const Options& o) {
             }
             offscreen = true;
         }
-        auto w = eng::Window::Create(eng::WindowDesc{.offscreen = offscreen});
+        eng::WindowDesc wd{.offscreen = offscreen};
+        if (o.windowSize) {
+            wd.width = o.windowSize->first;
+            wd.height = o.windowSize->second;
+        }
+        auto w = eng::Window::Create(wd);
         if (!w.window) {
             std::fprintf(stderr, "stoneflick: cannot open a window: %s\n", w.error.c_str());
             return 1;

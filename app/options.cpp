@@ -44,6 +44,7 @@ std::string HelpText() {
            "  --run-seconds T       quit after T seconds of game time\n"
            "  --dump FILE           write a JSON state dump on quit\n"
            "  --screenshot FILE@T   save a PNG at game time T (repeatable)\n"
+           "  --window WxH          window size in screen points (default 720x1280, portrait)\n"
            "  --auto-match L1:L2    computer against computer at levels L1 and L2 (1-10) in the duel\n"
            "                        scene of --scene; prints the winner and the turns, then quits\n"
            "  --help                this text\n";
@@ -132,6 +133,14 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
             if (at == std::string::npos || at == 0 || !ParseDouble(v.substr(at + 1), t) || t < 0)
                 return fail("--screenshot: '" + v + "' is not FILE@SECONDS");
             o.screenshots.push_back({v.substr(0, at), t});
+        } else if (a == "--window") {
+            if (!next(v)) return fail("--window needs a size WxH");
+            const auto x = v.find('x');
+            uint64_t w = 0, h = 0;
+            if (x == std::string::npos || !ParseU64(v.substr(0, x), w) || !ParseU64(v.substr(x + 1), h) || w < 200 ||
+                h < 200 || w > 8192 || h > 8192)
+                return fail("--window: '" + v + "' is not a size WxH from 200x200 to 8192x8192");
+            o.windowSize = std::make_pair(static_cast<int>(w), static_cast<int>(h));
         } else if (a == "--auto-match") {
             if (!next(v)) return fail("--auto-match needs levels L1:L2");
             auto colon = v.find(':');

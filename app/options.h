@@ -27,6 +27,8 @@ struct Options {
     std::optional<double> runSeconds;
     std::string dumpFile;
     std::vector<Screenshot> screenshots;
+    /// Window size in screen points (default 720 x 1280 portrait, fitted to the desktop).
+    std::optional<std::pair<int, int>> windowSize;
     /// Computer against computer at these levels (side 1, side 2); needs a duel game scene.
     std::optional<std::pair<int, int>> autoMatch;
     bool help = false;

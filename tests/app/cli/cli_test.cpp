@@ -47,6 +47,9 @@ TEST(Cli, BadFlagsAreRefusedWithAMessage) {
         {{"--screenshot", "shot.png@x"}, "--screenshot"},
         {{"--scene", ""}, "--scene"},
         {{"--dump"}, "--dump"},
+        {{"--window", "720"}, "--window"},
+        {{"--window", "100x100"}, "--window"},
+        {{"--window", "720x1280x3"}, "--window"},
     };
     for (auto& c : cases) {
         auto r = ParseArgs(c.args);
@@ -58,7 +61,7 @@ TEST(Cli, BadFlagsAreRefusedWithAMessage) {
 TEST(Cli, GoodFlagsParse) {
     auto r = ParseArgs({"--headless", "--fixed-dt", "0.02", "--seed=7", "--network", "off", "--lang", "Korean",
                         "--scene", "AlPvP_Robby", "--run-seconds", "5", "--dump", "d.json", "--screenshot",
-                        "a@b.png@1.5"});
+                        "a@b.png@1.5", "--window", "1280x720"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -70,6 +73,7 @@ TEST(Cli, GoodFlagsParse) {
     ASSERT_EQ(o.screenshots.size(), 1u);
     EXPECT_EQ(o.screenshots[0].file, "a@b.png");
     EXPECT_DOUBLE_EQ(o.screenshots[0].time, 1.5);
+    EXPECT_EQ(o.windowSize, std::make_pair(1280, 720));
 }
 
 TEST(Cli, BinaryExitsTwoOnABadFlagAndWritesADumpWhenAsked) {
