@@ -222,6 +222,7 @@ TEST(BadInput, EachCaseSaysWhatIsWrongAndTheGameGoesOnWhereItCan) {
          Refused({"--screenshot", "shot.png@soon"}),
          2,
          {"--screenshot: 'shot.png@soon'"}},
+        {"window size not WxH", Refused({"--window", "wide"}), 2, {"--window: 'wide' is not a size WxH"}},
         {"auto-match level out of range", Refused({"--auto-match", "0:11"}), 2, {"--auto-match: '0:11'"}},
         {"auto-match outside a duel", Refused({"--auto-match", "3:3"}), 2, {"--auto-match needs --scene"}},
 
