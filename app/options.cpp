@@ -21,11 +21,13 @@ bool ParseU64(const std::string& s, uint64_t& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
-/// A computer level: a whole number in [1, 10].
-bool ParseLevel(const std::string& s, int& out) {
-    uint64_t v;
-    if (!ParseU64(s, v) || v < 1 || v > 10) return false;
-    out = static_cast<int>(v);
+/// "A<sep>B" with both whole numbers in [lo, hi].
+bool ParsePair(const std::string& s, char sep, uint64_t lo, uint64_t hi, std::pair<int, int>& out) {
+    const auto at = s.find(sep);
+    uint64_t a = 0, b = 0;
+    if (at == std::string::npos || !ParseU64(s.substr(0, at), a) || !ParseU64(s.substr(at + 1), b)) return false;
+    if (a < lo || a > hi || b < lo || b > hi) return false;
+    out = {static_cast<int>(a), static_cast<int>(b)};
     return true;
 }
 }  // namespace
@@ -134,20 +136,17 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
                 return fail("--screenshot: '" + v + "' is not FILE@SECONDS");
             o.screenshots.push_back({v.substr(0, at), t});
         } else if (a == "--window") {
+            std::pair<int, int> size;
             if (!next(v)) return fail("--window needs a size WxH");
-            const auto x = v.find('x');
-            uint64_t w = 0, h = 0;
-            if (x == std::string::npos || !ParseU64(v.substr(0, x), w) || !ParseU64(v.substr(x + 1), h) || w < 200 ||
-                h < 200 || w > 8192 || h > 8192)
+            if (!ParsePair(v, 'x', 200, 8192, size))
                 return fail("--window: '" + v + "' is not a size WxH from 200x200 to 8192x8192");
-            o.windowSize = std::make_pair(static_cast<int>(w), static_cast<int>(h));
+            o.windowSize = size;
         } else if (a == "--auto-match") {
+            std::pair<int, int> levels;
             if (!next(v)) return fail("--auto-match needs levels L1:L2");
-            auto colon = v.find(':');
-            int l1 = 0, l2 = 0;
-            if (colon == std::string::npos || !ParseLevel(v.substr(0, colon), l1) || !ParseLevel(v.substr(colon + 1), l2))
+            if (!ParsePair(v, ':', 1, 10, levels))
                 return fail("--auto-match: '" + v + "' is not two levels L1:L2, each 1 to 10");
-            o.autoMatch = std::make_pair(l1, l2);
+            o.autoMatch = levels;
         } else {
             return fail("unknown flag '" + args[i] + "' (see --help)");
         }

@@ -7,14 +7,12 @@
 //   bench_duel [rendered frames]     (default 600)
 #include <GLES3/gl3.h>
 #include <sched.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +25,7 @@
 #include "game/modes/duel/auto_match.h"
 #include "game/modes/duel/pvp_game_manager.h"
 #include "game/shell/scene_loader.h"
+#include "tests/support/process_stats.h"
 
 namespace {
 
@@ -34,20 +33,6 @@ using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 60.0f;
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-double ResidentMiB() {
-    std::ifstream in("/proc/self/statm");
-    long pages = 0, resident = 0;
-    in >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-int UsableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
-    return std::max(1, CPU_COUNT(&set));
-}
 
 std::string DataDir(const char* name) {
     auto d = std::filesystem::temp_directory_path() / (std::string("sf-bench-duel-") + name);
@@ -83,7 +68,7 @@ void AutoMatchOn(Finished& f, int level1, int level2) {
 /// The rendered Janggi duel: frame times over `frames` frames after a warm-up, and memory.
 bool RenderedJanggi(int frames) {
     game::ResetProcessState();
-    const int cores = UsableCores();
+    const int cores = sftest::UsableCores();
     setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
     auto w = eng::Window::Create(
         {.width = 720, .height = 1280, .resizable = false, .vsync = false, .offscreen = true, .fitToDesktop = false});
@@ -96,7 +81,7 @@ bool RenderedJanggi(int frames) {
         std::fprintf(stderr, "bench_duel: no renderer: %s\n", r.error.c_str());
         return false;
     }
-    const double rssBefore = ResidentMiB();
+    const double rssBefore = sftest::ResidentMiB();
     Finished finished;
     AutoMatchOn(finished, 4, 4);
     double rssPeak = 0;
@@ -121,10 +106,10 @@ bool RenderedJanggi(int frames) {
             const auto a = Clock::now();
             frame();
             ms.push_back(Seconds(a, Clock::now()) * 1000.0);
-            if (i % 60 == 0) rssPeak = std::max(rssPeak, ResidentMiB());
+            if (i % 60 == 0) rssPeak = std::max(rssPeak, sftest::ResidentMiB());
         }
         const double wall = Seconds(t0, Clock::now());
-        rssPeak = std::max(rssPeak, ResidentMiB());
+        rssPeak = std::max(rssPeak, sftest::ResidentMiB());
         std::sort(ms.begin(), ms.end());
         const double median = ms[ms.size() / 2], p95 = ms[ms.size() * 95 / 100];
         const eng::FrameStats& st = r.renderer->Stats();

@@ -4,7 +4,6 @@
 // Prints the core count, llvmpipe's thread count, draw calls, fps and the CPU time of all threads.
 //   bench_render_fps [frames] [--taps 1|4]     (default 300 frames a run, 4 PCF taps)
 #include <GLES3/gl3.h>
-#include <sched.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "engine/platform/window.h"
 #include "engine/render/render.h"
 #include "tests/engine/render/table_scene.h"
+#include "tests/support/process_stats.h"
 
 namespace {
 
@@ -26,14 +26,6 @@ double CpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
-}
-
-// Cores this process may run on (taskset narrows it), not the machine's total.
-int UsableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) != 0) return 1;
-    return std::max(1, CPU_COUNT(&set));
 }
 
 void Run(const char* name, eng::Renderer& r, eng::Window& w, sftest::TableScene& scene, glm::ivec2 screen,
@@ -57,7 +49,7 @@ void Run(const char* name, eng::Renderer& r, eng::Window& w, sftest::TableScene&
     std::sort(ms.begin(), ms.end());
     const eng::FrameStats& st = r.Stats();
     bench::PrintFigure("render fps, table scene " + std::to_string(screen.x) + "x" +
-                           std::to_string(screen.y) + ", " + name + ", " + std::to_string(UsableCores()) +
+                           std::to_string(screen.y) + ", " + name + ", " + std::to_string(sftest::UsableCores()) +
                            " cores",
                        frames / wall, "fps", ">= 60 on 2 cores");
     if (!moving) bench::PrintFigure("render draw calls, table scene", st.drawCalls, "calls", "<= 10");
@@ -79,7 +71,7 @@ int main(int argc, char** argv) {
             frames = std::max(10, std::atoi(argv[i]));
         }
     }
-    const int cores = UsableCores();
+    const int cores = sftest::UsableCores();
     setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
     auto w = eng::Window::Create(
         {.width = 720, .height = 1280, .resizable = false, .vsync = false, .offscreen = true});

@@ -101,7 +101,7 @@ void AlController::AlTouchUp() {
     }
     distance = std::clamp(distance, MIN_DISTANCE, MAX_DISTANCE);
     dragTime = std::clamp(dragTime, MIN_DRAGTIME, MAX_DRAGTIME);
-    acceleration = (MAX_ACCELERATION - dragTime) * 0.001f;
+    acceleration = AccelerationFor(dragTime);
     eng::Vec3 shot = direction * distance * acceleration;
     eng::Handle<AlController> self(this);
     al->Shot(shot, [self] {

@@ -2,6 +2,7 @@
 // Turns a human's touch or mouse drag into one shot of one of the side's stones: press on an own stone,
 // drag across the board, release. The push points from the press point to the release point and grows
 // with the drag's length (1 to 10 units) and speed (500 ms or quicker is 16 times a drag of 2000 ms).
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/core.h"
@@ -39,6 +40,17 @@ class AlController : public eng::ComponentT<AlController>, public IEventListener
     template <class V>
     void Fields(V& v) {
         v("pickingColor", pickingColor);
+    }
+
+    /// The speed factor of a drag that took `dragMs` milliseconds: 1.6 at MIN_DRAGTIME or quicker, down to
+    /// 0.1 at MAX_DRAGTIME or slower.
+    static float AccelerationFor(float dragMs) {
+        return (MAX_ACCELERATION - std::clamp(dragMs, MIN_DRAGTIME, MAX_DRAGTIME)) * 0.001f;
+    }
+    /// The length of the push a release gives for a drag `distance` long (clamped to MIN..MAX_DISTANCE)
+    /// that took `dragMs`; its direction is the drag's.
+    static float ShotStrength(float distance, float dragMs) {
+        return std::clamp(distance, MIN_DISTANCE, MAX_DISTANCE) * AccelerationFor(dragMs);
     }
 
     bool IsControlPossible() const { return m_bIsControlPossible; }

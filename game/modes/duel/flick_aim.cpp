@@ -39,17 +39,12 @@ float StoneRadius(const Al& al) {
 }  // namespace
 
 float FlickAim::ForceFraction(const AlController& c) {
-    const eng::Vec3 a = c.prevPos, b = c.endPos;
-    const float distance = eng::Vector3::Distance(b, a);
+    const float distance = eng::Vector3::Distance(c.endPos, c.prevPos);
     if (distance < AlController::MIN_DISTANCE) return -1;
-    const float d = std::clamp(distance, AlController::MIN_DISTANCE, AlController::MAX_DISTANCE);
-    const float ms = std::clamp(static_cast<float>(c.sw.ElapsedMilliseconds()), AlController::MIN_DRAGTIME,
-                                AlController::MAX_DRAGTIME);
-    const float acceleration = (AlController::MAX_ACCELERATION - ms) * 0.001f;
-    const float weakest = AlController::MIN_DISTANCE * (AlController::MAX_ACCELERATION - AlController::MAX_DRAGTIME) * 0.001f;
-    const float strongest =
-        AlController::MAX_DISTANCE * (AlController::MAX_ACCELERATION - AlController::MIN_DRAGTIME) * 0.001f;
-    return std::clamp((d * acceleration - weakest) / (strongest - weakest), 0.0f, 1.0f);
+    const float now = AlController::ShotStrength(distance, static_cast<float>(c.sw.ElapsedMilliseconds()));
+    const float weakest = AlController::ShotStrength(AlController::MIN_DISTANCE, AlController::MAX_DRAGTIME);
+    const float strongest = AlController::ShotStrength(AlController::MAX_DISTANCE, AlController::MIN_DRAGTIME);
+    return std::clamp((now - weakest) / (strongest - weakest), 0.0f, 1.0f);
 }
 
 eng::Color FlickAim::ArrowColor(float fraction) {

@@ -6,25 +6,21 @@
 // session (200 duels, 500 scene changes) in the plain and the sanitized build and prints the figures.
 //   SOAK_DUELS=N SOAK_SCENE_CHANGES=M test_app_soak
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "app/game_host.h"
-#include "game/game.h"
-#include "game/core/enum_manager.h"
 #include "game/core/floor.h"
-#include "game/core/game_state.h"
+#include "game/game.h"
 #include "game/modes/duel/auto_match.h"
 #include "game/modes/duel/pvp_game_manager.h"
-#include "game/shell/app_platform.h"
 #include "game/shell/scene_curtain.h"
 #include "game/shell/scene_loader.h"
+#include "support/process_stats.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -38,13 +34,6 @@ int EnvCount(const char* name, int fallback) {
     if (!v || !*v) return fallback;
     const int n = std::atoi(v);
     return n > 0 ? n : fallback;
-}
-
-double ResidentMiB() {
-    std::ifstream in("/proc/self/statm");
-    long pages = 0, resident = 0;
-    in >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 struct Snapshot {
@@ -92,7 +81,7 @@ class Soak : public ::testing::Test {
         return ok;
     }
     Snapshot Take() {
-        return {engine().liveObjectCount(), engine().liveRoutineCount(), engine().handleSlotCount(), ResidentMiB()};
+        return {engine().liveObjectCount(), engine().liveRoutineCount(), engine().handleSlotCount(), sftest::ResidentMiB()};
     }
 
     sftest::TempDir dir;
