@@ -18,8 +18,9 @@ constexpr float kBoard = 10.0f, kBoardThick = 0.5f, kRadius = 0.4f, kHeight = 0.
 /// Left-drag on a stone flicks it along the drag, harder for a longer drag.
 class DemoFlicker : public eng::ComponentT<DemoFlicker> {
     SF_COMPONENT(DemoFlicker)
-public:
-    float forcePerPixel = 12.0f;  ///< N of one-step force per pixel of drag: 150 px gives a 10 kg stone ~3.6 m/s
+  public:
+    float forcePerPixel =
+        12.0f;  ///< N of one-step force per pixel of drag: 150 px gives a 10 kg stone ~3.6 m/s
     template <class V>
     void Fields(V& v) {
         v("forcePerPixel", forcePerPixel);
@@ -43,7 +44,8 @@ public:
                     eng::Vec3 right = cam->transform().right(), fwd = cam->transform().forward();
                     right.y = 0;
                     fwd.y = 0;
-                    eng::Vec3 dir = eng::Vector3::Normalized(right) * d.x + eng::Vector3::Normalized(fwd) * d.y;
+                    eng::Vec3 dir =
+                        eng::Vector3::Normalized(right) * d.x + eng::Vector3::Normalized(fwd) * d.y;
                     body->AddForce(eng::Vector3::ClampMagnitude(dir * forcePerPixel, 12000.0f));
                 }
             }
@@ -51,7 +53,7 @@ public:
         }
     }
 
-private:
+  private:
     eng::Handle<eng::Rigidbody> picked_;
     eng::Vec2 pressAt_{0};
 };
@@ -69,12 +71,19 @@ Looks MakeLooks() {
     if (!r) return l;
     eng::Image wood = eng::MakeWoodImage({});
     eng::DrawGoGrid(wood, {});
-    l.board = r->CreateMesh(eng::MakeBox({.size = {kBoard, kBoardThick, kBoard}, .sideUv = {0, 0, 1, 0.03f}}));
+    l.board =
+        r->CreateMesh(eng::MakeBox({.size = {kBoard, kBoardThick, kBoard}, .sideUv = {0, 0, 1, 0.03f}}));
     l.wood = r->CreateMaterial({.texture = r->CreateTexture(wood), .specular = 0.12f, .shininess = 24});
-    l.stone = r->CreateMesh(eng::MakeCylinder(
-        {.radius = kRadius, .height = kHeight, .bevel = 0.07f, .dome = 0.02f, .segments = 32, .bevelSegments = 3}));
-    l.white = r->CreateMaterial({.baseColor = eng::HexColor("#F2F0EA"), .specular = 0.35f, .shininess = 60, .rim = 0.35f});
-    l.black = r->CreateMaterial({.baseColor = eng::HexColor("#26262B"), .specular = 0.55f, .shininess = 80, .rim = 0.2f});
+    l.stone = r->CreateMesh(eng::MakeCylinder({.radius = kRadius,
+                                               .height = kHeight,
+                                               .bevel = 0.07f,
+                                               .dome = 0.02f,
+                                               .segments = 32,
+                                               .bevelSegments = 3}));
+    l.white = r->CreateMaterial(
+        {.baseColor = eng::HexColor("#F2F0EA"), .specular = 0.35f, .shininess = 60, .rim = 0.35f});
+    l.black = r->CreateMaterial(
+        {.baseColor = eng::HexColor("#26262B"), .specular = 0.55f, .shininess = 80, .rim = 0.2f});
     return l;
 }
 

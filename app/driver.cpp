@@ -40,8 +40,9 @@ int RunMain(int argc, char** argv) {
 int Run(const Options& o) {
     if (o.headless && !o.screenshots.empty()) {
         // Headless means no GL at all; screenshots without a display already get an offscreen window.
-        std::fprintf(stderr, "stoneflick: --screenshot needs a window; leave out --headless (with no display an "
-                             "offscreen one is used)\n");
+        std::fprintf(stderr,
+                     "stoneflick: --screenshot needs a window; leave out --headless (with no display an "
+                     "offscreen one is used)\n");
         return 2;
     }
     // A window (real or offscreen) unless headless; screenshots need one even without a display.
@@ -102,9 +103,11 @@ int Run(const Options& o) {
             if (input.sdl()) input.sdl()->HandleEvent(e);
             if (e.type == SDL_WINDOWEVENT) {
                 // A phone player expects the game to hold still while it is in the background.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     focused = false;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
                     focused = true;
             }
         });
@@ -189,7 +192,8 @@ int Run(const Options& o) {
     int rc = shotFailures ? 1 : 0;
     if (o.autoMatch) {
         if (!autoMatchDone) {
-            std::printf("auto-match: %s no result after %.1f s of game time\n", o.scene.c_str(), engine.clock().time);
+            std::printf("auto-match: %s no result after %.1f s of game time\n", o.scene.c_str(),
+                        engine.clock().time);
             rc = 3;
         }
         Pvp::AutoMatch() = {};

@@ -20,15 +20,15 @@ struct HostDesc {
     uint64_t seed = 1;
     std::string dataDir;
     std::string resourceDir;
-    std::string lang;              ///< empty = the device's
-    std::optional<bool> network;   ///< empty = a real check
+    std::string lang;             ///< empty = the device's
+    std::optional<bool> network;  ///< empty = a real check
     eng::Renderer* renderer = nullptr;
     bool sdlInput = false;
     bool silentAudio = true;
 };
 
 class GameHost {
-public:
+  public:
     explicit GameHost(const HostDesc& desc);
     ~GameHost();
     GameHost(const GameHost&) = delete;
@@ -47,7 +47,7 @@ public:
     void SetFocused(bool focused);
     [[nodiscard]] bool paused() const { return paused_; }
 
-private:
+  private:
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::DesktopServices> services_;
     bool paused_ = false;

@@ -25,7 +25,8 @@ bool ParseU64(const std::string& s, uint64_t& out) {
 bool ParsePair(const std::string& s, char sep, uint64_t lo, uint64_t hi, std::pair<int, int>& out) {
     const auto at = s.find(sep);
     uint64_t a = 0, b = 0;
-    if (at == std::string::npos || !ParseU64(s.substr(0, at), a) || !ParseU64(s.substr(at + 1), b)) return false;
+    if (at == std::string::npos || !ParseU64(s.substr(0, at), a) || !ParseU64(s.substr(at + 1), b))
+        return false;
     if (a < lo || a > hi || b < lo || b > hi) return false;
     out = {static_cast<int>(a), static_cast<int>(b)};
     return true;
@@ -111,9 +112,12 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
             o.lang = v;
         } else if (a == "--network") {
             if (!next(v)) return fail("--network needs on or off");
-            if (v == "on") o.network = true;
-            else if (v == "off") o.network = false;
-            else return fail("--network: '" + v + "' is not on or off");
+            if (v == "on")
+                o.network = true;
+            else if (v == "off")
+                o.network = false;
+            else
+                return fail("--network: '" + v + "' is not on or off");
         } else if (a == "--scene") {
             if (!next(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
@@ -123,7 +127,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
         } else if (a == "--run-seconds") {
             double d;
             if (!next(v)) return fail("--run-seconds needs a value");
-            if (!ParseDouble(v, d) || d < 0) return fail("--run-seconds: '" + v + "' is not a time in seconds");
+            if (!ParseDouble(v, d) || d < 0)
+                return fail("--run-seconds: '" + v + "' is not a time in seconds");
             o.runSeconds = d;
         } else if (a == "--dump") {
             if (!next(v) || v.empty()) return fail("--dump needs a file");

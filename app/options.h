@@ -20,8 +20,8 @@ struct Options {
     bool seedGiven = false;
     std::string dataDir;
     std::string resourceDir;
-    std::string lang;                ///< e.g. "Korean"; empty = the device's
-    std::optional<bool> network;     ///< empty = a real check
+    std::string lang;             ///< e.g. "Korean"; empty = the device's
+    std::optional<bool> network;  ///< empty = a real check
     std::string scene;
     std::string inputFile;
     std::optional<double> runSeconds;

@@ -9,7 +9,7 @@
 namespace {
 class Spinner : public eng::ComponentT<Spinner> {
     SF_COMPONENT(Spinner)
-public:
+  public:
     float angle = 0;
     void Update() override {
         angle += 90.0f * eng::Time::deltaTime();
@@ -40,5 +40,6 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::FigureMain(argc, argv, {{"BM_EngineFrame", {"engine frame, 1,000 objects + 1,000 routines", "< 500 us"}}});
+    return bench::FigureMain(
+        argc, argv, {{"BM_EngineFrame", {"engine frame, 1,000 objects + 1,000 routines", "< 500 us"}}});
 }

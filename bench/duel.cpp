@@ -32,7 +32,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 60.0f;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 std::string DataDir(const char* name) {
     auto d = std::filesystem::temp_directory_path() / (std::string("sf-bench-duel-") + name);
@@ -70,8 +72,12 @@ bool RenderedJanggi(int frames) {
     game::ResetProcessState();
     const int cores = sftest::UsableCores();
     setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
-    auto w = eng::Window::Create(
-        {.width = 720, .height = 1280, .resizable = false, .vsync = false, .offscreen = true, .fitToDesktop = false});
+    auto w = eng::Window::Create({.width = 720,
+                                  .height = 1280,
+                                  .resizable = false,
+                                  .vsync = false,
+                                  .offscreen = true,
+                                  .fitToDesktop = false});
     if (!w.window) {
         std::fprintf(stderr, "bench_duel: no GL context: %s\n", w.error.c_str());
         return false;
@@ -118,18 +124,21 @@ bool RenderedJanggi(int frames) {
                 if (auto* m = g->GetComponent<Pvp::PvpGameManager>()) return m;
             return nullptr;
         }();
-        std::printf("duel rendered: %s, %dx%d, cores %d, LP_NUM_THREADS %s\n", r.renderer->DeviceName().c_str(),
-                    d.width, d.height, cores, std::getenv("LP_NUM_THREADS"));
-        std::printf("duel rendered: %d frames in %.2f s (%.1f fps), median %.2f ms, p95 %.2f ms, draw calls %d, "
-                    "turns played %d\n",
-                    frames, wall, frames / wall, median, p95, st.drawCalls, manager ? manager->turnCount() : -1);
+        std::printf("duel rendered: %s, %dx%d, cores %d, LP_NUM_THREADS %s\n",
+                    r.renderer->DeviceName().c_str(), d.width, d.height, cores,
+                    std::getenv("LP_NUM_THREADS"));
+        std::printf(
+            "duel rendered: %d frames in %.2f s (%.1f fps), median %.2f ms, p95 %.2f ms, draw calls %d, "
+            "turns played %d\n",
+            frames, wall, frames / wall, median, p95, st.drawCalls, manager ? manager->turnCount() : -1);
         const std::string where = "Janggi duel 720x1280 llvmpipe, " + std::to_string(cores) + " cores";
         // Software GL on two cores is the floor a player could meet (a phone's GPU does far better):
         // 30 fps there at the median, and no worse than 20 fps in the frames where stones move.
         bench::PrintFigure("frame time, " + where + " (median)", median, "ms", "<= 33 ms on 2 cores");
         bench::PrintFigure("frame time, " + where + " (p95)", p95, "ms", "<= 50 ms on 2 cores");
-        std::printf("duel rendered: resident memory %.1f MiB before the game, %.1f MiB at most while it played\n",
-                    rssBefore, rssPeak);
+        std::printf(
+            "duel rendered: resident memory %.1f MiB before the game, %.1f MiB at most while it played\n",
+            rssBefore, rssPeak);
         bench::PrintFigure("resident memory in a rendered Janggi duel", rssPeak, "MiB", "< 300 MiB");
     }
     Pvp::AutoMatch() = {};
@@ -153,8 +162,9 @@ double HeadlessDuel(const char* scene, int level1, int level2) {
         std::printf("duel headless: %s levels %d:%d gave no result in %.0f s\n", scene, level1, level2, sim);
         return 0;
     }
-    std::printf("duel headless: %s levels %d:%d: side %d won after %d turns; %.1f s simulated in %.3f s (%.0fx)\n",
-                scene, level1, level2, finished.result.winner, finished.result.turns, sim, wall, sim / wall);
+    std::printf(
+        "duel headless: %s levels %d:%d: side %d won after %d turns; %.1f s simulated in %.3f s (%.0fx)\n",
+        scene, level1, level2, finished.result.winner, finished.result.turns, sim, wall, sim / wall);
     return sim / wall;
 }
 
@@ -170,12 +180,13 @@ void BootToLobby() {
     const bool ok = engine.RunUntil(
         [] {
             auto* loader = Container::SceneManageMent::SceneLoader::Instance();
-            return eng::SceneManager::GetSceneByName("AlPvP_Robby").IsValid() && loader && !loader->IsLoading();
+            return eng::SceneManager::GetSceneByName("AlPvP_Robby").IsValid() && loader &&
+                   !loader->IsLoading();
         },
         60, kDt);
     const double wall = Seconds(t0, Clock::now());
-    std::printf("boot: %s after %.2f s of game time, %.1f ms of wall time\n", ok ? "lobby standing" : "NO LOBBY",
-                engine.clock().time, wall * 1000);
+    std::printf("boot: %s after %.2f s of game time, %.1f ms of wall time\n",
+                ok ? "lobby standing" : "NO LOBBY", engine.clock().time, wall * 1000);
     bench::PrintFigure("boot to lobby, headless (wall)", ok ? wall * 1000 : -1, "ms", "< 500 ms");
 }
 
@@ -195,8 +206,10 @@ int main(int argc, char** argv) {
     const int levels[][2] = {{3, 5}, {5, 3}, {4, 4}};
     for (const auto& l : levels) janggi += HeadlessDuel("AlPvp_Janggi_Game", l[0], l[1]);
     for (const auto& l : levels) baduk += HeadlessDuel("AlPvp_Baduk_Game", l[0], l[1]);
-    bench::PrintFigure("headless duel speed, Janggi, computer vs computer, 1 core", janggi / 3, "x real time", ">= 200x");
-    bench::PrintFigure("headless duel speed, Go board, computer vs computer, 1 core", baduk / 3, "x real time", ">= 200x");
+    bench::PrintFigure("headless duel speed, Janggi, computer vs computer, 1 core", janggi / 3, "x real time",
+                       ">= 200x");
+    bench::PrintFigure("headless duel speed, Go board, computer vs computer, 1 core", baduk / 3,
+                       "x real time", ">= 200x");
     BootToLobby();
     return rendered ? 0 : 1;
 }

@@ -10,7 +10,8 @@
 
 namespace bench {
 
-inline void PrintFigure(const std::string& name, double value, const std::string& unit, const std::string& goal) {
+inline void PrintFigure(const std::string& name, double value, const std::string& unit,
+                        const std::string& goal) {
     std::printf("FIGURE|%s|%.4g|%s|%s\n", name.c_str(), value, unit.c_str(), goal.c_str());
     std::fflush(stdout);
 }
@@ -24,7 +25,7 @@ struct FigureSpec {
 };
 
 class FigureReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     explicit FigureReporter(std::map<std::string, FigureSpec> figures) : figures_(std::move(figures)) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -36,13 +37,17 @@ public:
         }
     }
 
-private:
+  private:
     static double TimeUnitFactor(benchmark::TimeUnit u) {
         switch (u) {
-            case benchmark::kNanosecond: return 1;
-            case benchmark::kMicrosecond: return 1e3;
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kSecond: return 1e9;
+            case benchmark::kNanosecond:
+                return 1;
+            case benchmark::kMicrosecond:
+                return 1e3;
+            case benchmark::kMillisecond:
+                return 1e6;
+            case benchmark::kSecond:
+                return 1e9;
         }
         return 1;
     }

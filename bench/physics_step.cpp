@@ -68,7 +68,7 @@ using Clock = std::chrono::steady_clock;
 /// What a game stone carries besides its body: a component that reacts to hard contacts.
 class HitCounter : public ComponentT<HitCounter> {
     SF_COMPONENT(HitCounter)
-public:
+  public:
     int hard = 0;
     void OnCollisionEnter(const Collision& c) override { hard += c.impulseMagnitude() > 30; }
 };

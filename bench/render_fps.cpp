@@ -49,8 +49,8 @@ void Run(const char* name, eng::Renderer& r, eng::Window& w, sftest::TableScene&
     std::sort(ms.begin(), ms.end());
     const eng::FrameStats& st = r.Stats();
     bench::PrintFigure("render fps, table scene " + std::to_string(screen.x) + "x" +
-                           std::to_string(screen.y) + ", " + name + ", " + std::to_string(sftest::UsableCores()) +
-                           " cores",
+                           std::to_string(screen.y) + ", " + name + ", " +
+                           std::to_string(sftest::UsableCores()) + " cores",
                        frames / wall, "fps", ">= 60 on 2 cores");
     if (!moving) bench::PrintFigure("render draw calls, table scene", st.drawCalls, "calls", "<= 10");
     std::printf(

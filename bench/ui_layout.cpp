@@ -35,10 +35,11 @@ struct Scene {
             // Half plain rectangles, half nine-sliced rounded ones (9 quads each).
             const bool rounded = i % 2 == 0;
             UiImage* img = Ui::CreateImage("Cell", grid, Ui::Centered({34, 44}), Hex("#E6D5B8"),
-                                           rounded ? Sprites::Rounded(8) : "", rounded ? ImageType::Sliced : ImageType::Simple);
-            labels.push_back(Ui::CreateLabel("Label", img->gameObject(), Ui::Stretch(),
-                                             {.text = i % 3 == 0 ? "돌" + std::to_string(i) : "S" + std::to_string(i),
-                                              .fontSize = 14}));
+                                           rounded ? Sprites::Rounded(8) : "",
+                                           rounded ? ImageType::Sliced : ImageType::Simple);
+            labels.push_back(Ui::CreateLabel(
+                "Label", img->gameObject(), Ui::Stretch(),
+                {.text = i % 3 == 0 ? "돌" + std::to_string(i) : "S" + std::to_string(i), .fontSize = 14}));
         }
         engine.RunFrames(2);  // glyphs rasterised, layout settled
     }
@@ -51,7 +52,12 @@ Scene& TheScene() {
 
 void Counters(benchmark::State& state, UiSystem& ui) {
     SpriteBatch batch;
-    FillSpriteBatch(ui.drawList(), [](uint32_t page) { return TextureHandle{page, 1}; }, batch);
+    FillSpriteBatch(
+        ui.drawList(),
+        [](uint32_t page) {
+            return TextureHandle{page, 1};
+        },
+        batch);
     state.counters["quads"] = static_cast<double>(ui.drawList().quads().size());
     state.counters["ui_runs"] = static_cast<double>(ui.drawList().commands().size());
     state.counters["draw_calls"] = static_cast<double>(batch.BuildDraws().size());
@@ -73,7 +79,8 @@ void BM_LayoutAndDrawListWithChangingText(benchmark::State& state) {
     Scene& s = TheScene();
     int frame = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 50; ++i) s.labels[static_cast<size_t>(i * 10)]->text = std::to_string((frame + i) % 1000);
+        for (int i = 0; i < 50; ++i)
+            s.labels[static_cast<size_t>(i * 10)]->text = std::to_string((frame + i) % 1000);
         ++frame;
         s.ui.BuildDrawList();
         benchmark::DoNotOptimize(s.ui.drawList().quads().data());
@@ -89,7 +96,12 @@ void BM_SpriteBatching(benchmark::State& state) {
     SpriteBatch batch;
     for (auto _ : state) {
         batch.Clear();
-        FillSpriteBatch(s.ui.drawList(), [](uint32_t page) { return TextureHandle{page, 1}; }, batch);
+        FillSpriteBatch(
+            s.ui.drawList(),
+            [](uint32_t page) {
+                return TextureHandle{page, 1};
+            },
+            batch);
         benchmark::DoNotOptimize(batch.BuildDraws());
     }
     Counters(state, s.ui);
@@ -100,7 +112,12 @@ size_t DrawCallsAfterBatching() {
     Scene& s = TheScene();
     s.ui.BuildDrawList();
     SpriteBatch batch;
-    FillSpriteBatch(s.ui.drawList(), [](uint32_t page) { return TextureHandle{page, 1}; }, batch);
+    FillSpriteBatch(
+        s.ui.drawList(),
+        [](uint32_t page) {
+            return TextureHandle{page, 1};
+        },
+        batch);
     return batch.BuildDraws().size();
 }
 
@@ -108,12 +125,13 @@ size_t DrawCallsAfterBatching() {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    bench::FigureReporter reporter({{"BM_LayoutAndDrawList", {"UI frame, 500 labels + 500 images", "< 2000 us"}},
-                                    {"BM_LayoutAndDrawListWithChangingText",
-                                     {"UI frame, 500 labels + 500 images, 50 texts changing", "< 2000 us"}}});
+    bench::FigureReporter reporter(
+        {{"BM_LayoutAndDrawList", {"UI frame, 500 labels + 500 images", "< 2000 us"}},
+         {"BM_LayoutAndDrawListWithChangingText",
+          {"UI frame, 500 labels + 500 images, 50 texts changing", "< 2000 us"}}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    bench::PrintFigure("UI draw calls after batching, 500 labels + 500 images", static_cast<double>(DrawCallsAfterBatching()),
-                       "calls", "<= 3");
+    bench::PrintFigure("UI draw calls after batching, 500 labels + 500 images",
+                       static_cast<double>(DrawCallsAfterBatching()), "calls", "<= 3");
     return 0;
 }

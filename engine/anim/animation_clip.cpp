@@ -8,7 +8,8 @@ Vec4 AnimationTrack::Sample(float t) const {
     if (keys.empty()) return Vec4(0);
     if (t <= keys.front().time) return keys.front().value;
     if (t >= keys.back().time) return keys.back().value;
-    const auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
+    const auto it =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
     const float span = b.time - a.time;
@@ -26,7 +27,8 @@ float AnimationClip::Duration() const {
 }
 
 AnimationClip& AnimationClip::Key(const std::string& property, float time, Vec4 value, Ease ease) {
-    auto tr = std::find_if(tracks.begin(), tracks.end(), [&](const AnimationTrack& t) { return t.property == property; });
+    auto tr = std::find_if(tracks.begin(), tracks.end(),
+                           [&](const AnimationTrack& t) { return t.property == property; });
     if (tr == tracks.end()) {
         tracks.push_back({property, {}});
         tr = tracks.end() - 1;

@@ -17,7 +17,7 @@
 namespace eng {
 
 struct Keyframe {
-    float time = 0;     ///< seconds from the clip's start
+    float time = 0;  ///< seconds from the clip's start
     Vec4 value{0, 0, 0, 0};
     Ease ease = Ease::Linear;  ///< curve from this key to the next one
     template <class V>

@@ -45,7 +45,8 @@ bool Animator::SetTrigger(const std::string& trigger) {
     for (const auto& t : triggers)
         if (t.trigger == trigger) return Play(t.clip);
     if (FindClip(trigger)) return Play(trigger);
-    Log::Warning("anim.trigger.unknown: '" + gameObject()->name + "' has no clip for trigger '" + trigger + "'");
+    Log::Warning("anim.trigger.unknown: '" + gameObject()->name + "' has no clip for trigger '" + trigger +
+                 "'");
     return false;
 }
 
@@ -69,7 +70,8 @@ bool Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
         const int calls = AnimationEvents::Dispatch(*gameObject(), n);
         if (!self.IsValid() || serial != serial_ || !playing_) return false;
         if (calls == 0 && warned_.insert(n).second)
-            Log::Warning("anim.event.unhandled: no component of '" + gameObject()->name + "' takes event '" + n + "'");
+            Log::Warning("anim.event.unhandled: no component of '" + gameObject()->name + "' takes event '" +
+                         n + "'");
     }
     return true;
 }
@@ -140,7 +142,8 @@ void Animator::Apply(const AnimationClip& clip, float t) {
         } else if (p == "color") {
             if (auto* gr = g.GetComponent<Graphic>()) gr->color = v;
         } else if (warned_.insert("property:" + p).second) {
-            Log::Warning("anim.property.unknown: clip '" + clip.name + "' animates '" + p + "', which is not a property");
+            Log::Warning("anim.property.unknown: clip '" + clip.name + "' animates '" + p +
+                         "', which is not a property");
         }
     }
 }

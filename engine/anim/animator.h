@@ -23,7 +23,7 @@ struct AnimatorTrigger {
 
 class Animator : public ComponentT<Animator> {
     SF_COMPONENT(Animator)
-public:
+  public:
     std::vector<AnimationClip> clips;
     /// Plays from its start each time the object becomes active; empty = none.
     std::string defaultClip;
@@ -44,7 +44,9 @@ public:
 
     /// Adds (or replaces) a clip; returns it for chaining keys.
     AnimationClip& AddClip(AnimationClip clip);
-    void AddTrigger(const std::string& trigger, const std::string& clip) { triggers.push_back({trigger, clip}); }
+    void AddTrigger(const std::string& trigger, const std::string& clip) {
+        triggers.push_back({trigger, clip});
+    }
     [[nodiscard]] const AnimationClip* FindClip(const std::string& name) const;
 
     /// Plays a clip from `startTime` seconds, showing its pose at once. False (logged) for an unknown clip.
@@ -65,7 +67,7 @@ public:
     void OnEnable() override;
     void Update() override;
 
-private:
+  private:
     void Apply(const AnimationClip& clip, float t);
     /// Fires events with time in (from, to] ([from, to] when inclusive); false when the clip changed.
     bool FireEvents(const AnimationClip& clip, float from, float to, bool inclusive);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+
 #include "engine/core/settings.h"
 
 namespace eng {

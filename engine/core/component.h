@@ -19,7 +19,7 @@ class Collider;
 struct Collision;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -63,7 +63,7 @@ public:
     virtual void ReadFields(const Json& j, JsonReadContext& ctx) = 0;
     virtual Json WriteFields() const = 0;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     RoutineHandle StartFrameOwned(std::coroutine_handle<> frame, PromiseBase* promise, std::string name);
@@ -82,7 +82,7 @@ private:
 /// Put SF_COMPONENT(T) in the class body for its type name.
 template <class T, class Base = Component>
 class ComponentT : public Base {
-public:
+  public:
     std::unique_ptr<Component> NewBlank() const override { return std::make_unique<T>(); }
     void CopyFieldsFrom(const Component& src, const HandleRemap& map) override {
         CopyFields(static_cast<const T&>(src), static_cast<T&>(*this), map);
@@ -99,16 +99,16 @@ public:
     }
 };
 
-#define SF_COMPONENT(T)                                         \
-public:                                                         \
+#define SF_COMPONENT(T)                                          \
+  public:                                                        \
     static constexpr const char* StaticTypeName() { return #T; } \
-    const char* TypeName() const override { return #T; }        \
-                                                                \
-private:
+    const char* TypeName() const override { return #T; }         \
+                                                                 \
+  private:
 
 /// Name -> factory, for prefab files. Register each component type once at start-up.
 class ComponentTypes {
-public:
+  public:
     using Factory = std::unique_ptr<Component> (*)();
     template <class T>
     static void Register() {

@@ -89,10 +89,12 @@ void Engine::UnregisterObject(HandleId id) {
 }
 
 void Engine::MarkDying(HandleId id) {
-    if (id.index > 0 && id.index < slots_.size() && slots_[id.index].gen == id.gen) slots_[id.index].dying = true;
+    if (id.index > 0 && id.index < slots_.size() && slots_[id.index].gen == id.gen)
+        slots_[id.index].dying = true;
 }
 bool Engine::IsDying(HandleId id) const {
-    return id.index == 0 || id.index >= slots_.size() || slots_[id.index].gen != id.gen || slots_[id.index].dying;
+    return id.index == 0 || id.index >= slots_.size() || slots_[id.index].gen != id.gen ||
+           slots_[id.index].dying;
 }
 
 // ---- frame loop ----

@@ -25,7 +25,7 @@ struct EngineDesc {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(const EngineDesc& desc = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -79,7 +79,9 @@ public:
     size_t handleSlotCount() const { return slots_.size(); }
 
     /// Extra sections for the state dump, by name.
-    void AddDumpSection(const std::string& name, std::function<Json()> fn) { dumpSections_[name] = std::move(fn); }
+    void AddDumpSection(const std::string& name, std::function<Json()> fn) {
+        dumpSections_[name] = std::move(fn);
+    }
     Json Dump() const;
 
     // ---- used by the core's own implementation ----
@@ -97,7 +99,8 @@ public:
     void DestroyDeferred(Component* c);
     void DestroyNow(GameObject* g);
     /// Copies a tree; the root gets `pose` (world position, rotation) before it wakes when given.
-    GameObject* Clone(const GameObject& original, Transform* parent, const std::pair<Vec3, Quat>* pose = nullptr);
+    GameObject* Clone(const GameObject& original, Transform* parent,
+                      const std::pair<Vec3, Quat>* pose = nullptr);
     /// Scene whose builder is running (new objects go there, dormant until the load completes); -1 = none.
     int buildingSceneId = -1;
 
@@ -135,7 +138,7 @@ public:
     /// Prefab assets loaded from resources, by path (dormant, outside every scene).
     std::map<std::string, HandleId> prefabCache;
 
-private:
+  private:
     void AddSubsystemImpl(std::type_index t, std::unique_ptr<Subsystem> s);
     void FixedSteps();
     void StartAndUpdate();
@@ -159,8 +162,9 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;  ///< owner of every object, creation order; holes compacted
-    std::vector<Component*> components_;               ///< creation order; nullptr holes compacted each frame
+    std::vector<std::unique_ptr<GameObject>>
+        objects_;                         ///< owner of every object, creation order; holes compacted
+    std::vector<Component*> components_;  ///< creation order; nullptr holes compacted each frame
     bool needsCompact_ = false;
 
     std::vector<std::shared_ptr<RoutineState>> routines_;

@@ -20,7 +20,9 @@ struct AnyFieldVisitor {
 }  // namespace detail
 
 template <class T>
-concept HasFields = requires(T& t, detail::AnyFieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, detail::AnyFieldVisitor& v) {
+    t.Fields(v);
+};
 
 /// Calls t.Fields(v) when T has a field list; nothing otherwise.
 template <class T, class V>

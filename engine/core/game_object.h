@@ -14,7 +14,7 @@ class Engine;
 
 /// Position, rotation and scale relative to the parent; children in order.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     GameObject& gameObject() const { return owner_; }
@@ -60,7 +60,7 @@ public:
     void LookAt(const Vec3& worldPoint, const Vec3& up = Vector3::up);
     void LookAt(const Transform& target, const Vec3& up = Vector3::up) { LookAt(target.position(), up); }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject& owner_;
@@ -69,7 +69,7 @@ private:
 };
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
@@ -142,7 +142,7 @@ public:
     static GameObject* FindWithTag(const std::string& tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Component;
@@ -158,7 +158,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool dormant_ = false;  ///< built but not yet awake (scene still loading, clone in progress, prefab asset)
+    bool dormant_ =
+        false;  ///< built but not yet awake (scene still loading, clone in progress, prefab asset)
     bool dying_ = false;
     int sceneId_ = -1;
     size_t orderIndex_ = 0;

@@ -21,14 +21,13 @@ Object* ResolveHandle(HandleId id);
 
 template <class T>
 class Handle {
-public:
+  public:
     using element_type = T;
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(const T* p);  // defined in object.h (needs Object)
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Handle(const Handle<U>& o) : id_(o.id()) {}
+    requires std::is_base_of_v<T, U> Handle(const Handle<U>& o) : id_(o.id()) {}
 
     /// A handle from a raw id, absent unless the object there is a T.
     static Handle FromId(HandleId id);
@@ -42,7 +41,7 @@ public:
     void Reset() { id_ = {}; }
     friend bool operator==(const Handle& a, const Handle& b) { return a.id_ == b.id_; }
 
-private:
+  private:
     HandleId id_{};
 };
 

@@ -22,7 +22,7 @@ struct HandleResolver {
 };
 
 struct JsonReadContext {
-    std::string error;               ///< first error, "key: message"; empty while all is well
+    std::string error;  ///< first error, "key: message"; empty while all is well
     HandleResolver* resolver = nullptr;
     bool ok() const { return error.empty(); }
     void Fail(const std::string& key, const std::string& what) {
@@ -47,7 +47,8 @@ template <int N, class V>
 void ReadVecN(const Json& j, V& v, const std::string& key, JsonReadContext& ctx) {
     static const char* names[] = {"x", "y", "z", "w"};
     if (j.is_array()) {
-        if (static_cast<int>(j.size()) != N) return ctx.Fail(key, "expected " + std::to_string(N) + " numbers");
+        if (static_cast<int>(j.size()) != N)
+            return ctx.Fail(key, "expected " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
             if (!j[i].is_number()) return ctx.Fail(key, "expected a number in the array");
             v[i] = j[i].get<float>();
@@ -89,13 +90,16 @@ struct JsonWriter {
 template <class F>
 void ReadJsonValue(const Json& j, F& f, const std::string& key, JsonReadContext& ctx) {
     if constexpr (std::is_same_v<F, bool>) {
-        if (!j.is_boolean()) return ctx.Fail(key, std::string("expected true or false, found ") + j.type_name());
+        if (!j.is_boolean())
+            return ctx.Fail(key, std::string("expected true or false, found ") + j.type_name());
         f = j.get<bool>();
     } else if constexpr (std::is_enum_v<F>) {
-        if (!j.is_number_integer()) return ctx.Fail(key, std::string("expected an integer, found ") + j.type_name());
+        if (!j.is_number_integer())
+            return ctx.Fail(key, std::string("expected an integer, found ") + j.type_name());
         f = static_cast<F>(j.get<long long>());
     } else if constexpr (std::is_integral_v<F>) {
-        if (!j.is_number_integer()) return ctx.Fail(key, std::string("expected an integer, found ") + j.type_name());
+        if (!j.is_number_integer())
+            return ctx.Fail(key, std::string("expected an integer, found ") + j.type_name());
         f = static_cast<F>(j.get<long long>());
     } else if constexpr (std::is_floating_point_v<F>) {
         if (!j.is_number()) return ctx.Fail(key, std::string("expected a number, found ") + j.type_name());
@@ -125,7 +129,8 @@ void ReadJsonValue(const Json& j, F& f, const std::string& key, JsonReadContext&
         if (!j.is_string()) return ctx.Fail(key, "expected an object path");
         if (ctx.resolver) {
             constexpr bool wantsObject = std::is_same_v<typename F::element_type, GameObject>;
-            // The resolver writes the id once the whole tree exists; Handle is layout-compatible with HandleId.
+            // The resolver writes the id once the whole tree exists; Handle is layout-compatible with
+            // HandleId.
             ctx.resolver->Defer(reinterpret_cast<HandleId*>(&f), j.get<std::string>(), wantsObject, key);
         }
     } else if constexpr (detail::IsVector<F>::value) {

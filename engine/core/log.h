@@ -16,7 +16,7 @@ struct LogLine {
 
 /// The process log. Lines go to stderr (unless muted) and to the capture list and sinks.
 class Log {
-public:
+  public:
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);

@@ -5,7 +5,7 @@
 namespace eng {
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -15,7 +15,7 @@ public:
     /// False from the moment Destroy was called.
     bool IsAlive() const;
 
-private:
+  private:
     HandleId id_{};
 };
 

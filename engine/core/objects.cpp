@@ -44,7 +44,8 @@ RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
     return StartFrameOwned(frame, &frame.promise(), std::move(name));
 }
 
-RoutineHandle Component::StartFrameOwned(std::coroutine_handle<> frame, PromiseBase* promise, std::string name) {
+RoutineHandle Component::StartFrameOwned(std::coroutine_handle<> frame, PromiseBase* promise,
+                                         std::string name) {
     if (!owner_ || !owner_->activeInHierarchy_ || dying_) {
         Log::Error("routine '" + name + "' could not start: object '" + (owner_ ? owner_->name : "?") +
                    "' is inactive");
@@ -171,7 +172,9 @@ Vec3 Transform::lossyScale() const {
     return parent_ ? parent_->transform_.lossyScale() * localScale : localScale;
 }
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
-Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+    return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f));
+}
 Vec3 Transform::TransformDirection(const Vec3& d) const { return rotation() * d; }
 Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
 
@@ -391,7 +394,7 @@ GameObject* Engine::Clone(const GameObject& original, Transform* parent, const s
     std::vector<std::pair<const GameObject*, GameObject*>> pairs;
     // Copy the tree dormant, so no Awake runs before every field is in place.
     std::function<GameObject*(const GameObject&, Transform*)> copyTree = [&](const GameObject& src,
-                                                                           Transform* into) -> GameObject* {
+                                                                             Transform* into) -> GameObject* {
         GameObject* dst = NewObject(src.name, into, into ? into->owner_.sceneId_ : -2, true);
         dst->tag = src.tag;
         dst->layer = src.layer;
@@ -437,7 +440,8 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
     return Engine::Current().Clone(original, parent);
 }
 
-GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
     // Placed before it wakes, so Awake/OnEnable (and bodies) see the final pose.
     std::pair<Vec3, Quat> pose{position, rotation};
     return Engine::Current().Clone(original, parent, &pose);

@@ -7,7 +7,7 @@ namespace eng {
 
 /// xoshiro128** over a splitmix64 seed expansion.
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
     uint32_t NextU32();
@@ -18,7 +18,7 @@ public:
     /// Float in [a, b] (both ends included); high-to-low gives a value between the two.
     float Range(float a, float b);
 
-private:
+  private:
     uint32_t s_[4]{};
 };
 

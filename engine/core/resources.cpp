@@ -97,7 +97,8 @@ GameObject* BuildNode(const Json& j, Transform* parent, const std::string& where
     g->SetActive(active);
     auto& t = g->transform();
     t.localPosition = ReadVec(j, "position", t.localPosition, ctx, here);
-    if (auto it = j.find("rotation"); it != j.end()) ReadJsonValue(*it, t.localRotation, here + ".rotation", ctx);
+    if (auto it = j.find("rotation"); it != j.end())
+        ReadJsonValue(*it, t.localRotation, here + ".rotation", ctx);
     t.localScale = ReadVec(j, "scale", t.localScale, ctx, here);
     if (auto it = j.find("components"); it != j.end()) {
         if (!it->is_array()) ctx.Fail(here + ".components", "expected an array");
@@ -110,19 +111,22 @@ GameObject* BuildNode(const Json& j, Transform* parent, const std::string& where
             std::string type = cj["type"];
             Component* c = g->AddComponentByName(type);
             if (!c) {
-                ctx.Fail(here + ".components[" + std::to_string(i) + "]", "unknown component type '" + type + "'");
+                ctx.Fail(here + ".components[" + std::to_string(i) + "]",
+                         "unknown component type '" + type + "'");
                 break;
             }
             JsonReadContext cctx;
             cctx.resolver = ctx.resolver;
             c->ReadFields(cj, cctx);
             if (!cctx.ok()) ctx.Fail(here, cctx.error);
-            if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
+            if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean())
+                c->SetEnabled(en->get<bool>());
         }
     }
     if (auto it = j.find("children"); it != j.end() && ctx.ok()) {
         if (!it->is_array()) ctx.Fail(here + ".children", "expected an array");
-        for (size_t i = 0; ctx.ok() && it->is_array() && i < it->size(); ++i) BuildNode((*it)[i], &t, here, ctx);
+        for (size_t i = 0; ctx.ok() && it->is_array() && i < it->size(); ++i)
+            BuildNode((*it)[i], &t, here, ctx);
     }
     return g;
 }

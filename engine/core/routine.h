@@ -20,7 +20,7 @@ struct RoutineState;
 
 /// Anything a routine can wait on until it is done (scene loads, resource loads).
 class AsyncOperation {
-public:
+  public:
     virtual ~AsyncOperation() = default;
     bool isDone() const { return done_; }
     /// 0..1
@@ -33,7 +33,7 @@ public:
         done_ = true;
     }
 
-private:
+  private:
     bool done_ = false;
     bool succeeded_ = false;
     float progress_ = 0.0f;
@@ -63,7 +63,7 @@ struct PromiseBase {
 struct RoutineState {
     std::coroutine_handle<> frame;
     PromiseBase* promise = nullptr;
-    HandleId owner;   ///< the component; the routine ends with it
+    HandleId owner;  ///< the component; the routine ends with it
     std::string name;
     long long id = 0;
     bool done = false;
@@ -74,7 +74,7 @@ struct RoutineState {
 
 /// Handle to a started routine (for StopCoroutine and waits).
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> s) : s_(std::move(s)) {}
     /// True while the routine has not finished and was not stopped.
@@ -84,7 +84,7 @@ public:
     }
     std::shared_ptr<RoutineState> state() const { return s_.lock(); }
 
-private:
+  private:
     std::weak_ptr<RoutineState> s_;
 };
 
@@ -173,7 +173,7 @@ struct RoutineAwaiter {
 
 template <class T>
 class BasicTask {
-public:
+  public:
     using promise_type = detail::TaskPromise<T>;
     explicit BasicTask(std::coroutine_handle<promise_type> h) : h_(h) {}
     BasicTask(BasicTask&& o) noexcept : h_(std::exchange(o.h_, {})) {}
@@ -212,7 +212,7 @@ public:
         }
     };
 
-private:
+  private:
     std::coroutine_handle<promise_type> h_;
 };
 

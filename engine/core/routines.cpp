@@ -71,13 +71,20 @@ void Engine::StopRoutines(HandleId owner, const std::string* name) {
 bool Engine::WaitSatisfied(const WaitState& w) const {
     bool nextFrame = clock_.frameCount > w.frameSet;
     switch (w.kind) {
-        case WaitState::Kind::None: return true;
-        case WaitState::Kind::NextFrame: return nextFrame;
-        case WaitState::Kind::GameSeconds: return nextFrame && clock_.time >= w.until - 1e-9;
-        case WaitState::Kind::RealSeconds: return nextFrame && clock_.realtimeSinceStartup >= w.until - 1e-9;
-        case WaitState::Kind::Until: return nextFrame && (!w.predicate || w.predicate());
-        case WaitState::Kind::Routine: return !w.routine || w.routine->done || w.routine->stopped;
-        case WaitState::Kind::Operation: return !w.operation || w.operation->isDone();
+        case WaitState::Kind::None:
+            return true;
+        case WaitState::Kind::NextFrame:
+            return nextFrame;
+        case WaitState::Kind::GameSeconds:
+            return nextFrame && clock_.time >= w.until - 1e-9;
+        case WaitState::Kind::RealSeconds:
+            return nextFrame && clock_.realtimeSinceStartup >= w.until - 1e-9;
+        case WaitState::Kind::Until:
+            return nextFrame && (!w.predicate || w.predicate());
+        case WaitState::Kind::Routine:
+            return !w.routine || w.routine->done || w.routine->stopped;
+        case WaitState::Kind::Operation:
+            return !w.operation || w.operation->isDone();
     }
     return true;
 }

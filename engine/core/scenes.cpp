@@ -33,7 +33,8 @@ void Engine::UnloadSceneNow(int id) {
         GameObject* g = objects_[i].get();
         if (g && g->sceneId_ == id && !g->transform_.parent_) DestroyNow(g);
     }
-    scenes.erase(std::remove_if(scenes.begin(), scenes.end(), [&](auto& r) { return r.id == id; }), scenes.end());
+    scenes.erase(std::remove_if(scenes.begin(), scenes.end(), [&](auto& r) { return r.id == id; }),
+                 scenes.end());
     if (activeSceneId == id) {
         activeSceneId = -1;
         for (auto& r : scenes)

@@ -122,7 +122,8 @@ void Settings::Load() {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
     std::string aside = path() + ".damaged-" + stamp;
-    for (int i = 1; fs::exists(aside, ec); ++i) aside = path() + ".damaged-" + stamp + "-" + std::to_string(i);
+    for (int i = 1; fs::exists(aside, ec); ++i)
+        aside = path() + ".damaged-" + stamp + "-" + std::to_string(i);
     fs::rename(path(), aside, ec);
     quarantined_ = ec ? std::string() : aside;
     Log::Warning("settings: " + path() + " is damaged (" + why + "); using defaults" +
@@ -134,7 +135,8 @@ void Settings::Save() {
     fs::create_directories(folder_, ec);
     std::string why;
     bool ok = WriteFileAtomic(path(), Serialize(values_), &why);
-    if (!ok && lastWriteOk_) Log::Error("settings: cannot write " + path() + ": " + why + " (kept in memory)");
+    if (!ok && lastWriteOk_)
+        Log::Error("settings: cannot write " + path() + ": " + why + " (kept in memory)");
     lastWriteOk_ = ok;
 }
 

@@ -10,7 +10,7 @@
 namespace eng {
 
 class Settings {
-public:
+  public:
     /// `folder`: where settings.json lives (created when missing).
     explicit Settings(std::string folder);
 
@@ -34,7 +34,7 @@ public:
     /// XDG data home + "/stoneflick" (or ~/.local/share/stoneflick).
     static std::string DefaultFolder();
 
-private:
+  private:
     void Load();
     void Save();
     std::string folder_;

@@ -4,7 +4,7 @@
 namespace eng {
 
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
     /// Step 1: platform events become this frame's input.
     virtual void OnBeginFrame() {}

@@ -1,7 +1,7 @@
 #include "engine/input/key.h"
 
-#include <iterator>
 #include <cctype>
+#include <iterator>
 #include <string>
 
 namespace eng {

@@ -6,7 +6,7 @@ namespace eng {
 /// A box centred on `center`, aligned with the object's axes.
 class BoxCollider : public ColliderT<BoxCollider> {
     SF_COMPONENT(BoxCollider)
-public:
+  public:
     /// Full edge lengths in local units, each > 0. Default 1 x 1 x 1.
     Vec3 size{1, 1, 1};
 

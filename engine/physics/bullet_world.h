@@ -70,7 +70,7 @@ struct PhysicsWorld::Impl {
     bool adopted = false;
     long long steps = 0;
 
-private:
+  private:
     void AdoptExisting();
     void DetectChanges();
     BodyRec* NewBody(BodyKind kind, Rigidbody* rb, GameObject* object, uint32_t serial);

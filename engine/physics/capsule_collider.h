@@ -6,7 +6,7 @@ namespace eng {
 /// A capsule along the object's y axis: a cylinder with hemispherical ends.
 class CapsuleCollider : public ColliderT<CapsuleCollider> {
     SF_COMPONENT(CapsuleCollider)
-public:
+  public:
     /// Local units, > 0. Default 0.5. A non-uniform scale uses the larger of x and z.
     float radius = 0.5f;
     /// End to end, local units. Default 2. A height below 2 x radius makes a sphere.

@@ -35,7 +35,7 @@ struct ShapeDesc {
 /// Base of every collider. Concrete colliders derive from ColliderT<T> and call ColliderFields(v) first in
 /// their Fields list.
 class Collider : public Component {
-public:
+  public:
     /// Detects overlaps (OnTriggerEnter) instead of colliding.
     bool isTrigger = false;
     /// Coulomb friction coefficient, >= 0; a contact uses the average of both colliders' values.
@@ -63,7 +63,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend struct physics_detail::Access;
     physics_detail::ColliderRec* rec_ = nullptr;  ///< set while the collider is registered with a world
 };

@@ -11,7 +11,7 @@
 namespace eng::physics_detail {
 
 class ContactTracker {
-public:
+  public:
     /// Reads the manifolds after a step and finds the pairs that began to touch or overlap in it. A pair
     /// begins with a resolving impulse or an overlap and lasts while its manifold keeps points, so resting
     /// contacts do not flicker in and out.
@@ -26,7 +26,7 @@ public:
     /// Pairs touching after the last step (for tests of the bookkeeping).
     size_t touchingCount() const { return touching_.size(); }
 
-private:
+  private:
     struct Entry {
         uint64_t key;
         ColliderRec* lo;

@@ -8,7 +8,7 @@ namespace eng {
 /// rocks and sinks at the 0.02 s step.
 class CylinderCollider : public ColliderT<CylinderCollider> {
     SF_COMPONENT(CylinderCollider)
-public:
+  public:
     /// Local units, > 0. Default 0.5. Scale on x and z stretches it into an ellipse.
     float radius = 0.5f;
     /// Local units, > 0. Default 1.

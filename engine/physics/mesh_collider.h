@@ -10,7 +10,7 @@ namespace eng {
 /// the vertex or index count changes; edit it in place and toggle the collider to rebuild otherwise.
 class MeshCollider : public ColliderT<MeshCollider> {
     SF_COMPONENT(MeshCollider)
-public:
+  public:
     /// Local positions.
     std::vector<Vec3> vertices;
     /// Three vertex indices per triangle; indices out of range drop their triangle.

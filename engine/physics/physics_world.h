@@ -38,7 +38,7 @@ struct PhysicsWorldDesc {
 ///   the order the colliders were registered. A side that is destroyed by a callback gets no further
 ///   calls and is reported to nobody after that.
 class PhysicsWorld : public Subsystem {
-public:
+  public:
     struct Impl;
     explicit PhysicsWorld(const PhysicsWorldDesc& desc = PhysicsWorldDesc());
     ~PhysicsWorld() override;
@@ -67,7 +67,7 @@ public:
     /// The backend, for the physics module's own files.
     Impl& impl() { return *impl_; }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

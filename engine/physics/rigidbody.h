@@ -20,7 +20,7 @@ enum class ForceMode {
 
 class Rigidbody : public ComponentT<Rigidbody> {
     SF_COMPONENT(Rigidbody)
-public:
+  public:
     /// kg, > 0 (smaller values are raised to 1e-7). Default 1.
     float mass = 1;
     /// Linear drag, >= 0: each step v = v / (1 + drag * dt). Default 0.
@@ -80,7 +80,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend struct physics_detail::Access;
     /// What waits for the next step.
     struct Pending {

@@ -6,7 +6,7 @@ namespace eng {
 /// A sphere centred on `center`. A non-uniform scale uses its largest axis.
 class SphereCollider : public ColliderT<SphereCollider> {
     SF_COMPONENT(SphereCollider)
-public:
+  public:
     /// Local units, > 0. Default 0.5.
     float radius = 0.5f;
 

@@ -43,7 +43,7 @@ constexpr float kAllowedCcdPenetration = 0.001f;
 ///   compound child, instead of Bullet's product of whole-body values.
 /// The same class runs under the engine and in the bare-Bullet benchmark, so both simulate alike.
 class StepWorld : public btDiscreteDynamicsWorld {
-public:
+  public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     ~StepWorld() override;
 
@@ -58,12 +58,12 @@ public:
     /// Material of the surface that contact side `index` (a compound child, or -1) of `obj` stands for.
     static const PartMaterial* ChildMaterial(const btCollisionObject* obj, int index);
 
-protected:
+  protected:
     void createPredictiveContacts(btScalar timeStep) override;
     void integrateTransforms(btScalar timeStep) override;
     void solveConstraints(btContactSolverInfo& solverInfo) override;
 
-private:
+  private:
     struct Hit {
         const btCollisionObject* object = nullptr;
         btVector3 point, normal;

@@ -1,8 +1,6 @@
 // SDL2 backend of Window: the GL ES 3.0 context through EGL, on a display or on the offscreen driver.
 #include "engine/platform/window.h"
 
-#include "engine/platform/sanitizer_support.h"
-
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include <cstring>
 
 #include "engine/platform/platform_log.h"
+#include "engine/platform/sanitizer_support.h"
 
 namespace eng {
 namespace {

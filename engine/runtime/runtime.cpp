@@ -16,7 +16,8 @@ void InstallRuntime(Engine& engine, const RuntimeDesc& desc) {
     Engine* saved = Engine::CurrentOrNull();
     (void)saved;
     InstallInput(engine, InputDesc{.sdl = desc.sdlInput});
-    InstallAudio(engine, AudioDesc{.backend = desc.silentAudio ? AudioBackendKind::Silent : AudioBackendKind::Auto});
+    InstallAudio(engine,
+                 AudioDesc{.backend = desc.silentAudio ? AudioBackendKind::Silent : AudioBackendKind::Auto});
     if (!engine.GetSubsystem<PhysicsWorld>()) engine.AddSubsystem<PhysicsWorld>();
     RegisterPhysicsTypes();
     InstallTweens(engine);

@@ -2,9 +2,9 @@
 // Tweens: a value eased from where it is to a target over a duration, advanced once per frame after the
 // routines (scaled or unscaled time). The tween module's public header.
 //
-//   Tweens::Scale(button->transform(), 0.95f, {.duration = 0.06f, .ease = Ease::OutQuad, .unscaledTime = true});
-//   auto h = Tweens::Float(this, [&] { return volume; }, [&](float v) { volume = v; }, 0.0f, {.duration = 2});
-//   Tweens::Kill(h);
+//   Tweens::Scale(button->transform(), 0.95f, {.duration = 0.06f, .ease = Ease::OutQuad, .unscaledTime =
+//   true}); auto h = Tweens::Float(this, [&] { return volume; }, [&](float v) { volume = v; }, 0.0f,
+//   {.duration = 2}); Tweens::Kill(h);
 //
 // A tween reads its start value when it starts (after its delay), so chained tweens begin where the
 // previous one left the value. A tween with a target object ends quietly (no callbacks) once the target
@@ -43,7 +43,7 @@ struct TweenDesc {
 /// One running tween. Owned by the TweenSystem; code keeps a Handle<Tween>, which reads absent once the
 /// tween completed or was killed.
 class Tween : public Object {
-public:
+  public:
     /// Seconds into the current loop (0 while the delay runs).
     [[nodiscard]] float elapsed() const { return time_; }
     /// Loops completed so far.
@@ -54,7 +54,7 @@ public:
     void Pause() { paused_ = true; }
     void Play() { paused_ = false; }
 
-private:
+  private:
     friend class TweenSystem;
     TweenDesc desc_;
     std::function<void()> begin_;       // reads the start value
@@ -97,8 +97,8 @@ Handle<Tween> To(const Object* target, std::function<T()> get, std::function<voi
 }
 
 /// A float through a getter and a setter.
-Handle<Tween> Float(const Object* target, std::function<float()> get, std::function<void(float)> set, float to,
-                    const TweenDesc& desc = {});
+Handle<Tween> Float(const Object* target, std::function<float()> get, std::function<void(float)> set,
+                    float to, const TweenDesc& desc = {});
 /// World position.
 Handle<Tween> Move(Transform& t, const Vec3& to, const TweenDesc& desc = {});
 /// Local position.

@@ -174,7 +174,8 @@ int TweenSystem::KillAll() {
 }
 
 int TweenSystem::ActiveCount() const {
-    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->dead_; }));
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->dead_; }));
 }
 
 int TweenSystem::CountTarget(HandleId target) const {

@@ -15,7 +15,7 @@ struct TweenDesc;
 class Object;
 
 class TweenSystem : public Subsystem {
-public:
+  public:
     TweenSystem();
     ~TweenSystem() override;
 
@@ -36,7 +36,7 @@ public:
     /// Advances every tween by these amounts of scaled and unscaled seconds (the frame's deltas).
     void Advance(float scaledDt, float unscaledDt);
 
-private:
+  private:
     void Step(Tween& t, float dt);
     void Finish(Tween& t, bool callComplete);
     void Bury(Tween& t);

@@ -38,15 +38,16 @@ Handle<Tween> Custom(std::function<void()> begin, std::function<void(float)> app
     return s->Create(desc, std::move(begin), std::move(apply), target ? target->id() : HandleId{});
 }
 
-Handle<Tween> Float(const Object* target, std::function<float()> get, std::function<void(float)> set, float to,
-                    const TweenDesc& desc) {
+Handle<Tween> Float(const Object* target, std::function<float()> get, std::function<void(float)> set,
+                    float to, const TweenDesc& desc) {
     return To<float>(
         target, std::move(get), [set = std::move(set)](const float& v) { set(v); }, to, desc);
 }
 
 Handle<Tween> Move(Transform& t, const Vec3& to, const TweenDesc& desc) {
     return OnTransform(
-        t, to, desc, [](Transform& x) { return x.position(); }, [](Transform& x, const Vec3& v) { x.SetPosition(v); });
+        t, to, desc, [](Transform& x) { return x.position(); },
+        [](Transform& x, const Vec3& v) { x.SetPosition(v); });
 }
 
 Handle<Tween> LocalMove(Transform& t, const Vec3& to, const TweenDesc& desc) {
@@ -63,7 +64,8 @@ Handle<Tween> LocalMoveZ(Transform& t, float z, const TweenDesc& desc) {
 
 Handle<Tween> Scale(Transform& t, const Vec3& to, const TweenDesc& desc) {
     return OnTransform(
-        t, to, desc, [](Transform& x) { return x.localScale; }, [](Transform& x, const Vec3& v) { x.localScale = v; });
+        t, to, desc, [](Transform& x) { return x.localScale; },
+        [](Transform& x, const Vec3& v) { x.localScale = v; });
 }
 
 Handle<Tween> Scale(Transform& t, float uniform, const TweenDesc& desc) {

@@ -15,10 +15,13 @@ void Button::OnPressChanged(bool down) {
         press_ = Tweens::Scale(t, restScale_ * pressScale,
                                {.duration = pressDuration, .ease = Ease::OutQuad, .unscaledTime = true});
     } else {
-        press_ = Tweens::Scale(t, restScale_, {.duration = releaseDuration, .ease = Ease::OutBack, .unscaledTime = true,
-                                               .onComplete = [self = Handle<Button>(this)] {
-                                                   if (Button* b = self.Get()) b->pressedScale_ = false;
-                                               }});
+        press_ = Tweens::Scale(t, restScale_,
+                               {.duration = releaseDuration,
+                                .ease = Ease::OutBack,
+                                .unscaledTime = true,
+                                .onComplete = [self = Handle<Button>(this)] {
+                                    if (Button* b = self.Get()) b->pressedScale_ = false;
+                                }});
     }
 }
 

@@ -8,7 +8,7 @@ namespace eng {
 
 class Button : public UiComponentT<Button, Selectable> {
     SF_COMPONENT(Button)
-public:
+  public:
     /// Scale while pressed, relative to the scale at the press (1 = no press animation).
     float pressScale = 0.95f;
     /// Seconds to reach pressScale.
@@ -25,10 +25,10 @@ public:
     }
     void OnDisable() override;
 
-protected:
+  protected:
     void OnPressChanged(bool down) override;
 
-private:
+  private:
     Handle<Tween> press_;
     Vec3 restScale_{1, 1, 1};
     bool pressedScale_ = false;

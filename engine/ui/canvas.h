@@ -21,7 +21,7 @@ enum class ScreenMatchMode {
 /// under another canvas is an ordinary element of the outer one.
 class Canvas : public ComponentT<Canvas> {
     SF_COMPONENT(Canvas)
-public:
+  public:
     int sortOrder = 0;
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
     /// Canvas units the layout is designed for (portrait phone).
@@ -52,7 +52,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class UiLayout;
     float scale_ = 1.0f;
     Vec2 size_{0, 0};

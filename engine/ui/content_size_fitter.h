@@ -12,7 +12,7 @@ enum class FitMode {
 
 class ContentSizeFitter : public ComponentT<ContentSizeFitter> {
     SF_COMPONENT(ContentSizeFitter)
-public:
+  public:
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 

@@ -53,7 +53,7 @@ struct UiDrawCmd {
 };
 
 class UiDrawList {
-public:
+  public:
     void Clear() {
         quads_.clear();
         cmds_.clear();
@@ -63,7 +63,7 @@ public:
     [[nodiscard]] const std::vector<UiDrawCmd>& commands() const { return cmds_; }
     [[nodiscard]] bool empty() const { return quads_.empty(); }
 
-private:
+  private:
     std::vector<UiQuad> quads_;
     std::vector<UiDrawCmd> cmds_;
 };

@@ -29,7 +29,8 @@ bool Execute(GameObject* g, F&& f) {
     if (!g || !g->IsAlive()) return false;
     std::vector<Handle<Component>> targets;
     for (const auto& c : g->components())
-        if (c->IsAlive() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+        if (c->IsAlive() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
+            targets.emplace_back(c.get());
     for (const auto& h : targets)
         if (Component* c = h.Get(); c && c->isActiveAndEnabled()) f(*dynamic_cast<H*>(c));
     return !targets.empty();
@@ -37,7 +38,8 @@ bool Execute(GameObject* g, F&& f) {
 
 std::vector<Handle<GameObject>> ChainOf(GameObject* g) {
     std::vector<Handle<GameObject>> out;
-    for (; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr) out.emplace_back(g);
+    for (; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
+        out.emplace_back(g);
     return out;
 }
 
@@ -153,7 +155,8 @@ void EventSystem::Process(const InputState* input) {
         if (up && m.data.pressed) Release(m, hit, false);
         if (const float wheel = input->mouseWheel(); wheel != 0 && hit) {
             m.data.scrollDelta = {0, wheel};
-            Execute<ScrollHandler>(FindHandler<ScrollHandler>(hit), [&](ScrollHandler& h) { h.OnScroll(m.data); });
+            Execute<ScrollHandler>(FindHandler<ScrollHandler>(hit),
+                                   [&](ScrollHandler& h) { h.OnScroll(m.data); });
             m.data.scrollDelta = {0, 0};
         }
     }
@@ -188,7 +191,8 @@ void EventSystem::Press(Pointer& p, GameObject* hit) {
     d.pointerPress = Handle<GameObject>(press);
     GameObject* drag = FindHandler<DragHandler>(hit);
     d.pointerDrag = Handle<GameObject>(drag);
-    Execute<InitializePotentialDragHandler>(drag, [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+    Execute<InitializePotentialDragHandler>(
+        drag, [&](InitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void EventSystem::Drag(Pointer& p) {

@@ -17,7 +17,7 @@ class InputState;
 class UiLayout;
 
 class EventSystem {
-public:
+  public:
     explicit EventSystem(const UiLayout& layout) : layout_(layout) {}
 
     /// True when the mouse (on a touch screen: the first finger, which is also the mouse) is over a UI
@@ -38,7 +38,7 @@ public:
     /// A pointer's state, or nullptr when it is not known this frame.
     [[nodiscard]] const PointerEventData* pointer(int pointerId) const;
 
-private:
+  private:
     struct Pointer {
         PointerEventData data;
         std::vector<Handle<GameObject>> hovered;  // the element under the pointer and its parents

@@ -1,8 +1,8 @@
 #include "engine/ui/font.h"
 
-#include <filesystem>
-
 #include <stb/stb_truetype.h>
+
+#include <filesystem>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"

@@ -20,7 +20,7 @@ struct GlyphBitmap {
 };
 
 class Font {
-public:
+  public:
     /// Reads a .ttf file; nullptr (reason in `error`) when it is missing or not a font.
     static std::unique_ptr<Font> Load(const std::string& name, const std::string& path, std::string* error);
     ~Font();
@@ -43,7 +43,7 @@ public:
     /// Rasterises a glyph at a scale from ScaleForSize.
     [[nodiscard]] GlyphBitmap Rasterize(int glyph, float scale) const;
 
-private:
+  private:
     friend class FontLibrary;
     Font();
     struct Impl;
@@ -60,7 +60,7 @@ private:
 /// resources/fonts, then the system's fonts-nanum folder. A font that cannot be found is logged once
 /// and reads as nullptr; text then draws missing-glyph boxes.
 class FontLibrary {
-public:
+  public:
     FontLibrary();
     ~FontLibrary();
     Font* Get(const std::string& name);
@@ -70,7 +70,7 @@ public:
     /// Folders searched for "<name>.ttf"; tests and the web build may add their own in front.
     std::vector<std::string> searchDirs;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<Font>> fonts_;
     std::map<std::string, bool> missing_;
     std::vector<Font*> byId_;

@@ -26,7 +26,8 @@ std::vector<uint8_t> Dilate(const std::vector<uint8_t>& src, int w, int h, int r
                 for (int dx = -r; dx <= r; ++dx) {
                     const int sx = x - r + dx, sy = y - r + dy;
                     if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-                    // Soft brush edge: a pixel at distance d contributes fully within r, fading over the last pixel.
+                    // Soft brush edge: a pixel at distance d contributes fully within r, fading over the last
+                    // pixel.
                     const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
                     const float k = std::clamp(static_cast<float>(r) + 0.5f - d, 0.0f, 1.0f);
                     best = std::max(best, k * static_cast<float>(src[static_cast<size_t>(sy * w + sx)]));

@@ -22,7 +22,7 @@ struct GlyphEntry {
 };
 
 class GlyphCache {
-public:
+  public:
     explicit GlyphCache(TextureAtlas& atlas) : atlas_(atlas) {}
     /// The glyph at `px` pixels per em; outlinePx > 0 gives the glyph grown by that many pixels (the
     /// outline drawn behind the text). glyph 0 (missing) gives the missing-glyph box.
@@ -33,8 +33,9 @@ public:
     [[nodiscard]] static float BoxAdvance(int px) { return static_cast<float>(px) * 0.6f; }
     [[nodiscard]] size_t size() const { return entries_.size(); }
 
-private:
-    const GlyphEntry& Store(uint64_t key, int w, int h, int x0, int y0, std::vector<uint8_t> alpha, int outlinePx);
+  private:
+    const GlyphEntry& Store(uint64_t key, int w, int h, int x0, int y0, std::vector<uint8_t> alpha,
+                            int outlinePx);
     TextureAtlas& atlas_;
     std::unordered_map<uint64_t, GlyphEntry> entries_;
 };

@@ -33,7 +33,7 @@ struct UiPaint {
 };
 
 class Graphic : public Component {
-public:
+  public:
     /// Straight-alpha colour multiplied into everything the graphic draws.
     Color color{1, 1, 1, 1};
     /// false: the pointer passes through this graphic.
@@ -55,14 +55,14 @@ public:
 
     void Awake() override;
 
-protected:
+  protected:
     template <class V>
     void GraphicFields(V& v) {
         v("color", color);
         v("raycastTarget", raycastTarget);
     }
 
-private:
+  private:
     Color tint_{1, 1, 1, 1};
 };
 

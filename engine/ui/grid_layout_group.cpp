@@ -32,10 +32,12 @@ glm::ivec2 GridLayoutGroup::GridShape(int count, float innerWidth, float innerHe
             break;
         case GridConstraint::Flexible:
             if (startAxis == GridAxis::Horizontal) {
-                cols = std::max(1, static_cast<int>(std::floor((innerWidth + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+                cols = std::max(1, static_cast<int>(std::floor((innerWidth + spacing.x + 0.001f) /
+                                                               (cellSize.x + spacing.x))));
                 rows = (count + cols - 1) / cols;
             } else {
-                rows = std::max(1, static_cast<int>(std::floor((innerHeight + spacing.y + 0.001f) / (cellSize.y + spacing.y))));
+                rows = std::max(1, static_cast<int>(std::floor((innerHeight + spacing.y + 0.001f) /
+                                                               (cellSize.y + spacing.y))));
                 cols = (count + rows - 1) / rows;
             }
             break;
@@ -63,8 +65,10 @@ void GridLayoutGroup::Arrange(UiLayout&, const UiRect& rect) {
         int row = startAxis == GridAxis::Horizontal ? i / shape.x : i % shape.y;
         if (fromRight) col = usedCols - 1 - col;
         if (fromBottom) row = usedRows - 1 - row;
-        PlaceChild(*children[static_cast<size_t>(i)], 0, origin.x + static_cast<float>(col) * (cellSize.x + spacing.x), cellSize.x);
-        PlaceChild(*children[static_cast<size_t>(i)], 1, origin.y + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize.y);
+        PlaceChild(*children[static_cast<size_t>(i)], 0,
+                   origin.x + static_cast<float>(col) * (cellSize.x + spacing.x), cellSize.x);
+        PlaceChild(*children[static_cast<size_t>(i)], 1,
+                   origin.y + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize.y);
     }
 }
 

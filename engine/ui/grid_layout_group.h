@@ -15,7 +15,7 @@ enum class GridConstraint {
 
 class GridLayoutGroup : public UiComponentT<GridLayoutGroup, LayoutGroup> {
     SF_COMPONENT(GridLayoutGroup)
-public:
+  public:
     /// Size of every cell (canvas units).
     Vec2 cellSize{100, 100};
     /// Gap between cells (canvas units).

@@ -7,13 +7,13 @@ namespace eng {
 /// Children side by side, left to right.
 class HorizontalLayoutGroup : public UiComponentT<HorizontalLayoutGroup, LinearLayoutGroup> {
     SF_COMPONENT(HorizontalLayoutGroup)
-public:
+  public:
     template <class V>
     void Fields(V& v) {
         LinearFields(v);
     }
 
-protected:
+  protected:
     int mainAxis() const override { return 0; }
 };
 

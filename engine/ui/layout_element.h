@@ -7,7 +7,7 @@ namespace eng {
 /// Negative values mean "no wish" (the element's own size or content decides).
 class LayoutElement : public ComponentT<LayoutElement> {
     SF_COMPONENT(LayoutElement)
-public:
+  public:
     /// true: layout groups skip this element (it keeps its own placement).
     bool ignoreLayout = false;
     float minWidth = -1;

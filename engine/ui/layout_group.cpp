@@ -45,7 +45,8 @@ void LayoutGroup::PlaceChild(RectTransform& child, int axis, float pos, float si
     // Both anchors at the group's top-left corner: x grows to the right, y downwards from the top.
     child.anchorMin[axis] = child.anchorMax[axis] = axis == 0 ? 0.0f : 1.0f;
     child.sizeDelta[axis] = size;
-    child.anchoredPosition[axis] = axis == 0 ? pos + size * child.pivot.x : -pos - size * (1.0f - child.pivot.y);
+    child.anchoredPosition[axis] =
+        axis == 0 ? pos + size * child.pivot.x : -pos - size * (1.0f - child.pivot.y);
 }
 
 // ---- rows and columns ----
@@ -87,7 +88,8 @@ void LinearLayoutGroup::Arrange(UiLayout& layout, const UiRect& rect) {
     float extra = inner[main] - total;
     std::vector<float> slots = sizes;
     if (extra > 0 && control[main] && flexTotal > 0) {
-        for (size_t i = 0; i < sizes.size(); ++i) sizes[i] = slots[i] = sizes[i] + extra * flex[i] / flexTotal;
+        for (size_t i = 0; i < sizes.size(); ++i)
+            sizes[i] = slots[i] = sizes[i] + extra * flex[i] / flexTotal;
         extra = 0;
     } else if (extra > 0 && !control[main] && expand[main]) {
         // Children keep their size; each takes an equal share of the room around it.

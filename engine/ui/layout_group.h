@@ -21,7 +21,7 @@ class UiLayout;
 
 /// Base of the layout groups.
 class LayoutGroup : public Component {
-public:
+  public:
     Padding padding{};
     /// Where the block of children sits when it is smaller than the group.
     TextAnchor childAlignment = TextAnchor::UpperLeft;
@@ -37,7 +37,7 @@ public:
     /// `pos` from the left (x) or from the top (y) edge, `size` in canvas units.
     static void PlaceChild(RectTransform& child, int axis, float pos, float size);
 
-protected:
+  protected:
     template <class V>
     void GroupFields(V& v) {
         v("padding", padding);
@@ -49,7 +49,7 @@ protected:
 
 /// Children in a row (HorizontalLayoutGroup) or a column (VerticalLayoutGroup).
 class LinearLayoutGroup : public LayoutGroup {
-public:
+  public:
     /// Canvas units between neighbours.
     float spacing = 0;
     bool childControlWidth = false;
@@ -62,7 +62,7 @@ public:
     void Arrange(UiLayout& layout, const UiRect& rect) override;
     float PreferredSize(UiLayout& layout, int axis) override;
 
-protected:
+  protected:
     /// 0: a row, 1: a column.
     [[nodiscard]] virtual int mainAxis() const = 0;
     template <class V>
@@ -76,7 +76,7 @@ protected:
         v("reverseArrangement", reverseArrangement);
     }
 
-private:
+  private:
     float ChildSize(UiLayout& layout, RectTransform& child, int axis) const;
 };
 

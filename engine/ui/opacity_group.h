@@ -6,7 +6,7 @@ namespace eng {
 
 class OpacityGroup : public ComponentT<OpacityGroup> {
     SF_COMPONENT(OpacityGroup)
-public:
+  public:
     /// 0..1, multiplies every graphic below (and the parents' groups' alpha).
     float alpha = 1.0f;
     /// false: selectables below ignore the pointer (they still block hits when blocksHits holds).

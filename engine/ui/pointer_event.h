@@ -14,15 +14,15 @@ inline constexpr int kMousePointerId = -1;
 /// One pointer (a finger or the mouse) and what it is doing.
 struct PointerEventData {
     int pointerId = kMousePointerId;
-    Vec2 position{0, 0};       ///< screen pixels, origin bottom-left
-    Vec2 delta{0, 0};          ///< pixels since the previous frame
-    Vec2 pressPosition{0, 0};  ///< where the press began
-    Vec2 scrollDelta{0, 0};    ///< wheel notches (scroll events)
-    Handle<GameObject> hit;            ///< top-most element under the pointer this frame
-    Handle<GameObject> pointerEnter;   ///< element the pointer is over (enter/exit)
-    Handle<GameObject> pointerPress;   ///< object that took the press (gets up and click)
-    Handle<GameObject> rawPointerPress;///< element hit by the press
-    Handle<GameObject> pointerDrag;    ///< object that takes the drag
+    Vec2 position{0, 0};                 ///< screen pixels, origin bottom-left
+    Vec2 delta{0, 0};                    ///< pixels since the previous frame
+    Vec2 pressPosition{0, 0};            ///< where the press began
+    Vec2 scrollDelta{0, 0};              ///< wheel notches (scroll events)
+    Handle<GameObject> hit;              ///< top-most element under the pointer this frame
+    Handle<GameObject> pointerEnter;     ///< element the pointer is over (enter/exit)
+    Handle<GameObject> pointerPress;     ///< object that took the press (gets up and click)
+    Handle<GameObject> rawPointerPress;  ///< element hit by the press
+    Handle<GameObject> pointerDrag;      ///< object that takes the drag
     bool pressed = false;
     bool dragging = false;
     /// Cleared once the pointer starts a drag: drags never click.

@@ -8,7 +8,7 @@ namespace eng {
 
 class RawImage : public UiComponentT<RawImage, Graphic> {
     SF_COMPONENT(RawImage)
-public:
+  public:
     /// The texture; a null texture draws white (tinted by color).
     UiTexture texture{};
     /// Part of the texture shown: (u, v, width, height) in 0..1, v from the first stored row.

@@ -7,7 +7,7 @@ namespace eng {
 
 class RectMask : public ComponentT<RectMask> {
     SF_COMPONENT(RectMask)
-public:
+  public:
     template <class V>
     void Fields(V&) {}
     void Awake() override;

@@ -38,8 +38,8 @@ RectTransform::Placement RectTransform::Place(const UiRect& parent) const {
 }
 
 std::array<Vec2, 4> RectTransform::GetWorldCorners() const {
-    return {toScreen_.Apply(rect_.min), toScreen_.Apply({rect_.min.x, rect_.max.y}), toScreen_.Apply(rect_.max),
-            toScreen_.Apply({rect_.max.x, rect_.min.y})};
+    return {toScreen_.Apply(rect_.min), toScreen_.Apply({rect_.min.x, rect_.max.y}),
+            toScreen_.Apply(rect_.max), toScreen_.Apply({rect_.max.x, rect_.min.y})};
 }
 
 UiRect RectTransform::screenRect() const {

@@ -18,7 +18,7 @@ namespace eng {
 
 class RectTransform : public ComponentT<RectTransform> {
     SF_COMPONENT(RectTransform)
-public:
+  public:
     /// Corners of the anchor box in the parent's rectangle, as fractions (0 = left/bottom, 1 = right/top).
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -46,7 +46,8 @@ public:
     void SetOffsetMax(Vec2 value);
     /// Anchors to the parent's edges with these insets (canvas units): a stretched element.
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
-    /// Sets the size along an axis (0 = x, 1 = y) keeping the anchors (uses the parent size of the last pass).
+    /// Sets the size along an axis (0 = x, 1 = y) keeping the anchors (uses the parent size of the last
+    /// pass).
     void SetSizeWithCurrentAnchors(int axis, float size);
 
     /// Where this element lands in a parent rectangle (parent-local units, origin at the parent's pivot).
@@ -69,13 +70,15 @@ public:
     [[nodiscard]] UiRect screenRect() const;
     /// A screen pixel in this element's local units (relative to the pivot).
     [[nodiscard]] Vec2 ScreenToLocal(Vec2 screen) const { return toScreen_.Inverse().Apply(screen); }
-    [[nodiscard]] bool ContainsScreenPoint(Vec2 screen) const { return rect_.Contains(ScreenToLocal(screen)); }
+    [[nodiscard]] bool ContainsScreenPoint(Vec2 screen) const {
+        return rect_.Contains(ScreenToLocal(screen));
+    }
     /// The parent's rectangle size in the last pass (canvas units).
     [[nodiscard]] Vec2 parentSize() const { return parentSize_; }
     /// True once a layout pass placed this element.
     [[nodiscard]] bool laidOut() const { return synced_; }
 
-private:
+  private:
     friend class UiLayout;
     UiRect rect_{};
     Affine2 toScreen_{};

@@ -49,7 +49,8 @@ size_t ApplyTag(std::string_view s, size_t i, Style& st) {
     constexpr std::string_view kColor = "color=";
     if (body.substr(0, kColor.size()) == kColor) {
         std::string_view value = body.substr(kColor.size());
-        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
             value = value.substr(1, value.size() - 2);
         auto c = ParseColor(value);
         if (!c) return 0;

@@ -145,7 +145,8 @@ void ScrollView::LateUpdate() {
                 }
                 if (movementType == MovementType::Elastic && offset[a] != 0) {
                     float speed = velocity_[a];
-                    pos[a] = Mathf::SmoothDamp(pos[a], pos[a] + offset[a], speed, std::max(elasticity, 0.001f), dt);
+                    pos[a] = Mathf::SmoothDamp(pos[a], pos[a] + offset[a], speed,
+                                               std::max(elasticity, 0.001f), dt);
                     if (std::fabs(speed) < 1) speed = 0;
                     velocity_[a] = speed;
                 } else if (inertia) {

@@ -22,7 +22,7 @@ class ScrollView : public ComponentT<ScrollView>,
                    public EndDragHandler,
                    public ScrollHandler {
     SF_COMPONENT(ScrollView)
-public:
+  public:
     Handle<RectTransform> content;
     /// The clipping area; empty = this object's rect.
     Handle<RectTransform> viewport;
@@ -80,7 +80,7 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void OnScroll(PointerEventData& e) override;
 
-private:
+  private:
     RectTransform* View() const;
     /// Content bounds in the viewport's local space (at least as large as the viewport).
     [[nodiscard]] UiRect ContentBounds() const;

@@ -33,10 +33,18 @@ void Selectable::ApplyState() {
     Graphic* g = targetGraphic.Get();
     if (!g) return;
     switch (state()) {
-        case SelectionState::Normal: g->SetTint(normalColor); break;
-        case SelectionState::Highlighted: g->SetTint(highlightedColor); break;
-        case SelectionState::Pressed: g->SetTint(pressedColor); break;
-        case SelectionState::Disabled: g->SetTint(disabledColor); break;
+        case SelectionState::Normal:
+            g->SetTint(normalColor);
+            break;
+        case SelectionState::Highlighted:
+            g->SetTint(highlightedColor);
+            break;
+        case SelectionState::Pressed:
+            g->SetTint(pressedColor);
+            break;
+        case SelectionState::Disabled:
+            g->SetTint(disabledColor);
+            break;
     }
 }
 

@@ -18,7 +18,7 @@ class Selectable : public UiComponentT<Selectable, Component>,
                    public PointerUpHandler,
                    public PointerClickHandler {
     SF_COMPONENT(Selectable)
-public:
+  public:
     /// false: ignores the pointer and shows disabledColor. Opacity groups above can also turn it off.
     bool interactable = true;
     /// Graphic tinted by the state; empty = the graphic on this object.
@@ -56,7 +56,7 @@ public:
     void OnPointerUp(PointerEventData& e) override;
     void OnPointerClick(PointerEventData& e) override;
 
-protected:
+  protected:
     template <class V>
     void SelectableFields(V& v) {
         v("interactable", interactable);
@@ -73,7 +73,7 @@ protected:
     /// Tints the target graphic for the current state.
     void ApplyState();
 
-private:
+  private:
     bool inside_ = false;
     bool down_ = false;
 };

@@ -31,7 +31,8 @@ Image Shape(int w, int h, const auto& alphaAt) {
     Image img(w, h, {255, 255, 255, 0});
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const float a = Mathf::Clamp01(alphaAt(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
+            const float a =
+                Mathf::Clamp01(alphaAt(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)));
             img.Set(x, y, {255, 255, 255, static_cast<uint8_t>(std::lround(a * 255.0f))});
         }
     return img;
@@ -108,7 +109,8 @@ const Sprite* SpriteLibrary::Generate(const std::string& name) {
     }
     if (kind == "circle" && args.empty()) {
         constexpr int d = 256;
-        const Image img = Shape(d, d, [](Vec2 p) { return 0.5f - (glm::length(p - Vec2(d / 2.0f)) - d / 2.0f + 1.0f); });
+        const Image img =
+            Shape(d, d, [](Vec2 p) { return 0.5f - (glm::length(p - Vec2(d / 2.0f)) - d / 2.0f + 1.0f); });
         return Add(name, img, {}, 1);
     }
     if (kind == "rounded" && args.size() == 1) {
@@ -124,7 +126,8 @@ const Sprite* SpriteLibrary::Generate(const std::string& name) {
         const Vec2 c(static_cast<float>(s) / 2);
         const Image img = Shape(s, s, [&](Vec2 p) {
             const float outer = Mathf::Clamp01(0.5f - RoundedBoxDistance(p, c, c, r));
-            const float inner = Mathf::Clamp01(0.5f - RoundedBoxDistance(p, c, c - Vec2(w), std::max(r - w, 0.0f)));
+            const float inner =
+                Mathf::Clamp01(0.5f - RoundedBoxDistance(p, c, c - Vec2(w), std::max(r - w, 0.0f)));
             return outer - inner;
         });
         return Add(name, img, Vec4(r), kShapeDensity);

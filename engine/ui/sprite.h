@@ -36,7 +36,7 @@ struct Sprite {
 };
 
 class SpriteLibrary {
-public:
+  public:
     explicit SpriteLibrary(TextureAtlas& atlas);
     ~SpriteLibrary();
 
@@ -50,7 +50,7 @@ public:
     /// Loads an image file (PNG, ...) into the atlas; nullptr (and a log line) when it cannot be read.
     const Sprite* LoadFile(const std::string& name, const std::string& path, Vec4 border = {});
 
-private:
+  private:
     const Sprite* Generate(const std::string& name);
     TextureAtlas& atlas_;
     std::map<std::string, std::unique_ptr<Sprite>> sprites_;

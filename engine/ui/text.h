@@ -15,7 +15,7 @@ namespace eng {
 
 class Text : public UiComponentT<Text, Graphic> {
     SF_COMPONENT(Text)
-public:
+  public:
     /// UTF-8, with rich-text tags when richText holds.
     std::string text;
     /// Font family: "NanumGothic" (NanumGothicBold is its bold face).
@@ -70,7 +70,7 @@ public:
     /// The styled spans of the current text (tags parsed).
     [[nodiscard]] const std::vector<TextSpan>& spans();
 
-private:
+  private:
     struct Key {
         std::string text, font;
         float fontSize = 0, lineSpacing = 0, minSize = 0, maxSize = 0, scale = 0;

@@ -30,7 +30,8 @@ struct Line {
 
 }  // namespace
 
-TextBlock LayoutText(FontLibrary& fonts, const std::vector<TextSpan>& spans, const TextStyle& style, Vec2 box) {
+TextBlock LayoutText(FontLibrary& fonts, const std::vector<TextSpan>& spans, const TextStyle& style,
+                     Vec2 box) {
     TextBlock block;
     block.px = std::max(1, style.px);
     const float px = static_cast<float>(block.px);
@@ -86,7 +87,8 @@ TextBlock LayoutText(FontLibrary& fonts, const std::vector<TextSpan>& spans, con
             if (cut == i && !IsSpace(chars[i - 1].cp)) block.brokeWords = true;
             lines.push_back({lineStart, cut, widthOf(lineStart, cut)});
             lineStart = cut;
-            while (lineStart < i && IsSpace(chars[lineStart].cp)) ++lineStart;  // a wrapped line starts with a word
+            while (lineStart < i && IsSpace(chars[lineStart].cp))
+                ++lineStart;  // a wrapped line starts with a word
             lastBreak = lineStart;
             x = 0;
             for (size_t k = lineStart; k < i; ++k) x += chars[k].advance;
@@ -119,7 +121,8 @@ TextBlock LayoutText(FontLibrary& fonts, const std::vector<TextSpan>& spans, con
         float pen = std::round((box.x > 0 ? box.x - l.width : -l.width) * hf);
         for (size_t k = l.begin; k < l.end; ++k) {
             const Char& c = chars[k];
-            if (!IsSpace(c.cp)) block.glyphs.push_back({c.font, c.glyph, {std::round(pen), baseline}, c.span});
+            if (!IsSpace(c.cp))
+                block.glyphs.push_back({c.font, c.glyph, {std::round(pen), baseline}, c.span});
             pen += c.advance;
         }
     }

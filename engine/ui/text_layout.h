@@ -15,11 +15,11 @@ class FontLibrary;
 
 struct TextStyle {
     std::string font = "NanumGothic";  ///< family name; <b> picks its bold face
-    int px = 28;                        ///< pixels per em, >= 1
-    bool bold = false;                  ///< the whole text in the bold face
+    int px = 28;                       ///< pixels per em, >= 1
+    bool bold = false;                 ///< the whole text in the bold face
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true;                   ///< false: lines break only at '\n'
-    float lineSpacing = 1.0f;           ///< multiplies the font's line height
+    bool wrap = true;          ///< false: lines break only at '\n'
+    float lineSpacing = 1.0f;  ///< multiplies the font's line height
 };
 
 /// One glyph placed: the pen on the baseline, in pixels from the box's top-left corner (y up, so
@@ -35,14 +35,14 @@ struct TextBlock {
     std::vector<PlacedGlyph> glyphs;
     int px = 0;
     int lineCount = 0;
-    float width = 0;   ///< widest line, pixels
-    float height = 0;  ///< from the top of the first line to the bottom of the last, pixels
+    float width = 0;          ///< widest line, pixels
+    float height = 0;         ///< from the top of the first line to the bottom of the last, pixels
     bool brokeWords = false;  ///< some word was too long for a line and was split
 };
 
 /// Lays spans out in a box of boxPx pixels (width <= 0: no width limit).
-[[nodiscard]] TextBlock LayoutText(FontLibrary& fonts, const std::vector<TextSpan>& spans, const TextStyle& style,
-                                   Vec2 boxPx);
+[[nodiscard]] TextBlock LayoutText(FontLibrary& fonts, const std::vector<TextSpan>& spans,
+                                   const TextStyle& style, Vec2 boxPx);
 /// True when the block fits the box: its height, its width when it does not wrap, and no split words.
 [[nodiscard]] bool Fits(const TextBlock& block, Vec2 boxPx, bool wrap);
 

@@ -12,7 +12,8 @@ TextureAtlas::TextureAtlas(int pageSize) : size_(std::max(64, pageSize)) {
     white_ = Add(8, 8, white.data(), 1, true);
     // Sample the middle only, so filtering never reaches a neighbour.
     const float s = static_cast<float>(size_);
-    const float cx = (static_cast<float>(white_.x) + 4.0f) / s, cy = (static_cast<float>(white_.y) + 4.0f) / s;
+    const float cx = (static_cast<float>(white_.x) + 4.0f) / s,
+                cy = (static_cast<float>(white_.y) + 4.0f) / s;
     white_.uv = {cx, cy, cx, cy};
 }
 

@@ -23,7 +23,7 @@ struct AtlasRegion {
 };
 
 class TextureAtlas {
-public:
+  public:
     /// Pages of pageSize x pageSize pixels (>= 64).
     explicit TextureAtlas(int pageSize = 1024);
 
@@ -42,7 +42,7 @@ public:
     /// Grows whenever the page's pixels change (uploaders compare it with what they sent).
     [[nodiscard]] uint64_t version(uint32_t page) const { return pages_[page - 1]->version; }
 
-private:
+  private:
     struct Shelf {
         int y = 0;
         int height = 0;

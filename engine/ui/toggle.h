@@ -8,7 +8,7 @@ namespace eng {
 
 class Toggle : public UiComponentT<Toggle, Selectable> {
     SF_COMPONENT(Toggle)
-public:
+  public:
     /// Read it freely; change it with SetIsOn so that the group and the listeners hear of it.
     bool isOn = false;
     /// Shown while on, e.g. a check mark or a highlighted tab. On a child object the whole object
@@ -35,10 +35,10 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-protected:
+  protected:
     void OnClicked() override;
 
-private:
+  private:
     void ShowGraphic();
     Handle<ToggleGroup> registeredIn_;
 };

@@ -17,7 +17,8 @@ void ToggleGroup::Unregister(Toggle& t) {
 }
 
 int ToggleGroup::toggleCount() const {
-    return static_cast<int>(std::count_if(toggles_.begin(), toggles_.end(), [](const auto& h) { return h.IsValid(); }));
+    return static_cast<int>(
+        std::count_if(toggles_.begin(), toggles_.end(), [](const auto& h) { return h.IsValid(); }));
 }
 
 std::vector<Toggle*> ToggleGroup::ActiveToggles() const {

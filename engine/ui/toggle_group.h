@@ -10,7 +10,7 @@ class Toggle;
 
 class ToggleGroup : public ComponentT<ToggleGroup> {
     SF_COMPONENT(ToggleGroup)
-public:
+  public:
     /// true: the toggle that is on may be switched off, leaving none on.
     bool allowSwitchOff = false;
 
@@ -33,7 +33,7 @@ public:
 
     void Start() override;
 
-private:
+  private:
     std::vector<Handle<Toggle>> toggles_;
 };
 

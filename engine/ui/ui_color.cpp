@@ -27,11 +27,11 @@ bool SameLower(std::string_view a, std::string_view b) {
 }
 
 constexpr std::array<std::pair<std::string_view, uint32_t>, 21> kNamed = {{
-    {"black", 0x000000ff},  {"white", 0xffffffff},  {"red", 0xff0000ff},    {"green", 0x008000ff},
-    {"blue", 0x0000ffff},   {"yellow", 0xffff00ff}, {"orange", 0xffa500ff}, {"purple", 0x800080ff},
-    {"cyan", 0x00ffffff},   {"aqua", 0x00ffffff},   {"magenta", 0xff00ffff}, {"grey", 0x808080ff},
-    {"gray", 0x808080ff},   {"brown", 0xa52a2aff},  {"lime", 0x00ff00ff},   {"navy", 0x000080ff},
-    {"teal", 0x008080ff},   {"olive", 0x808000ff},  {"maroon", 0x800000ff}, {"silver", 0xc0c0c0ff},
+    {"black", 0x000000ff}, {"white", 0xffffffff},  {"red", 0xff0000ff},     {"green", 0x008000ff},
+    {"blue", 0x0000ffff},  {"yellow", 0xffff00ff}, {"orange", 0xffa500ff},  {"purple", 0x800080ff},
+    {"cyan", 0x00ffffff},  {"aqua", 0x00ffffff},   {"magenta", 0xff00ffff}, {"grey", 0x808080ff},
+    {"gray", 0x808080ff},  {"brown", 0xa52a2aff},  {"lime", 0x00ff00ff},    {"navy", 0x000080ff},
+    {"teal", 0x008080ff},  {"olive", 0x808000ff},  {"maroon", 0x800000ff},  {"silver", 0xc0c0c0ff},
     {"clear", 0x00000000},
 }};
 

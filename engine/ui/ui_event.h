@@ -9,7 +9,7 @@ namespace eng {
 
 template <class... Args>
 class UiEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     /// Returns a token for RemoveListener.
     int AddListener(Listener fn) {
@@ -40,7 +40,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         int token;
         Listener fn;

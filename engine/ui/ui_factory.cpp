@@ -32,7 +32,9 @@ Color Ratio(Color a, Color b) {
 }  // namespace
 
 RectDesc Centered(Vec2 size, Vec2 offset) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, offset, size}; }
-RectDesc AnchoredAt(Vec2 anchor, Vec2 position, Vec2 size) { return {anchor, anchor, anchor, position, size}; }
+RectDesc AnchoredAt(Vec2 anchor, Vec2 position, Vec2 size) {
+    return {anchor, anchor, anchor, position, size};
+}
 RectDesc Stretch(float l, float b, float r, float t) {
     // Offsets of a stretched rect with a centred pivot: position shifts by half the inset difference.
     return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {(l - r) * 0.5f, (b - t) * 0.5f}, {-(l + r), -(b + t)}};
@@ -79,19 +81,24 @@ Text* CreateLabel(const std::string& name, GameObject* parent, const RectDesc& r
     return t;
 }
 
-GameObject* CreatePanel(const std::string& name, GameObject* parent, const RectDesc& rect, const PanelDesc& d) {
+GameObject* CreatePanel(const std::string& name, GameObject* parent, const RectDesc& rect,
+                        const PanelDesc& d) {
     GameObject* root = CreateElement(name, parent, rect);
     if (d.shadow && d.shadowColor.a > 0) {
         const float e = Sprites::ShadowExtent(d.shadowBlur);
-        auto* s = CreateImage("Shadow", root, Stretch(-e + d.shadowOffset.x, -e + d.shadowOffset.y, -e - d.shadowOffset.x, -e - d.shadowOffset.y),
+        auto* s = CreateImage("Shadow", root,
+                              Stretch(-e + d.shadowOffset.x, -e + d.shadowOffset.y, -e - d.shadowOffset.x,
+                                      -e - d.shadowOffset.y),
                               d.shadowColor, Sprites::Shadow(d.radius, d.shadowBlur), ImageType::Sliced);
         s->raycastTarget = false;
     }
     // The fill sits inside the border, not on it, so a translucent fill shows what lies behind.
     const float w = std::clamp(d.borderWidth, 0.0f, d.radius);
-    CreateImage("Fill", root, Stretch(w, w, w, w), d.fill, Sprites::Rounded(std::max(1.0f, d.radius - w)), ImageType::Sliced);
+    CreateImage("Fill", root, Stretch(w, w, w, w), d.fill, Sprites::Rounded(std::max(1.0f, d.radius - w)),
+                ImageType::Sliced);
     if (w > 0) {
-        UiImage* border = CreateImage("Border", root, Stretch(), d.border, Sprites::Outline(d.radius, w), ImageType::Sliced);
+        UiImage* border = CreateImage("Border", root, Stretch(), d.border, Sprites::Outline(d.radius, w),
+                                      ImageType::Sliced);
         border->fillCenter = false;
         border->raycastTarget = false;
     }
@@ -105,7 +112,12 @@ Button* CreateButton(const std::string& name, GameObject* parent, const RectDesc
     b->pressedColor = Ratio(d.pressedColor, d.color);
     b->highlightedColor = {0.97f, 0.97f, 0.97f, 1};
     CreateLabel("Label", bg->gameObject(), Stretch(16, 8, 16, 8),
-                {.text = d.label, .fontSize = d.fontSize, .color = d.textColor, .bold = d.bold, .bestFit = true, .wrap = false});
+                {.text = d.label,
+                 .fontSize = d.fontSize,
+                 .color = d.textColor,
+                 .bold = d.bold,
+                 .bestFit = true,
+                 .wrap = false});
     return b;
 }
 
@@ -113,9 +125,15 @@ Toggle* CreateToggle(const std::string& name, GameObject* parent, const RectDesc
     UiImage* bg = CreateImage(name, parent, rect, d.offColor, Sprites::Rounded(d.radius), ImageType::Sliced);
     auto* t = bg->gameObject()->AddComponent<Toggle>();
     t->targetGraphic = Handle<Graphic>(bg);
-    const LabelDesc label{.text = d.label, .fontSize = d.fontSize, .color = d.offTextColor, .bold = true, .bestFit = true, .wrap = false};
+    const LabelDesc label{.text = d.label,
+                          .fontSize = d.fontSize,
+                          .color = d.offTextColor,
+                          .bold = true,
+                          .bestFit = true,
+                          .wrap = false};
     CreateLabel("Label", bg->gameObject(), Stretch(12, 6, 12, 6), label);
-    UiImage* on = CreateImage("On", bg->gameObject(), Stretch(), d.onColor, Sprites::Rounded(d.radius), ImageType::Sliced);
+    UiImage* on = CreateImage("On", bg->gameObject(), Stretch(), d.onColor, Sprites::Rounded(d.radius),
+                              ImageType::Sliced);
     on->raycastTarget = false;
     LabelDesc onLabel = label;
     onLabel.color = d.onTextColor;
@@ -127,7 +145,8 @@ Toggle* CreateToggle(const std::string& name, GameObject* parent, const RectDesc
     return t;
 }
 
-ScrollView* CreateScrollView(const std::string& name, GameObject* parent, const RectDesc& rect, const ScrollViewDesc& d) {
+ScrollView* CreateScrollView(const std::string& name, GameObject* parent, const RectDesc& rect,
+                             const ScrollViewDesc& d) {
     GameObject* root = CreateElement(name, parent, rect);
     auto* sv = root->AddComponent<ScrollView>();
     sv->vertical = d.vertical;
@@ -135,7 +154,8 @@ ScrollView* CreateScrollView(const std::string& name, GameObject* parent, const 
     // A clear image takes the drags that land between items.
     UiImage* view = CreateImage("Viewport", root, Stretch(), {1, 1, 1, 0});
     view->gameObject()->AddComponent<RectMask>();
-    GameObject* content = CreateElement("Content", view->gameObject(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
+    GameObject* content =
+        CreateElement("Content", view->gameObject(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
     auto* fit = content->AddComponent<ContentSizeFitter>();
     if (d.vertical) {
         auto* list = content->AddComponent<VerticalLayoutGroup>();

@@ -100,12 +100,15 @@ UiImage* CreateImage(const std::string& name, GameObject* parent, const RectDesc
                      const std::string& sprite = "", ImageType type = ImageType::Simple);
 Text* CreateLabel(const std::string& name, GameObject* parent, const RectDesc& rect, const LabelDesc& desc);
 /// A rounded panel with border and soft shadow; put content under the returned object.
-GameObject* CreatePanel(const std::string& name, GameObject* parent, const RectDesc& rect, const PanelDesc& desc = {});
+GameObject* CreatePanel(const std::string& name, GameObject* parent, const RectDesc& rect,
+                        const PanelDesc& desc = {});
 /// A rounded button with a centred best-fit label (its child "Label").
-Button* CreateButton(const std::string& name, GameObject* parent, const RectDesc& rect, const ButtonDesc& desc);
+Button* CreateButton(const std::string& name, GameObject* parent, const RectDesc& rect,
+                     const ButtonDesc& desc);
 /// A rounded tab toggle: offColor background with a dark label; while on, an onColor highlight with
 /// a light label covers it.
-Toggle* CreateToggle(const std::string& name, GameObject* parent, const RectDesc& rect, const ToggleDesc& desc);
+Toggle* CreateToggle(const std::string& name, GameObject* parent, const RectDesc& rect,
+                     const ToggleDesc& desc);
 /// A scroll view with a clipping viewport and a content that grows with its children (a vertical list
 /// when vertical). Add items under scroll->content->gameObject().
 ScrollView* CreateScrollView(const std::string& name, GameObject* parent, const RectDesc& rect,

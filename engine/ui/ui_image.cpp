@@ -76,7 +76,8 @@ void UiImage::Sliced(UiPaint& p, const Sprite& s, const UiTexture& tex, const Ve
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1 && !fillCenter) continue;
-            p.Rect({{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, {us[i], vs[j + 1], us[i + 1], vs[j]}, p.color, tex);
+            p.Rect({{xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}}, {us[i], vs[j + 1], us[i + 1], vs[j]}, p.color,
+                   tex);
         }
 }
 
@@ -113,10 +114,13 @@ void UiImage::Filled(UiPaint& p, const UiRect& r, const UiTexture& tex, const Ve
     const float sign = fillClockwise ? -1.0f : 1.0f;
     const auto dirAt = [&](float deg) {
         const float a = sign * deg * Mathf::Deg2Rad;
-        return Vec2(start.x * std::cos(a) - start.y * std::sin(a), start.x * std::sin(a) + start.y * std::cos(a));
+        return Vec2(start.x * std::cos(a) - start.y * std::sin(a),
+                    start.x * std::sin(a) + start.y * std::cos(a));
     };
     // Normalised square coordinates (0..1) of the boundary point in a direction from the centre.
-    const auto edge = [](Vec2 d) { return Vec2(0.5f) + d * (0.5f / std::max(std::fabs(d.x), std::fabs(d.y))); };
+    const auto edge = [](Vec2 d) {
+        return Vec2(0.5f) + d * (0.5f / std::max(std::fabs(d.x), std::fabs(d.y)));
+    };
     const auto toLocal = [&](Vec2 n) { return r.min + n * size; };
     const auto toUv = [&](Vec2 n) { return Vec2(uv.x + n.x * (uv.z - uv.x), uv.w - n.y * (uv.w - uv.y)); };
     const float sweep = amount * 360.0f;

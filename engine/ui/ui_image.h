@@ -23,7 +23,7 @@ enum class FillMethod {
 /// Named UiImage because eng::Image is the CPU pixel buffer of the renderer.
 class UiImage : public UiComponentT<UiImage, Graphic> {
     SF_COMPONENT(UiImage)
-public:
+  public:
     /// Sprite name in the UI's sprite library (see Sprites::); empty = a plain colour rectangle.
     std::string sprite;
     ImageType type = ImageType::Simple;
@@ -55,7 +55,7 @@ public:
     /// The sprite this image draws, or nullptr (none set, or unknown: logged once).
     const Sprite* ResolveSprite(UiSystem& ui);
 
-private:
+  private:
     void Sliced(UiPaint& p, const Sprite& s, const UiTexture& tex, const Vec4& uv);
     void Filled(UiPaint& p, const UiRect& r, const UiTexture& tex, const Vec4& uv);
     std::string resolvedName_;

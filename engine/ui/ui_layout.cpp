@@ -61,7 +61,8 @@ float ZAngle(const Quat& q) {
 }
 
 UiRect ScreenBox(const Affine2& m, const UiRect& r) {
-    const Vec2 c[4] = {m.Apply(r.min), m.Apply({r.max.x, r.min.y}), m.Apply(r.max), m.Apply({r.min.x, r.max.y})};
+    const Vec2 c[4] = {m.Apply(r.min), m.Apply({r.max.x, r.min.y}), m.Apply(r.max),
+                       m.Apply({r.min.x, r.max.y})};
     UiRect b{c[0], c[0]};
     for (const Vec2& p : c) {
         b.min = glm::min(b.min, p);
@@ -133,8 +134,10 @@ void UiLayout::Visit(GameObject& g, int parent, const UiRect& parentRect, const 
                     const FitMode mode = axis == 0 ? p.fitter->horizontalFit : p.fitter->verticalFit;
                     if (mode == FitMode::Unconstrained) continue;
                     const float width = axis == 1 ? rt.Place(parentRect).size.x : -1.0f;
-                    const float size = mode == FitMode::PreferredSize ? Preferred(g, axis, width) : Minimum(g, axis);
-                    rt.sizeDelta[axis] = size - parentRect.size()[axis] * (rt.anchorMax[axis] - rt.anchorMin[axis]);
+                    const float size =
+                        mode == FitMode::PreferredSize ? Preferred(g, axis, width) : Minimum(g, axis);
+                    rt.sizeDelta[axis] =
+                        size - parentRect.size()[axis] * (rt.anchorMax[axis] - rt.anchorMin[axis]);
                 }
             }
             const RectTransform::Placement pl = rt.Place(parentRect);
@@ -143,7 +146,8 @@ void UiLayout::Visit(GameObject& g, int parent, const UiRect& parentRect, const 
             tf.localPosition.x = pivotInParent.x;
             tf.localPosition.y = pivotInParent.y;
         }
-        n.toScreen = parentToScreen * Affine2::TRS(pivotInParent, ZAngle(tf.localRotation), Vec2(tf.localScale));
+        n.toScreen =
+            parentToScreen * Affine2::TRS(pivotInParent, ZAngle(tf.localRotation), Vec2(tf.localScale));
     }
     if (p.rect) {
         p.rect->rect_ = n.localRect;
@@ -175,7 +179,8 @@ void UiLayout::Visit(GameObject& g, int parent, const UiRect& parentRect, const 
         in.clip = in.clipped ? in.clip.Intersect(box) : box;
         in.clipped = true;
     }
-    for (int i = 0; i < tf.childCount(); ++i) Visit(tf.GetChild(i)->gameObject(), self, local, toScreen, in, nullptr);
+    for (int i = 0; i < tf.childCount(); ++i)
+        Visit(tf.GetChild(i)->gameObject(), self, local, toScreen, in, nullptr);
 }
 
 float UiLayout::CurrentSize(const GameObject& g, int axis) {

@@ -27,11 +27,11 @@ struct UiNode {
     int canvas = 0;              ///< index into UiLayout::canvases()
     Affine2 toScreen{};
     UiRect localRect{};
-    float alpha = 1;             ///< product of the opacity groups above (and on) the element
+    float alpha = 1;  ///< product of the opacity groups above (and on) the element
     bool interactable = true;
     bool blocksHits = true;
     bool clipped = false;
-    UiRect clip{};               ///< screen pixels, when clipped
+    UiRect clip{};  ///< screen pixels, when clipped
 };
 
 struct UiCanvasInfo {
@@ -43,7 +43,7 @@ struct UiCanvasInfo {
 };
 
 class UiLayout {
-public:
+  public:
     explicit UiLayout(UiSystem& ui) : ui_(ui) {}
 
     /// Lays out these canvases (in draw order) for a screen of `screen` pixels.
@@ -61,7 +61,7 @@ public:
     /// size of the last pass).
     static float CurrentSize(const GameObject& g, int axis);
 
-private:
+  private:
     struct Inherit {
         float alpha = 1;
         bool interactable = true;

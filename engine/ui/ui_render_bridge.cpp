@@ -14,7 +14,8 @@ void FillSpriteBatch(const UiDrawList& list, const std::function<TextureHandle(u
     for (const UiDrawCmd& cmd : list.commands()) {
         SpriteQuad q;
         q.texture = cmd.texture.IsExternal() ? cmd.texture.external : pageTexture(cmd.texture.page);
-        if (cmd.clipped) q.scissor = PixelRect{cmd.scissor.x, cmd.scissor.y, cmd.scissor.width, cmd.scissor.height};
+        if (cmd.clipped)
+            q.scissor = PixelRect{cmd.scissor.x, cmd.scissor.y, cmd.scissor.width, cmd.scissor.height};
         for (uint32_t i = cmd.first; i < cmd.first + cmd.count; ++i) {
             const UiQuad& u = quads[i];
             for (int c = 0; c < 4; ++c) {
@@ -27,7 +28,8 @@ void FillSpriteBatch(const UiDrawList& list, const std::function<TextureHandle(u
     }
 }
 
-UiRenderBridge::UiRenderBridge(Renderer& renderer) : renderer_(renderer), batch_(std::make_unique<SpriteBatch>()) {
+UiRenderBridge::UiRenderBridge(Renderer& renderer)
+    : renderer_(renderer), batch_(std::make_unique<SpriteBatch>()) {
     // Between the UI's draw list (50) and the render subsystem's draw (100).
     order = 75;
 }
@@ -73,7 +75,8 @@ const SpriteBatch& UiRenderBridge::Prepare(const UiSystem& constUi) {
         ++uploads_;
     }
     batch_->Clear();
-    FillSpriteBatch(ui.drawList(), [this](uint32_t page) { return PageTexture(page); }, *batch_);
+    FillSpriteBatch(
+        ui.drawList(), [this](uint32_t page) { return PageTexture(page); }, *batch_);
     return *batch_;
 }
 

@@ -29,7 +29,7 @@ void FillSpriteBatch(const UiDrawList& list, const std::function<TextureHandle(u
                      SpriteBatch& batch);
 
 class UiRenderBridge : public Subsystem {
-public:
+  public:
     explicit UiRenderBridge(Renderer& renderer);
     ~UiRenderBridge() override;
     UiRenderBridge(const UiRenderBridge&) = delete;
@@ -45,7 +45,7 @@ public:
     /// The texture of an atlas page (1-based), null before its first upload.
     [[nodiscard]] TextureHandle PageTexture(uint32_t page) const;
 
-private:
+  private:
     friend UiRenderBridge& InstallUiRendering(Engine&, Renderer&);
     Renderer& renderer_;
     std::unique_ptr<SpriteBatch> batch_;

@@ -5,11 +5,11 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/render/render_system.h"
+#include "engine/tween/tween_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui.h"
-#include "engine/tween/tween_system.h"
 
 namespace eng {
 
@@ -66,10 +66,12 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const {
         // A canvas inside another canvas is an ordinary element of the outer one.
         bool nested = false;
         for (Transform* t = c->transform().parent(); t && !nested; t = t->parent())
-            if (auto* outer = t->gameObject().GetComponent<Canvas>(); outer && outer->enabled()) nested = true;
+            if (auto* outer = t->gameObject().GetComponent<Canvas>(); outer && outer->enabled())
+                nested = true;
         if (!nested) out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     return out;
 }
 

@@ -28,7 +28,7 @@ class Engine;
 class InputState;
 
 class UiSystem : public Subsystem {
-public:
+  public:
     UiSystem();
     ~UiSystem() override;
 
@@ -70,7 +70,7 @@ public:
     [[nodiscard]] float layoutScale() const { return layoutScale_; }
     void SetLayoutScale(float s) { layoutScale_ = s > 0 ? s : 1; }
 
-private:
+  private:
     std::optional<Vec2> screen_;
     std::function<const InputState*()> input_;
     std::vector<Handle<Canvas>> canvases_;  // in the order they were enabled

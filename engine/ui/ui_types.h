@@ -18,9 +18,13 @@ enum class TextAnchor {
 };
 
 /// 0 left, 0.5 centre, 1 right.
-[[nodiscard]] inline float HorizontalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
+[[nodiscard]] inline float HorizontalFraction(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
 /// 0 top, 0.5 middle, 1 bottom (measured downwards, as layouts fill from the top).
-[[nodiscard]] inline float VerticalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+[[nodiscard]] inline float VerticalFraction(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
 
 /// Insets in canvas units.
 struct Padding {

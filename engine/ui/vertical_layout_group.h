@@ -7,13 +7,13 @@ namespace eng {
 /// Children stacked top to bottom.
 class VerticalLayoutGroup : public UiComponentT<VerticalLayoutGroup, LinearLayoutGroup> {
     SF_COMPONENT(VerticalLayoutGroup)
-public:
+  public:
     template <class V>
     void Fields(V& v) {
         LinearFields(v);
     }
 
-protected:
+  protected:
     int mainAxis() const override { return 1; }
 };
 

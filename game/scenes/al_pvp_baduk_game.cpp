@@ -22,7 +22,8 @@ void BuildAlPvpBadukGame(eng::Scene&) {
 
     if (eng::GameObject* stone = eng::Resources::LoadPrefab("MapParts/DuelGoStone"))
         manager->al = eng::Handle<Al>(stone->GetComponent<Al>());
-    manager->al_Mat = {{Look::kStoneMaterial, Look::BlackStone()}, {Look::kStoneMaterial, Look::WhiteStone()}};
+    manager->al_Mat = {{Look::kStoneMaterial, Look::BlackStone()},
+                       {Look::kStoneMaterial, Look::WhiteStone()}};
 }
 
 void RegisterAlPvpBadukGameScene() { eng::SceneManager::Register("AlPvp_Baduk_Game", BuildAlPvpBadukGame); }

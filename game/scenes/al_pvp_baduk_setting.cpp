@@ -73,25 +73,36 @@ void OnClick(eng::Button* b, PvPPositionSetter* setter, F method) {
 }
 
 const eng::Color kLight = eng::Hex("#FFF8EC");
-const eng::ButtonDesc kSecondary{.color = eng::Hex("#4A6B8A"), .pressedColor = eng::Hex("#3C5872"), .fontSize = 28};
+const eng::ButtonDesc kSecondary{
+    .color = eng::Hex("#4A6B8A"), .pressedColor = eng::Hex("#3C5872"), .fontSize = 28};
 const eng::ButtonDesc kPrimary{.fontSize = 40};
 
 /// A side's "stones left" chip.
-eng::GameObject* MakeRemainingChip(const char* name, eng::GameObject* canvas, eng::Vec2 anchor, eng::Vec2 at, int side,
-                                   eng::Text** number) {
-    eng::UiImage* bg = eng::Ui::CreateImage(name, canvas, eng::Ui::AnchoredAt(anchor, at, {330, 96}),
-                                            eng::Color(1, 1, 1, 1), Look::ChipOnSprite(side, false),
-                                            eng::ImageType::Sliced);
+eng::GameObject* MakeRemainingChip(const char* name, eng::GameObject* canvas, eng::Vec2 anchor, eng::Vec2 at,
+                                   int side, eng::Text** number) {
+    eng::UiImage* bg =
+        eng::Ui::CreateImage(name, canvas, eng::Ui::AnchoredAt(anchor, at, {330, 96}), eng::Color(1, 1, 1, 1),
+                             Look::ChipOnSprite(side, false), eng::ImageType::Sliced);
     eng::GameObject* chip = bg->gameObject();
-    eng::UiImage* marker = eng::Ui::CreateImage("Marker", chip, eng::Ui::AnchoredAt({0, 0.5f}, {16, 0}, {68, 68}),
-                                                eng::Color(1, 1, 1, 1), Look::MarkerSprite(side, false));
+    eng::UiImage* marker =
+        eng::Ui::CreateImage("Marker", chip, eng::Ui::AnchoredAt({0, 0.5f}, {16, 0}, {68, 68}),
+                             eng::Color(1, 1, 1, 1), Look::MarkerSprite(side, false));
     marker->raycastTarget = false;
     Kit::LocalizedLabel("Label", chip, eng::Ui::AnchoredAt({0, 0.5f}, {96, 0}, {130, 60}),
-                        {.text = "남은 알", .fontSize = 28, .color = Look::PanelText(),
-                         .alignment = eng::TextAnchor::MiddleLeft, .bold = true, .bestFit = true, .wrap = false});
+                        {.text = "남은 알",
+                         .fontSize = 28,
+                         .color = Look::PanelText(),
+                         .alignment = eng::TextAnchor::MiddleLeft,
+                         .bold = true,
+                         .bestFit = true,
+                         .wrap = false});
     eng::Text* n = eng::Ui::CreateLabel("Count", chip, eng::Ui::AnchoredAt({1, 0.5f}, {-22, 2}, {100, 80}),
-                                        {.text = "0", .fontSize = 56, .color = side == 0 ? Look::BlackStone() : Look::PanelText(),
-                                         .alignment = eng::TextAnchor::MiddleRight, .bold = true, .wrap = false});
+                                        {.text = "0",
+                                         .fontSize = 56,
+                                         .color = side == 0 ? Look::BlackStone() : Look::PanelText(),
+                                         .alignment = eng::TextAnchor::MiddleRight,
+                                         .bold = true,
+                                         .wrap = false});
     n->outlineWidth = 2;
     n->outlineColor = eng::Color(1, 1, 1, 0.9f);
     *number = n;
@@ -102,16 +113,18 @@ eng::GameObject* MakeRemainingChip(const char* name, eng::GameObject* canvas, en
 /// A blinking ring that shows where to tap.
 eng::GameObject* MakeHint(const char* name, eng::GameObject* canvas) {
     eng::GameObject* hint = eng::Ui::CreateElement(name, canvas, eng::Ui::Centered({150, 190}));
-    eng::UiImage* ring = eng::Ui::CreateImage("Ring", hint, eng::Ui::AnchoredAt({0.5f, 1}, {0, 0}, {130, 130}),
-                                              eng::Hex("#FFD27A"), Look::HintRingSprite());
+    eng::UiImage* ring =
+        eng::Ui::CreateImage("Ring", hint, eng::Ui::AnchoredAt({0.5f, 1}, {0, 0}, {130, 130}),
+                             eng::Hex("#FFD27A"), Look::HintRingSprite());
     ring->raycastTarget = false;
     auto* pulse = ring->gameObject()->AddComponent<DuelPulse>();
     pulse->period = 1.0f;
     pulse->minAlpha = 0.55f;
     pulse->maxAlpha = 1.0f;
     pulse->scaleAmount = 0.18f;
-    eng::Text* label = Kit::LocalizedLabel("Label", hint, eng::Ui::AnchoredAt({0.5f, 0}, {0, 0}, {220, 50}),
-                                           {.text = "터치", .fontSize = 30, .color = kLight, .bold = true, .wrap = false});
+    eng::Text* label =
+        Kit::LocalizedLabel("Label", hint, eng::Ui::AnchoredAt({0.5f, 0}, {0, 0}, {220, 50}),
+                            {.text = "터치", .fontSize = 30, .color = kLight, .bold = true, .wrap = false});
     label->outlineWidth = 2;
     label->outlineColor = eng::Color(0, 0, 0, 0.6f);
     label->raycastTarget = false;
@@ -140,21 +153,29 @@ void BuildAlPvPBadukSetting(eng::Scene&) {
     // The computer's half dims and the border glows until side 1's stones are all placed.
     eng::GameObject* fx = eng::GameObject::Create("fx_Line");
     MakeQuad("Shade", &fx->transform(), {0, kSurface + 0.002f, Look::kGoBoardSize * 0.25f},
-             {Look::kGoBoardSize, 1, Look::kGoBoardSize * 0.5f}, Look::kLineMaterial, eng::Color(0.05f, 0.04f, 0.06f, 0.28f));
-    eng::GameObject* glow = MakeQuad("Glow", &fx->transform(), {0, kSurface + 0.006f, 0}, {lineWidth, 1, 0.45f},
-                                     Look::kGlowMaterial, eng::Color(1.0f, 0.62f, 0.3f, 0.8f));
+             {Look::kGoBoardSize, 1, Look::kGoBoardSize * 0.5f}, Look::kLineMaterial,
+             eng::Color(0.05f, 0.04f, 0.06f, 0.28f));
+    eng::GameObject* glow =
+        MakeQuad("Glow", &fx->transform(), {0, kSurface + 0.006f, 0}, {lineWidth, 1, 0.45f},
+                 Look::kGlowMaterial, eng::Color(1.0f, 0.62f, 0.3f, 0.8f));
     glow->AddComponent<DuelPulse>();
     fx->SetActive(false);
     eng::GameObject* markers = eng::GameObject::Create("Markers");
 
     // ---- the screen ----
     eng::GameObject* canvas = eng::Ui::CreateCanvas("SettingCanvas", 10);
-    eng::Button* home = LocalizedButton("btn_Home", canvas, eng::Ui::AnchoredAt({0, 1}, {24, -28}, {170, 84}), kSecondary);
+    eng::Button* home =
+        LocalizedButton("btn_Home", canvas, eng::Ui::AnchoredAt({0, 1}, {24, -28}, {170, 84}), kSecondary);
     if (eng::Transform* l = home->gameObject()->transform().Find("Label"))
         l->gameObject().GetComponent<eng::Text>()->text = "홈으로";
-    eng::Text* title = Kit::LocalizedLabel("Title", canvas, eng::Ui::AnchoredAt({0.5f, 1}, {0, -150}, {640, 60}),
-                                           {.text = "알을 놓을 자리를 터치하세요", .fontSize = 34, .color = kLight,
-                                            .bold = true, .bestFit = true, .wrap = false});
+    eng::Text* title =
+        Kit::LocalizedLabel("Title", canvas, eng::Ui::AnchoredAt({0.5f, 1}, {0, -150}, {640, 60}),
+                            {.text = "알을 놓을 자리를 터치하세요",
+                             .fontSize = 34,
+                             .color = kLight,
+                             .bold = true,
+                             .bestFit = true,
+                             .wrap = false});
     title->minSize = 20;
     title->maxSize = 34;
     title->shadowOffset = {0, -2};
@@ -168,10 +189,14 @@ void BuildAlPvPBadukSetting(eng::Scene&) {
     eng::GameObject* hint2 = MakeHint("info_Touch_2P", canvas);
 
     // The start row appears once every stone is placed: start (primary) and place again (secondary).
-    eng::GameObject* startRow = eng::Ui::CreateElement("btn_Start", canvas, eng::Ui::AnchoredAt({0.5f, 0}, {0, 56}, {600, 112}));
-    eng::Button* again = LocalizedButton("btn_RePosition", startRow, eng::Ui::AnchoredAt({0, 0.5f}, {0, 0}, {220, 100}), kSecondary);
-    again->gameObject()->transform().Find("Label")->gameObject().GetComponent<eng::Text>()->text = "다시 놓기";
-    eng::Button* start = LocalizedButton("btn_GameStart", startRow, eng::Ui::AnchoredAt({1, 0.5f}, {0, 0}, {350, 112}), kPrimary);
+    eng::GameObject* startRow =
+        eng::Ui::CreateElement("btn_Start", canvas, eng::Ui::AnchoredAt({0.5f, 0}, {0, 56}, {600, 112}));
+    eng::Button* again = LocalizedButton("btn_RePosition", startRow,
+                                         eng::Ui::AnchoredAt({0, 0.5f}, {0, 0}, {220, 100}), kSecondary);
+    again->gameObject()->transform().Find("Label")->gameObject().GetComponent<eng::Text>()->text =
+        "다시 놓기";
+    eng::Button* start = LocalizedButton("btn_GameStart", startRow,
+                                         eng::Ui::AnchoredAt({1, 0.5f}, {0, 0}, {350, 112}), kPrimary);
     start->gameObject()->transform().Find("Label")->gameObject().GetComponent<eng::Text>()->text = "시작";
     startRow->SetActive(false);
 
@@ -179,19 +204,30 @@ void BuildAlPvPBadukSetting(eng::Scene&) {
     eng::GameObject* chooser = eng::Ui::CreateElement("panel_AlCnt", canvas, eng::Ui::Stretch());
     eng::Ui::CreateImage("Dim", chooser, eng::Ui::Stretch(), eng::Color(0, 0, 0, 0.55f));
     eng::GameObject* panel = eng::Ui::CreatePanel("Panel", chooser, eng::Ui::Centered({600, 520}, {0, -40}));
-    Kit::LocalizedLabel("Title", panel, eng::Ui::Top(64, 40, 40),
-                        {.text = "알 개수", .fontSize = 50, .color = Look::PanelText(), .bold = true, .wrap = false});
+    Kit::LocalizedLabel(
+        "Title", panel, eng::Ui::Top(64, 40, 40),
+        {.text = "알 개수", .fontSize = 50, .color = Look::PanelText(), .bold = true, .wrap = false});
     Kit::LocalizedLabel("Body", panel, eng::Ui::Top(44, 118, 40),
-                        {.text = "한 편이 가질 알의 개수를 고르세요", .fontSize = 28, .color = Look::MutedText(),
-                         .bestFit = true, .wrap = false});
+                        {.text = "한 편이 가질 알의 개수를 고르세요",
+                         .fontSize = 28,
+                         .color = Look::MutedText(),
+                         .bestFit = true,
+                         .wrap = false});
     eng::Button* left = eng::Ui::CreateButton("btn_Left", panel, eng::Ui::Centered({112, 112}, {-190, 20}),
-                                              {.label = "◀", .color = eng::Hex("#4A6B8A"), .pressedColor = eng::Hex("#3C5872"),
-                                               .radius = 56, .fontSize = 40});
+                                              {.label = "◀",
+                                               .color = eng::Hex("#4A6B8A"),
+                                               .pressedColor = eng::Hex("#3C5872"),
+                                               .radius = 56,
+                                               .fontSize = 40});
     eng::Button* right = eng::Ui::CreateButton("btn_Right", panel, eng::Ui::Centered({112, 112}, {190, 20}),
-                                               {.label = "▶", .color = eng::Hex("#4A6B8A"), .pressedColor = eng::Hex("#3C5872"),
-                                                .radius = 56, .fontSize = 40});
-    eng::Text* count = eng::Ui::CreateLabel("text_AlNum", panel, eng::Ui::Centered({200, 130}, {0, 20}),
-                                            {.text = "8", .fontSize = 110, .color = Look::PanelText(), .bold = true, .wrap = false});
+                                               {.label = "▶",
+                                                .color = eng::Hex("#4A6B8A"),
+                                                .pressedColor = eng::Hex("#3C5872"),
+                                                .radius = 56,
+                                                .fontSize = 40});
+    eng::Text* count = eng::Ui::CreateLabel(
+        "text_AlNum", panel, eng::Ui::Centered({200, 130}, {0, 20}),
+        {.text = "8", .fontSize = 110, .color = Look::PanelText(), .bold = true, .wrap = false});
     count->outlineWidth = 2;
     count->outlineColor = eng::Color(1, 1, 1, 0.8f);
     eng::Button* ok = LocalizedButton("btn_Ok", panel, eng::Ui::Bottom({320, 100}, 36), kPrimary);

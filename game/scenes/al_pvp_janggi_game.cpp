@@ -19,11 +19,11 @@ struct Placement {
 
 /// The starting points of one side, from its own end of the board.
 constexpr Placement kSetup[] = {
-    {JanggiPiece::Chariot, 0, 0}, {JanggiPiece::Horse, 1, 0},    {JanggiPiece::Elephant, 2, 0},
-    {JanggiPiece::Guard, 3, 0},   {JanggiPiece::Guard, 5, 0},    {JanggiPiece::Elephant, 6, 0},
-    {JanggiPiece::Horse, 7, 0},   {JanggiPiece::Chariot, 8, 0},  {JanggiPiece::General, 4, 1},
-    {JanggiPiece::Cannon, 1, 2},  {JanggiPiece::Cannon, 7, 2},   {JanggiPiece::Soldier, 0, 3},
-    {JanggiPiece::Soldier, 2, 3}, {JanggiPiece::Soldier, 4, 3},  {JanggiPiece::Soldier, 6, 3},
+    {JanggiPiece::Chariot, 0, 0}, {JanggiPiece::Horse, 1, 0},   {JanggiPiece::Elephant, 2, 0},
+    {JanggiPiece::Guard, 3, 0},   {JanggiPiece::Guard, 5, 0},   {JanggiPiece::Elephant, 6, 0},
+    {JanggiPiece::Horse, 7, 0},   {JanggiPiece::Chariot, 8, 0}, {JanggiPiece::General, 4, 1},
+    {JanggiPiece::Cannon, 1, 2},  {JanggiPiece::Cannon, 7, 2},  {JanggiPiece::Soldier, 0, 3},
+    {JanggiPiece::Soldier, 2, 3}, {JanggiPiece::Soldier, 4, 3}, {JanggiPiece::Soldier, 6, 3},
     {JanggiPiece::Soldier, 8, 3},
 };
 
@@ -36,7 +36,8 @@ void MakePiece(eng::GameObject& prefab, eng::GameObject& root, const Placement& 
     const float h = Look::JanggiPieceHeight(p.piece);
     const eng::Vec3 at = Look::JanggiPoint(file, rank) + eng::Vec3(0, h * 0.5f + 0.004f, 0);
     eng::GameObject* g = eng::Instantiate(prefab, at, eng::Rotation::identity, &root.transform());
-    g->name = std::string(red ? "Red_" : "Blue_") + Look::JanggiPieceName(p.piece) + "_" + std::to_string(file);
+    g->name =
+        std::string(red ? "Red_" : "Blue_") + Look::JanggiPieceName(p.piece) + "_" + std::to_string(file);
     if (auto* col = g->GetComponent<eng::CylinderCollider>()) {
         col->radius = Look::JanggiColliderRadius(p.piece);
         col->height = h;
@@ -82,4 +83,6 @@ void BuildAlPvpJanggiGame(eng::Scene&) {
     manager->root_red = eng::Handle<eng::GameObject>(red);
 }
 
-void RegisterAlPvpJanggiGameScene() { eng::SceneManager::Register("AlPvp_Janggi_Game", BuildAlPvpJanggiGame); }
+void RegisterAlPvpJanggiGameScene() {
+    eng::SceneManager::Register("AlPvp_Janggi_Game", BuildAlPvpJanggiGame);
+}

@@ -18,7 +18,7 @@ inline constexpr float kCardSeconds = 1.0f;
 /// Shows board `index` of the card studio, hides the others.
 class StudioSwitcher : public eng::ComponentT<StudioSwitcher> {
     SF_COMPONENT(StudioSwitcher)
-public:
+  public:
     std::vector<eng::Handle<eng::GameObject>> boards;
     template <class V>
     void Fields(V& v) {
@@ -30,7 +30,7 @@ public:
 /// The film's timeline: the finger presses the black stone, drags, lets go; the stone flies.
 class FilmDirector : public eng::ComponentT<FilmDirector> {
     SF_COMPONENT(FilmDirector)
-public:
+  public:
     eng::Handle<eng::GameObject> shooter;
     eng::Handle<eng::GameObject> finger;
     eng::Handle<eng::GameObject> arrow;
@@ -44,7 +44,7 @@ public:
     }
     void LateUpdate() override;
 
-private:
+  private:
     bool released_ = false;
     eng::Vec3 start_{0, 0, 0};
 };

@@ -12,7 +12,7 @@ namespace Container::Ads {
 
 class AdAdmob : public DerivedComponentT<AdAdmob, Adbase> {
     SF_COMPONENT(AdAdmob)
-public:
+  public:
     /// Whether rewarded videos are set up.
     bool isRewardUse = true;
     /// The network's ad unit for rewarded videos (configuration).
@@ -37,10 +37,10 @@ public:
 
     void OnDestroy() override;
 
-protected:
+  protected:
     [[nodiscard]] bool IsRewared() const { return isRewared_; }
 
-private:
+  private:
     void HandleUserEarnedReward(const TestNetwork::Reward& reward);
     void HandleRewardedAdClosed(const std::string& text);
     void HandleRewardedAdFailedToLoad(const std::string& description);

@@ -6,7 +6,7 @@
 namespace Container::Ads {
 
 class Adbase : public eng::Component {
-public:
+  public:
     /// The network this component serves.
     Advertiser advertiser = Advertiser::Admob;
     [[nodiscard]] Advertiser Type() const { return advertiser; }
@@ -16,7 +16,7 @@ public:
     /// Shows a rewarded video; `result` hears how it went.
     virtual void ShowRewardVideo(AdResult result) = 0;
 
-protected:
+  protected:
     template <class V>
     void AdbaseFields(V& v) {
         v("advertiser", advertiser);

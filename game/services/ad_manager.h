@@ -10,7 +10,7 @@ namespace Container::Ads {
 
 class AdManager : public eng::ComponentT<AdManager> {
     SF_COMPONENT(AdManager)
-public:
+  public:
     /// The registered manager, or nullptr.
     static AdManager* Instance();
 
@@ -28,7 +28,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Register();
     eng::Routine CoInitialize();
 

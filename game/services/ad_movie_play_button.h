@@ -10,7 +10,7 @@ namespace Container::Ads {
 
 class AdMoviePlayButton : public eng::ComponentT<AdMoviePlayButton> {
     SF_COMPONENT(AdMoviePlayButton)
-public:
+  public:
     /// Run when a video this button asked for ended with the reward.
     eng::UiEvent<> onRewardSucess;
     Advertiser advertiserType = Advertiser::Admob;
@@ -26,7 +26,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     eng::Handle<eng::Button> btnRewared;
     int clickToken_ = 0;
 };

@@ -32,7 +32,7 @@ struct Reward {
 };
 
 class RewardedAd {
-public:
+  public:
     explicit RewardedAd(std::string adUnitId);
     /// A showing ad is taken down without events.
     ~RewardedAd();
@@ -64,18 +64,18 @@ public:
 
     struct State;
 
-private:
+  private:
     std::shared_ptr<State> s_;
 };
 
 /// The component that runs a showing ad's countdown (on the ad's canvas).
 class TestAdScreen : public eng::ComponentT<TestAdScreen> {
     SF_COMPONENT(TestAdScreen)
-public:
+  public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class RewardedAd;
     friend struct RewardedAd::State;
     std::weak_ptr<RewardedAd::State> ad_;

@@ -11,7 +11,7 @@
 
 class EffectObject : public eng::ComponentT<EffectObject>, public Container::ObjectPooling::IPooledObject {
     SF_COMPONENT(EffectObject)
-public:
+  public:
     /// Seconds of game time an effect shows after a hand-out.
     static constexpr float LIFE_TIME = 0.5f;
 
@@ -23,7 +23,7 @@ public:
     /// Clears the particles, so that none left over reappears with the next hand-out.
     void OnDisable() override;
 
-private:
+  private:
     eng::Routine CoLife();
 
     // Found once, so that a hand-out does not search the tree.

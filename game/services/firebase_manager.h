@@ -7,14 +7,14 @@ namespace Container::Firebase {
 
 class FirebaseManager : public eng::ComponentT<FirebaseManager> {
     SF_COMPONENT(FirebaseManager)
-public:
+  public:
     /// The registered manager, or nullptr.
     static FirebaseManager* Instance();
 
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     static inline eng::HandleId instance_{};
 };
 

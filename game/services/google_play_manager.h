@@ -11,7 +11,7 @@
 
 class GooglePlayManager : public eng::ComponentT<GooglePlayManager> {
     SF_COMPONENT(GooglePlayManager)
-public:
+  public:
     /// The app's store page.
     static inline const std::string REVIEW_URL = Container::Store::kReviewUrl;
 
@@ -29,7 +29,7 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     std::unique_ptr<Container::Store::AppUpdateClient> updateClient_;
     std::unique_ptr<Container::Store::ReviewClient> reviewClient_;
     static inline eng::HandleId instance_{};

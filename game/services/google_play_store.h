@@ -35,7 +35,7 @@ struct ReviewInfo {
 };
 
 class AppUpdateClient {
-public:
+  public:
     virtual ~AppUpdateClient() = default;
     virtual void RequestAppUpdateInfo(std::function<void(const StoreStatus&, const AppUpdateInfo&)> done) = 0;
     virtual void StartUpdateFlow(const AppUpdateInfo& info, const AppUpdateOptions& options,
@@ -43,7 +43,7 @@ public:
 };
 
 class ReviewClient {
-public:
+  public:
     virtual ~ReviewClient() = default;
     /// `info` is absent when the store has no review flow to offer now.
     virtual void RequestReviewFlow(std::function<void(const StoreStatus&, const ReviewInfo* info)> done) = 0;
@@ -52,7 +52,7 @@ public:
 
 /// Makes the clients; either may throw (a platform error) or return null.
 class AppStoreServices {
-public:
+  public:
     virtual ~AppStoreServices() = default;
     virtual std::unique_ptr<AppUpdateClient> CreateUpdateClient() = 0;
     virtual std::unique_ptr<ReviewClient> CreateReviewClient() = 0;

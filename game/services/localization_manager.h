@@ -12,7 +12,7 @@ namespace Container::Localization {
 
 class LocalizationManager : public eng::ComponentT<LocalizationManager> {
     SF_COMPONENT(LocalizationManager)
-public:
+  public:
     LocalizationManager();
 
     /// The registered manager, or nullptr.
@@ -48,11 +48,11 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-protected:
+  protected:
     /// Name of the device's language, set when the manager starts; absent before.
     const std::optional<std::string>& Language() const { return language_; }
 
-private:
+  private:
     void SetLanguage(std::string name) { language_ = std::move(name); }
     eng::Routine CoGetLocalizationText(std::string url);
 

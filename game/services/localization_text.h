@@ -7,7 +7,7 @@ namespace Container::Localization {
 
 class LocalizationText : public eng::ComponentT<LocalizationText> {
     SF_COMPONENT(LocalizationText)
-public:
+  public:
     void Start() override;
 };
 

@@ -1,7 +1,6 @@
 #include "game/services/object_pool_service.h"
 
 #include "engine/render/particle_system.h"
-
 #include "game/services/effect_object.h"
 #include "game/services/object_pooling_manager.h"
 

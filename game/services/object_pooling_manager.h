@@ -12,14 +12,14 @@ namespace Container::ObjectPooling {
 
 /// Told each time the object carrying it is handed out.
 class IPooledObject {
-public:
+  public:
     virtual ~IPooledObject() = default;
     virtual void OnObjectSpawn() = 0;
 };
 
 class ObjectPoolingManager : public eng::ComponentT<ObjectPoolingManager> {
     SF_COMPONENT(ObjectPoolingManager)
-public:
+  public:
     /// One configured ring.
     struct Pool {
         /// The name under which the ring is requested.
@@ -40,7 +40,7 @@ public:
     /// A ring of copies: a first-in-first-out queue in which the head is handed out and goes straight
     /// back to the tail. Kept as a fixed array and a head index so that handing out allocates nothing.
     class Queue {
-    public:
+      public:
         void Enqueue(eng::Handle<eng::GameObject> obj) { items_.push_back(obj); }
         /// The head; the queue must not be empty.
         const eng::Handle<eng::GameObject>& Peek() const { return items_[head_]; }
@@ -53,7 +53,7 @@ public:
         /// The copies from head to tail.
         std::vector<eng::Handle<eng::GameObject>> Items() const;
 
-    private:
+      private:
         std::vector<eng::Handle<eng::GameObject>> items_;
         size_t head_ = 0;
     };
@@ -74,13 +74,14 @@ public:
     /// Hands out the next copy of the ring `tag`: activated, placed at `position` with `rotation` (world
     /// space) and told through IPooledObject. Absent, with a log line, when the tag is unknown (also
     /// before the rings are filled) or its ring holds no copy.
-    eng::GameObject* SpawnFromPool(const std::string& tag, const eng::Vec3& position, const eng::Quat& rotation);
+    eng::GameObject* SpawnFromPool(const std::string& tag, const eng::Vec3& position,
+                                   const eng::Quat& rotation);
 
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
 
-private:
+  private:
     void FillPools();
 };
 

@@ -11,7 +11,7 @@ namespace Container::Sound {
 
 class SoundObject : public eng::ComponentT<SoundObject> {
     SF_COMPONENT(SoundObject)
-public:
+  public:
     /// Plays the clip. Scene data may set it; otherwise the own object's source is taken when created
     /// (and one is added when the object has none).
     eng::Handle<eng::AudioSource> audio_Source;
@@ -58,7 +58,7 @@ public:
 
     void Awake() override;
 
-private:
+  private:
     eng::Routine CoPlay(float delaySeconds, bool isLoop);
     void DestroySound();
 };

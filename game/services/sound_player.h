@@ -16,7 +16,7 @@ namespace Container::Sound {
 
 class SoundPlayer : public eng::ComponentT<SoundPlayer> {
     SF_COMPONENT(SoundPlayer)
-public:
+  public:
     using FinishListener = std::function<void()>;
 
     /// Object name of every SoundObject the service creates.
@@ -71,13 +71,14 @@ public:
     void PlaySound(const eng::AudioClip& clip);
     void PlaySound(const eng::AudioClip& clip, FinishListener finishListener);
     void PlaySound(const eng::AudioClip& clip, float volume, FinishListener finishListener);
-    void PlaySound(const eng::AudioClip& clip, float volume, float delaySeonds, FinishListener finishListener);
+    void PlaySound(const eng::AudioClip& clip, float volume, float delaySeonds,
+                   FinishListener finishListener);
     void PlaySound(const eng::AudioClip& clip, float volume, float delaySeonds, bool isLoop,
                    FinishListener finishListener);
     /// Plays `clip` after `delaySeconds` of game time at `volume` (0..1). An absent clip logs
     /// "Sound Clip is Null". `finishListener` (may be empty) is called once the clip's length has passed.
-    void PlaySound(const eng::AudioClip& clip, float volume, float delaySeconds, bool isLoop, bool isStopEnable,
-                   FinishListener finishListener);
+    void PlaySound(const eng::AudioClip& clip, float volume, float delaySeconds, bool isLoop,
+                   bool isStopEnable, FinishListener finishListener);
 
     // Queries ---------------------------------------------------------------------------------------
     /// Some effect object in use is playing.
@@ -104,11 +105,11 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-protected:
+  protected:
     /// Empties `list_Sound` and puts `audio_basic` back as its only entry.
     void ClearAllSound();
 
-private:
+  private:
     void RegisterEffectClips();
     SoundObject* CreateSoundObject(const eng::AudioClip& clip);
     void Forget(const eng::Handle<SoundObject>& sound);

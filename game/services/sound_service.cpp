@@ -33,7 +33,8 @@ eng::GameObject* BuildSoundService(const SoundServiceDesc& desc, eng::Transform*
     auto* player = root->AddComponent<SoundPlayer>();
     player->audio_bgm = bgm;
     player->audio_basic = basic;
-    for (const std::string& path : desc.effectClips) player->arr_AudioEffectClip.push_back(eng::AudioClip::Load(path));
+    for (const std::string& path : desc.effectClips)
+        player->arr_AudioEffectClip.push_back(eng::AudioClip::Load(path));
     root->SetActive(true);
     return root;
 }

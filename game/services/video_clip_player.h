@@ -12,7 +12,7 @@ namespace Container::Video {
 
 class VideoClipPlayer : public eng::ComponentT<VideoClipPlayer> {
     SF_COMPONENT(VideoClipPlayer)
-public:
+  public:
     /// Resource path of the clip, without extension ("Video/HowToPlay").
     std::string clip;
     bool isLooping = true;
@@ -43,7 +43,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     void Open();
     void Upload();
 

@@ -10,7 +10,7 @@ namespace Container::Video {
 
 class VideoManager : public eng::ComponentT<VideoManager> {
     SF_COMPONENT(VideoManager)
-public:
+  public:
     /// The texture the video is drawn into (the player's output, once prepared).
     eng::TextureHandle screen{};
     /// The video panel.
@@ -51,7 +51,7 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-private:
+  private:
     eng::Routine CoPrepare();
     void ShowMessage();
     static inline eng::HandleId instance_{};

@@ -6,7 +6,7 @@
 
 class IntroManager : public eng::ComponentT<IntroManager> {
     SF_COMPONENT(IntroManager)
-public:
+  public:
     /// The no-network message, hidden at start.
     eng::Handle<eng::GameObject> obj_NetworkPopup;
     /// The body text of that message.
@@ -28,7 +28,7 @@ public:
     /// Boot went as far as asking for the lobby.
     [[nodiscard]] bool bootFinished() const { return finished_; }
 
-private:
+  private:
     eng::Routine CoBoot();
     bool finished_ = false;
 };

@@ -4,9 +4,12 @@ namespace Container::Loading {
 
 std::string ToString(LoadingType type) {
     switch (type) {
-        case LoadingType::None: return "None";
-        case LoadingType::Common: return "Common";
-        case LoadingType::Scene: return "Scene";
+        case LoadingType::None:
+            return "None";
+        case LoadingType::Common:
+            return "Common";
+        case LoadingType::Scene:
+            return "Scene";
     }
     return std::to_string(static_cast<int>(type));
 }

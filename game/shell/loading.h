@@ -8,7 +8,7 @@ namespace Container::Loading {
 
 class Loading : public eng::ComponentT<Loading> {
     SF_COMPONENT(Loading)
-public:
+  public:
     /// The kind the overlay registers under.
     LoadingType loadingType = LoadingType::Common;
     /// The overlay's visible content.

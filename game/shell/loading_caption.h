@@ -9,7 +9,7 @@ namespace Container::Loading {
 
 class LoadingCaption : public eng::ComponentT<LoadingCaption> {
     SF_COMPONENT(LoadingCaption)
-public:
+  public:
     /// Localization key (the Korean text). Without a localization service the key itself shows.
     std::string key;
 

@@ -16,9 +16,13 @@ bool LoadingCommon::ShowLoading(eng::AsyncOp operation) {
     spin_ = eng::Tweens::Custom([start, t] { *start = t->localRotation; },
                                 [start, t](float e) {
                                     // About the screen-facing axis; negative angles turn clockwise.
-                                    t->localRotation = *start * eng::Rotation::AngleAxis(-360.0f * e, eng::Vector3::forward);
+                                    t->localRotation =
+                                        *start * eng::Rotation::AngleAxis(-360.0f * e, eng::Vector3::forward);
                                 },
-                                {.duration = 1.0f, .ease = eng::Ease::Linear, .unscaledTime = true, .loops = -1,
+                                {.duration = 1.0f,
+                                 .ease = eng::Ease::Linear,
+                                 .unscaledTime = true,
+                                 .loops = -1,
                                  .loopType = eng::LoopType::Restart},
                                 icon->gameObject());
     return true;

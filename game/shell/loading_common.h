@@ -10,7 +10,7 @@ namespace Container::Loading {
 
 class LoadingCommon : public eng::UiComponentT<LoadingCommon, Loading> {
     SF_COMPONENT(LoadingCommon)
-public:
+  public:
     /// The spinner icon.
     eng::Handle<eng::RectTransform> rTrm_loading;
 
@@ -28,7 +28,7 @@ public:
     /// True while the icon is being turned.
     [[nodiscard]] bool IsSpinning() const { return spin_.IsValid(); }
 
-private:
+  private:
     eng::Handle<eng::Tween> spin_;
 };
 

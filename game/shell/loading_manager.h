@@ -14,7 +14,7 @@ namespace Container::Loading {
 
 class LoadingManager : public eng::ComponentT<LoadingManager> {
     SF_COMPONENT(LoadingManager)
-public:
+  public:
     /// The registered service, or nullptr. Set when created (replacing an earlier one), cleared when
     /// destroyed.
     static inline LoadingManager* Instance = nullptr;

@@ -10,7 +10,7 @@ namespace Container::Loading {
 
 class LoadingScene : public eng::UiComponentT<LoadingScene, Loading> {
     SF_COMPONENT(LoadingScene)
-public:
+  public:
     /// From this progress on the overlay shows 100 % and a full bar: a load spends its last stretch
     /// activating the scene, which reports no progress of its own.
     static constexpr double FULL_PROGRESS = 0.89;

@@ -19,8 +19,12 @@ namespace {
 // A caption in the device language, translated each time its overlay appears.
 eng::Text* Caption(eng::GameObject* parent, const eng::RectDesc& rect, std::string_view key, float size) {
     eng::Text* t = eng::Ui::CreateLabel("Caption", parent, rect,
-                                        {.text = std::string(key), .fontSize = size, .color = eng::Hex("#7A6A5C"),
-                                         .bold = true, .bestFit = true, .wrap = false});
+                                        {.text = std::string(key),
+                                         .fontSize = size,
+                                         .color = eng::Hex("#7A6A5C"),
+                                         .bold = true,
+                                         .bestFit = true,
+                                         .wrap = false});
     t->minSize = 18;
     t->gameObject()->AddComponent<LoadingCaption>()->key = std::string(key);
     return t;
@@ -45,11 +49,13 @@ void BuildCommon(eng::GameObject* root) {
     content->SetActive(false);
     // Takes every press: nothing behind the overlay reacts while it waits.
     eng::Ui::CreateImage("Dim", content, eng::Ui::Stretch(), eng::WithAlpha(eng::Hex("#1F1E25"), 0.6f));
-    eng::GameObject* card = eng::Ui::CreatePanel("Card", content, eng::Ui::Centered({300, 300}), OpaqueCard());
+    eng::GameObject* card =
+        eng::Ui::CreatePanel("Card", content, eng::Ui::Centered({300, 300}), OpaqueCard());
 
     const float d = 132, ring = 18;
     const eng::RectDesc icon = eng::Ui::Centered({d, d}, {0, 30});
-    eng::Ui::CreateImage("Track", card, icon, eng::Hex("#EFE3CF"), eng::Sprites::Circle())->raycastTarget = false;
+    eng::Ui::CreateImage("Track", card, icon, eng::Hex("#EFE3CF"), eng::Sprites::Circle())->raycastTarget =
+        false;
     eng::GameObject* spinner = eng::Ui::CreateElement("Spinner", card, icon);
     eng::UiImage* arc = eng::Ui::CreateImage("Arc", spinner, eng::Ui::Stretch(), eng::Hex("#E2703A"),
                                              eng::Sprites::Circle(), eng::ImageType::Filled);
@@ -57,7 +63,8 @@ void BuildCommon(eng::GameObject* root) {
     arc->fillAmount = 0.3f;
     arc->raycastTarget = false;
     eng::Ui::CreateImage("Hole", spinner, eng::Ui::Stretch(ring, ring, ring, ring), eng::Hex("#FFF8EC"),
-                         eng::Sprites::Circle())->raycastTarget = false;
+                         eng::Sprites::Circle())
+        ->raycastTarget = false;
     Caption(card, eng::Ui::Bottom({260, 44}, 36), kWaitKey, 26);
 
     auto* loading = holder->AddComponent<LoadingCommon>();
@@ -72,18 +79,22 @@ void BuildScene(eng::GameObject* root) {
     content->SetActive(false);
     // A scene is being replaced behind it: nothing of it shows, only the table's colour.
     eng::Ui::CreateImage("Backdrop", content, eng::Ui::Stretch(), eng::Hex("#2B2A33"));
-    eng::GameObject* card = eng::Ui::CreatePanel("Card", content, eng::Ui::Centered({560, 300}), OpaqueCard());
+    eng::GameObject* card =
+        eng::Ui::CreatePanel("Card", content, eng::Ui::Centered({560, 300}), OpaqueCard());
     Caption(card, eng::Ui::Top(40, 40, 40), kLoadingKey, 30);
-    eng::Text* percent = eng::Ui::CreateLabel("Percentage", card, eng::Ui::Top(80, 92, 40),
-                                              {.text = "0%", .fontSize = 64, .color = eng::Hex("#3A2E25"), .bold = true,
-                                               .wrap = false});
+    eng::Text* percent = eng::Ui::CreateLabel(
+        "Percentage", card, eng::Ui::Top(80, 92, 40),
+        {.text = "0%", .fontSize = 64, .color = eng::Hex("#3A2E25"), .bold = true, .wrap = false});
     percent->gameObject()->SetActive(false);
 
     const eng::Vec2 bar{460, 32};
-    eng::GameObject* track = eng::Ui::CreateImage("Track", card, eng::Ui::Bottom(bar, 52), eng::Hex("#EFE3CF"),
-                                                  eng::Sprites::Rounded(10), eng::ImageType::Sliced)->gameObject();
-    eng::UiImage* fill = eng::Ui::CreateImage("Fill", track, eng::Ui::Stretch(6, 6, 6, 6), eng::Hex("#E2703A"),
-                                              eng::Sprites::White(), eng::ImageType::Filled);
+    eng::GameObject* track =
+        eng::Ui::CreateImage("Track", card, eng::Ui::Bottom(bar, 52), eng::Hex("#EFE3CF"),
+                             eng::Sprites::Rounded(10), eng::ImageType::Sliced)
+            ->gameObject();
+    eng::UiImage* fill =
+        eng::Ui::CreateImage("Fill", track, eng::Ui::Stretch(6, 6, 6, 6), eng::Hex("#E2703A"),
+                             eng::Sprites::White(), eng::ImageType::Filled);
     fill->fillMethod = eng::FillMethod::Horizontal;
     fill->fillAmount = 0;
 

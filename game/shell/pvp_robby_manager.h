@@ -11,7 +11,7 @@ namespace Pvp {
 
 class PvpRobbyManager : public eng::ComponentT<PvpRobbyManager> {
     SF_COMPONENT(PvpRobbyManager)
-public:
+  public:
     /// Stones each side gets in a Go-board duel.
     int alNum = 5;
 
@@ -40,7 +40,7 @@ public:
     void Update() override;
     void OnApplicationQuit() override;
 
-private:
+  private:
     eng::Routine CoStart();
     void AskQuit();
 };

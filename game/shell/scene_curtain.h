@@ -10,7 +10,7 @@ namespace Container::SceneManageMent {
 
 class SceneCurtain : public eng::ComponentT<SceneCurtain> {
     SF_COMPONENT(SceneCurtain)
-public:
+  public:
     /// Seconds of each fade.
     static constexpr float kFadeSeconds = 0.25f;
 
@@ -22,7 +22,7 @@ public:
     /// The cover takes hits now.
     [[nodiscard]] bool blocking() const;
 
-private:
+  private:
     void Sync();
 };
 

@@ -13,7 +13,7 @@ namespace Container::SceneManageMent {
 
 class SceneLoader : public eng::ComponentT<SceneLoader> {
     SF_COMPONENT(SceneLoader)
-public:
+  public:
     /// Name of the persistent scene.
     static inline std::string SCENE_CONTAINER = "Container";
 
@@ -41,10 +41,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-protected:
+  protected:
     eng::Routine CoSceneLoadProcess(std::string sceneName);
 
-private:
+  private:
     void Curtain(const char* trigger);
 
     eng::RoutineHandle loading_;

@@ -7,7 +7,7 @@ namespace Container::Shell {
 
 class ShellDebugKeys : public eng::ComponentT<ShellDebugKeys> {
     SF_COMPONENT(ShellDebugKeys)
-public:
+  public:
     void Update() override;
 };
 

@@ -10,7 +10,7 @@ namespace Pvp {
 
 class UIGameMode : public eng::ComponentT<UIGameMode> {
     SF_COMPONENT(UIGameMode)
-public:
+  public:
     /// The paged list of map cards; may be absent.
     eng::Handle<Container::UI::UIPagingViewController> viewController;
     /// The page dots.

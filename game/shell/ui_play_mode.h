@@ -12,7 +12,7 @@ namespace Pvp {
 
 class UIPlayMode : public eng::ComponentT<UIPlayMode> {
     SF_COMPONENT(UIPlayMode)
-public:
+  public:
     /// Two people on one device.
     eng::Handle<eng::Toggle> toggle_1pvs2p;
     /// Against the computer.
@@ -57,7 +57,7 @@ public:
     /// The highest level the stars offer.
     [[nodiscard]] int maxLevel() const { return static_cast<int>(comLevel.size()); }
 
-private:
+  private:
     void ShowLevelPanel(bool on);
 };
 

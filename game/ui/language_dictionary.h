@@ -6,11 +6,11 @@
 #include "game/ui/serializable_dictionary.h"
 
 class StringStringDictionary : public SerializableDictionary<std::string, std::string> {
-public:
+  public:
     using SerializableDictionary::SerializableDictionary;
 };
 
 class LanguageDictionary : public SerializableDictionary<std::string, StringStringDictionary> {
-public:
+  public:
     using SerializableDictionary::SerializableDictionary;
 };

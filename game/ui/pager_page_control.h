@@ -9,7 +9,7 @@ namespace Container::UI {
 
 class UIPageControl : public eng::ComponentT<UIPageControl> {
     SF_COMPONENT(UIPageControl)
-public:
+  public:
     /// The template every page's toggle is copied from; hidden when the control is created.
     eng::Handle<eng::Toggle> toggle_Base;
     /// The toggles made so far, first page first.

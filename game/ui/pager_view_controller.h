@@ -22,7 +22,7 @@ class UIPagingViewController : public eng::ComponentT<UIPagingViewController>,
                                public eng::BeginDragHandler,
                                public eng::EndDragHandler {
     SF_COMPONENT(UIPagingViewController)
-public:
+  public:
     /// The object whose children are the pages.
     eng::Handle<eng::GameObject> gbj_ContentRoot;
     /// The page indicator; may be absent.
@@ -91,7 +91,7 @@ public:
     void Update() override;
     void LateUpdate() override;
 
-private:
+  private:
     eng::RectTransform* Content() const;
     eng::GridLayoutGroup* Grid() const;
     /// Width of one page step (cell width + spacing), canvas units.

@@ -46,7 +46,8 @@ void Popup::SetButtons(const std::vector<PopupButtonType>& btns) {
     eng::RectTransform* row = root_button.Get();
     eng::GameObject* basic = basic_PopupButton.Get();
     if (!row || !basic) {
-        if (!btns.empty()) eng::Log::Error("Popup: no button row or button template; the popup shows no buttons");
+        if (!btns.empty())
+            eng::Log::Error("Popup: no button row or button template; the popup shows no buttons");
         return;
     }
     for (const PopupButtonType type : btns) {

@@ -15,7 +15,7 @@ namespace Container::Popup {
 
 class Popup : public eng::ComponentT<Popup> {
     SF_COMPONENT(Popup)
-public:
+  public:
     /// Shows the title.
     eng::Handle<eng::Text> txt_title;
     /// Shows the body.

@@ -15,7 +15,8 @@ eng::Vec2 ScreenPixels() {
 }  // namespace
 
 void PopupAnimator::startAnimation(PopupAnimationType animationType) {
-    if (!rect_Target) rect_Target = eng::Handle<eng::RectTransform>(gameObject()->GetComponent<eng::RectTransform>());
+    if (!rect_Target)
+        rect_Target = eng::Handle<eng::RectTransform>(gameObject()->GetComponent<eng::RectTransform>());
     // Two entrances on one panel would fight over its scale or position: the older one ends first,
     // at its end state, which is also where a None entrance leaves the panel.
     eng::Tweens::Kill(tween_, true);
@@ -46,8 +47,9 @@ void PopupAnimator::startAnimation(PopupAnimationType animationType) {
             // On a UI element the anchored position is where it is: the layout derives the transform's
             // local position from it (they coincide for the centred panel).
             const eng::Vec2 screen = ScreenPixels();
-            target->anchoredPosition = animationType == PopupAnimationType::LeftToRight ? eng::Vec2(-screen.x, 0)
-                                                                                        : eng::Vec2(0, screen.y);
+            target->anchoredPosition = animationType == PopupAnimationType::LeftToRight
+                                           ? eng::Vec2(-screen.x, 0)
+                                           : eng::Vec2(0, screen.y);
             tween_ = eng::Tweens::AnchorPos(*target, {0, 0}, desc);
             break;
         }

@@ -10,7 +10,7 @@ namespace Container::Popup {
 
 class PopupAnimator : public eng::ComponentT<PopupAnimator> {
     SF_COMPONENT(PopupAnimator)
-public:
+  public:
     /// Seconds of an entrance animation, unless scene data sets m_fMotionSpeed.
     static constexpr float MOTION_SPEED = 0.5f;
 
@@ -40,7 +40,7 @@ public:
     /// The running entrance tween (absent when none runs).
     [[nodiscard]] const eng::Handle<eng::Tween>& currentTween() const { return tween_; }
 
-private:
+  private:
     eng::Handle<eng::Tween> tween_;
 };
 

@@ -27,7 +27,8 @@ void PopupButton::SetColor(const eng::Color& color) {
 }
 
 void PopupButton::Start() {
-    if (!obj_manager) obj_manager = eng::Handle<PopupManager>(gameObject()->GetComponentInParent<PopupManager>());
+    if (!obj_manager)
+        obj_manager = eng::Handle<PopupManager>(gameObject()->GetComponentInParent<PopupManager>());
 }
 
 void PopupButton::OnClicked() {

@@ -14,7 +14,7 @@ class PopupManager;
 
 class PopupButton : public eng::UiComponentT<PopupButton, eng::Button> {
     SF_COMPONENT(PopupButton)
-public:
+  public:
     /// The manager told about clicks. Left empty by scene data, it is the nearest PopupManager on this
     /// object or its parents, found at start-up.
     eng::Handle<PopupManager> obj_manager;
@@ -43,7 +43,7 @@ public:
 
     void Start() override;
 
-protected:
+  protected:
     /// The toolkit's click first, then the manager. The manager may destroy this button while it
     /// handles the click, so nothing of the button is touched after that call.
     void OnClicked() override;

@@ -9,7 +9,7 @@ namespace Container::Popup {
 
 class PopupButtonRow : public eng::UiComponentT<PopupButtonRow, eng::LayoutGroup> {
     SF_COMPONENT(PopupButtonRow)
-public:
+  public:
     /// Canvas units between neighbouring buttons.
     float spacing = 24;
     /// Widest a button gets (canvas units, > 0).

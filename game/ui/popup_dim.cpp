@@ -14,7 +14,8 @@ void PopupDim::OnEnable() {
         return;
     }
     group->alpha = 0;
-    fade_ = eng::Tweens::Fade(*group, 1.0f, {.duration = m_fFadeSeconds, .ease = eng::Ease::OutQuad, .unscaledTime = true});
+    fade_ = eng::Tweens::Fade(*group, 1.0f,
+                              {.duration = m_fFadeSeconds, .ease = eng::Ease::OutQuad, .unscaledTime = true});
 }
 
 void PopupDim::OnDisable() {

@@ -8,7 +8,7 @@ namespace Container::Popup {
 
 class PopupDim : public eng::ComponentT<PopupDim> {
     SF_COMPONENT(PopupDim)
-public:
+  public:
     /// Seconds of the fade in (0: shown at once).
     float m_fFadeSeconds = 0.15f;
 
@@ -20,7 +20,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     eng::Handle<eng::Tween> fade_;
 };
 

@@ -18,9 +18,9 @@
 namespace Container::Popup {
 
 class PopupInfo {
-public:
+  public:
     class Builder {
-    public:
+      public:
         /// Empty title and body, no pause, no animation; buttons and listener absent.
         Builder() = default;
 
@@ -37,7 +37,7 @@ public:
         /// A new description holding the builder's current values; the builder can go on being used.
         [[nodiscard]] PopupInfo Build() const;
 
-    private:
+      private:
         friend class PopupInfo;
         bool PauseScene = false;
         std::string Title;
@@ -57,7 +57,7 @@ public:
     [[nodiscard]] const PopupListener& Listener() const { return listener_; }
     [[nodiscard]] PopupAnimationType Animation() const { return animation_; }
 
-private:
+  private:
     explicit PopupInfo(const Builder& b);
 
     bool pauseScene_;

@@ -31,7 +31,9 @@ eng::Json DumpOpenPopup() {
 void PopupManager::Awake() {
     Instance = this;
     eng::Engine::Current().AddDumpSection("popup", DumpOpenPopup);
-    if (!popup) popup = eng::Handle<Container::Popup::Popup>(gameObject()->GetComponentInChildren<Container::Popup::Popup>(true));
+    if (!popup)
+        popup = eng::Handle<Container::Popup::Popup>(
+            gameObject()->GetComponentInChildren<Container::Popup::Popup>(true));
     if (Container::Popup::Popup* panel = popup.Get()) {
         auto* animator = panel->gameObject()->GetComponent<PopupAnimator>();
         // The panel may still be asleep, its Popup not yet having added the animator.

@@ -16,7 +16,7 @@ namespace Container::Popup {
 
 class PopupManager : public eng::ComponentT<PopupManager> {
     SF_COMPONENT(PopupManager)
-public:
+  public:
     /// The registered service, or nullptr. Set when created (replacing an earlier one), cleared when
     /// destroyed.
     static inline PopupManager* Instance = nullptr;

@@ -37,9 +37,10 @@ eng::AudioClip LoadClip(const std::string& path) {
     return eng::AudioClip::Load(path);
 }
 
-eng::GameObject* BuildButtonTemplate(eng::GameObject* root, PopupManager* manager, const PopupServiceDesc& desc) {
-    eng::UiImage* bg = eng::Ui::CreateImage("PopupButton", root, eng::Ui::Centered({260, kButtonHeight}), Primary(),
-                                            eng::Sprites::Rounded(22), eng::ImageType::Sliced);
+eng::GameObject* BuildButtonTemplate(eng::GameObject* root, PopupManager* manager,
+                                     const PopupServiceDesc& desc) {
+    eng::UiImage* bg = eng::Ui::CreateImage("PopupButton", root, eng::Ui::Centered({260, kButtonHeight}),
+                                            Primary(), eng::Sprites::Rounded(22), eng::ImageType::Sliced);
     eng::GameObject* g = bg->gameObject();
     auto* button = g->AddComponent<PopupButton>();
     button->targetGraphic = eng::Handle<eng::Graphic>(bg);
@@ -49,8 +50,12 @@ eng::GameObject* BuildButtonTemplate(eng::GameObject* root, PopupManager* manage
     button->obj_manager = eng::Handle<PopupManager>(manager);
     button->clip_click = LoadClip(desc.clickSound);
     eng::Text* label = eng::Ui::CreateLabel("Label", g, eng::Ui::Stretch(18, 10, 18, 10),
-                                            {.text = "확인", .fontSize = 34, .color = eng::Hex("#FFFFFF"),
-                                             .bold = true, .bestFit = true, .wrap = false});
+                                            {.text = "확인",
+                                             .fontSize = 34,
+                                             .color = eng::Hex("#FFFFFF"),
+                                             .bold = true,
+                                             .bestFit = true,
+                                             .wrap = false});
     label->minSize = 20;
     label->shadowOffset = {0, -2};
     label->shadowColor = eng::Hex("#00000033");
@@ -94,7 +99,8 @@ eng::GameObject* BuildPopupService(const PopupServiceDesc& desc, eng::Transform*
     root->AddComponent<eng::RectTransform>();
     root->AddComponent<eng::Canvas>()->sortOrder = desc.sortOrder;
 
-    eng::UiImage* dim = eng::Ui::CreateImage("Dim", root, eng::Ui::Stretch(), eng::WithAlpha(eng::Hex("#000000"), 0.55f));
+    eng::UiImage* dim =
+        eng::Ui::CreateImage("Dim", root, eng::Ui::Stretch(), eng::WithAlpha(eng::Hex("#000000"), 0.55f));
     dim->gameObject()->AddComponent<eng::OpacityGroup>();
     dim->gameObject()->AddComponent<PopupDim>()->m_fFadeSeconds = desc.dimFadeSeconds;
     dim->gameObject()->SetActive(false);
@@ -103,11 +109,12 @@ eng::GameObject* BuildPopupService(const PopupServiceDesc& desc, eng::Transform*
     eng::PanelDesc look;
     look.fill = eng::Hex("#FFF8EC");
     eng::GameObject* panel = eng::Ui::CreatePanel("Popup", root, eng::Ui::Centered(kPanelSize), look);
-    eng::Text* title = eng::Ui::CreateLabel("Title", panel, eng::Ui::Top(64, 44, kSide),
-                                            {.fontSize = 48, .color = eng::Hex("#3A2E25"), .bold = true,
-                                             .bestFit = true, .wrap = false});
+    eng::Text* title = eng::Ui::CreateLabel(
+        "Title", panel, eng::Ui::Top(64, 44, kSide),
+        {.fontSize = 48, .color = eng::Hex("#3A2E25"), .bold = true, .bestFit = true, .wrap = false});
     title->minSize = 30;
-    eng::Ui::CreateImage("Divider", panel, eng::Ui::Top(2, 128, 64), eng::Hex("#E6D5B8"))->raycastTarget = false;
+    eng::Ui::CreateImage("Divider", panel, eng::Ui::Top(2, 128, 64), eng::Hex("#E6D5B8"))->raycastTarget =
+        false;
     eng::Text* content = eng::Ui::CreateLabel(
         "Content", panel, eng::Ui::Stretch(kSide + 8, kButtonInset + kButtonHeight + 28, kSide + 8, 150),
         {.fontSize = 30, .color = eng::Hex("#3A2E25"), .bestFit = true});

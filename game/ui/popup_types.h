@@ -59,7 +59,8 @@ struct PopupButtonInfo {
 };
 
 /// The button table as scene data stores it.
-class PopupInfoDictionary : public SerializableDictionary<Container::Popup::PopupButtonType, PopupButtonInfo> {
-public:
+class PopupInfoDictionary
+    : public SerializableDictionary<Container::Popup::PopupButtonType, PopupButtonInfo> {
+  public:
     using SerializableDictionary::SerializableDictionary;
 };

@@ -18,7 +18,7 @@
 
 template <class TKey, class TValue, class TValueStorage>
 class SerializableDictionaryBase : public std::unordered_map<TKey, TValue> {
-public:
+  public:
     using Map = std::unordered_map<TKey, TValue>;
 
     SerializableDictionaryBase() = default;
@@ -87,7 +87,7 @@ public:
         }
     }
 
-protected:
+  protected:
     virtual void SetValue(std::vector<TValueStorage>& storage, int i, const TValue& value) = 0;
     virtual TValue GetValue(const std::vector<TValueStorage>& storage, int i) = 0;
 };
@@ -100,10 +100,10 @@ class SerializableDictionary;
 
 template <>
 class SerializableDictionary<void, void, void> {
-public:
+  public:
     template <class T>
     class Storage {
-    public:
+      public:
         T data{};
         template <class V>
         void Fields(V& v) {
@@ -116,10 +116,10 @@ template <class TKey, class TValue>
 class SerializableDictionary<TKey, TValue, void> : public SerializableDictionaryBase<TKey, TValue, TValue> {
     using Base = SerializableDictionaryBase<TKey, TValue, TValue>;
 
-public:
+  public:
     using Base::Base;
 
-protected:
+  protected:
     void SetValue(std::vector<TValue>& storage, int i, const TValue& value) override {
         storage[static_cast<size_t>(i)] = value;
     }
@@ -135,10 +135,10 @@ class SerializableDictionary : public SerializableDictionaryBase<TKey, TValue, T
                   "TValueStorage must be a default-constructible SerializableDictionary<>::Storage<TValue>");
     using Base = SerializableDictionaryBase<TKey, TValue, TValueStorage>;
 
-public:
+  public:
     using Base::Base;
 
-protected:
+  protected:
     void SetValue(std::vector<TValueStorage>& storage, int i, const TValue& value) override {
         TValueStorage wrapper{};
         wrapper.data = value;

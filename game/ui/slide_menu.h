@@ -13,7 +13,7 @@ namespace Common {
 
 class UISlideMenu : public eng::ComponentT<UISlideMenu> {
     SF_COMPONENT(UISlideMenu)
-public:
+  public:
     /// The banner's visible content.
     eng::Handle<eng::RectTransform> root;
     /// The banner's title.

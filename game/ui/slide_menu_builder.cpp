@@ -30,18 +30,20 @@ UISlideMenu* BuildSlideMenu(eng::GameObject* parent, const SlideMenuDesc& d) {
     // The banner's place: the top edge of the screen, the card's height.
     eng::GameObject* menu = eng::Ui::CreateElement("SlideMenu", parent, eng::Ui::Top(d.size.y));
 
-    eng::GameObject* root = eng::Ui::CreateElement("Root", menu, eng::Ui::AnchoredAt({0.5f, 1}, {0, HiddenY(d)}, d.size));
+    eng::GameObject* root =
+        eng::Ui::CreateElement("Root", menu, eng::Ui::AnchoredAt({0.5f, 1}, {0, HiddenY(d)}, d.size));
     root->SetActive(false);
     // Opaque: the banner passes over the screen's counters and must not let them show through.
     eng::PanelDesc look;
     look.fill = eng::Hex("#FFF8EC");
     eng::GameObject* card = eng::Ui::CreatePanel("Card", root, eng::Ui::Stretch(), look);
-    eng::UiImage* accent = eng::Ui::CreateImage("Accent", card, eng::Ui::AnchoredAt({0, 0.5f}, {28, 0}, {12, d.size.y - 48}),
-                                                eng::Hex("#E2703A"), eng::Sprites::Rounded(6), eng::ImageType::Sliced);
+    eng::UiImage* accent =
+        eng::Ui::CreateImage("Accent", card, eng::Ui::AnchoredAt({0, 0.5f}, {28, 0}, {12, d.size.y - 48}),
+                             eng::Hex("#E2703A"), eng::Sprites::Rounded(6), eng::ImageType::Sliced);
     accent->raycastTarget = false;
-    eng::Text* title = eng::Ui::CreateLabel("Title", card, eng::Ui::Stretch(64, 12, 64, 12),
-                                            {.fontSize = 48, .color = eng::Hex("#3A2E25"), .bold = true,
-                                             .bestFit = true, .wrap = false});
+    eng::Text* title = eng::Ui::CreateLabel(
+        "Title", card, eng::Ui::Stretch(64, 12, 64, 12),
+        {.fontSize = 48, .color = eng::Hex("#3A2E25"), .bold = true, .bestFit = true, .wrap = false});
     title->minSize = 28;
 
     auto* animator = root->AddComponent<eng::Animator>();

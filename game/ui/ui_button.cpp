@@ -27,7 +27,8 @@ void UIButton::OnPointerClick(eng::PointerEventData&) {
             continue;
         }
         if (eng::AnimationEvents::Dispatch(*target, a.method) == 0)
-            eng::Log::Warning("UIButton '" + name + "': nothing on '" + target->name + "' takes '" + a.method + "'");
+            eng::Log::Warning("UIButton '" + name + "': nothing on '" + target->name + "' takes '" +
+                              a.method + "'");
     }
     UIButton* still = self.Get();
     if (!still || !still->btnAction) return;

@@ -26,7 +26,7 @@ struct UIButtonAction {
 
 class UIButton : public eng::UiComponentT<UIButton, eng::Selectable> {
     SF_COMPONENT(UIButton)
-public:
+  public:
     using ClickAction = std::function<void()>;
 
     /// Scene actions, run in order on every click.

@@ -6,7 +6,7 @@ namespace Container::UI {
 
 class UIGroup : public eng::ComponentT<UIGroup> {
     SF_COMPONENT(UIGroup)
-public:
+  public:
     int nGroupIndex = 0;
 
     template <class V>

@@ -7,7 +7,7 @@ namespace Container::UI {
 
 class UIText : public eng::UiComponentT<UIText, eng::Text> {
     SF_COMPONENT(UIText)
-public:
+  public:
     template <class V>
     void Fields(V& v) {
         eng::Text::Fields(v);

@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LanguageDictionary langs;
     std::string why;
-    auto r = Container::Localization::ParseLanguageList(std::string_view(reinterpret_cast<const char*>(data), size),
-                                                        langs, &why);
+    auto r = Container::Localization::ParseLanguageList(
+        std::string_view(reinterpret_cast<const char*>(data), size), langs, &why);
     (void)r;
     return 0;
 }

@@ -58,7 +58,8 @@ inline float Luma(glm::vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c
 
 /// Mean colour (0..255) of a small block around a point given from the top-left.
 inline glm::vec4 At(const eng::Image& img, float x, float yFromTop, int r = 2) {
-    return img.MeanAtScreen(static_cast<int>(x), static_cast<int>(static_cast<float>(img.height - 1) - yFromTop), r);
+    return img.MeanAtScreen(static_cast<int>(x),
+                            static_cast<int>(static_cast<float>(img.height - 1) - yFromTop), r);
 }
 
 /// Each channel of `got` (0..255) within `tol` of the colour `hex`.

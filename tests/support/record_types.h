@@ -45,7 +45,7 @@ struct Record {
 /// (eng::ComponentTypes::Register<Holder>()) before loading a prefab that names it.
 struct Holder : eng::ComponentT<Holder> {
     SF_COMPONENT(Holder)
-public:
+  public:
     float power = 1;
     eng::Handle<eng::GameObject> target;
     eng::Handle<Holder> other;

@@ -18,7 +18,7 @@ namespace sftest {
 inline constexpr float kFrameDt = 1.0f / 64.0f;
 
 class RuntimeTest : public ::testing::Test {
-protected:
+  protected:
     /// `dirPrefix` starts the name of the test's data folder; the rest names the test.
     explicit RuntimeTest(std::string dirPrefix) : dirPrefix_(std::move(dirPrefix)) {}
 
@@ -55,7 +55,7 @@ protected:
     eng::RuntimeDesc runtime;
     std::unique_ptr<eng::Engine> engine;
 
-private:
+  private:
     std::string dirPrefix_;
     std::filesystem::path dataDir_;
     bool muted_ = false;

@@ -12,7 +12,8 @@ AutoMatchConfig& AutoMatch() {
 std::string DescribeAutoMatch(const AutoMatchResult& r) {
     char buf[256];
     if (r.winner == 0) {
-        std::snprintf(buf, sizeof buf, "auto-match: %s draw after %d turns, %.1f s of game time (levels %d:%d)",
+        std::snprintf(buf, sizeof buf,
+                      "auto-match: %s draw after %d turns, %.1f s of game time (levels %d:%d)",
                       r.scene.c_str(), r.turns, r.gameSeconds, r.level1, r.level2);
     } else {
         std::snprintf(buf, sizeof buf,

@@ -39,7 +39,7 @@ struct PieceInfo {
     const char* red;   // Han
     float radius;      // octagon circumradius
     float height;
-    int size;          // body mesh: 0 small, 1 middle, 2 large
+    int size;  // body mesh: 0 small, 1 middle, 2 large
 };
 constexpr PieceInfo kPieces[kJanggiPieceKinds] = {
     {"General", "楚", "漢", 0.52f, 0.24f, 2}, {"Chariot", "車", "車", 0.44f, 0.21f, 1},
@@ -180,7 +180,8 @@ eng::Image MarkerImage(int side, bool janggi) {
     const float c = kSize * 0.5f;
     eng::Image img(kSize, kSize, {0, 0, 0, 0});
     // A soft drop shadow so the marker sits on the chip.
-    FillShape(img, eng::Color(0, 0, 0, 0.22f), [&](float x, float y) { return SdCircle(x, y, c, c + 4, 48) / 3; });
+    FillShape(img, eng::Color(0, 0, 0, 0.22f),
+              [&](float x, float y) { return SdCircle(x, y, c, c + 4, 48) / 3; });
     if (!janggi) {
         const eng::Color body = side == 0 ? BlackStone() : WhiteStone();
         const eng::Color rim = side == 0 ? eng::HexColor("#111114") : eng::HexColor("#BDB6A8");
@@ -194,8 +195,7 @@ eng::Image MarkerImage(int side, bool janggi) {
     const eng::Color ink = red ? JanggiRed() : JanggiBlue();
     FillShape(img, ink, [&](float x, float y) { return SdOctagon(x, y, c, c, 44); });
     FillShape(img, JanggiIvory(), [&](float x, float y) { return SdOctagon(x, y, c, c, 39); });
-    if (red)
-        FillShape(img, ink, [&](float x, float y) { return std::abs(SdCircle(x, y, c, c, 31)) - 2.2f; });
+    if (red) FillShape(img, ink, [&](float x, float y) { return std::abs(SdCircle(x, y, c, c, 31)) - 2.2f; });
     DrawCharacter(img, JanggiCharacter(JanggiPiece::General, red), c, c, red ? 40 : 48, ink);
     return img;
 }
@@ -205,7 +205,8 @@ eng::Image HintRingImage() {
     const float c = kSize * 0.5f;
     eng::Image img(kSize, kSize, {0, 0, 0, 0});
     FillShape(img, eng::Color(1, 1, 1, 0.35f), [&](float x, float y) { return SdCircle(x, y, c, c, 26); });
-    FillShape(img, eng::Color(1, 1, 1, 1), [&](float x, float y) { return std::abs(SdCircle(x, y, c, c, 50)) - 5; });
+    FillShape(img, eng::Color(1, 1, 1, 1),
+              [&](float x, float y) { return std::abs(SdCircle(x, y, c, c, 50)) - 5; });
     FillShape(img, eng::Color(1, 1, 1, 1), [&](float x, float y) { return SdCircle(x, y, c, c, 12); });
     return img;
 }
@@ -221,18 +222,20 @@ void EnsureRenderAssets() {
     eng::Renderer& r = *rs->renderer();
 
     // Stones: a Go stone is a flat lens with a rounded rim; Janggi pieces are bevelled octagons.
-    rs->RegisterMesh(kGoStoneMesh, r.CreateMesh(eng::MakeCylinder(
-                                       {.radius = 0.4f, .height = 0.2f, .bevel = 0.075f, .dome = 0.03f, .segments = 48})));
+    rs->RegisterMesh(kGoStoneMesh,
+                     r.CreateMesh(eng::MakeCylinder(
+                         {.radius = 0.4f, .height = 0.2f, .bevel = 0.075f, .dome = 0.03f, .segments = 48})));
     const JanggiPiece bySize[3] = {JanggiPiece::Guard, JanggiPiece::Chariot, JanggiPiece::General};
     for (JanggiPiece p : bySize)
         rs->RegisterMesh(JanggiBodyMesh(p), r.CreateMesh(eng::MakeCylinder({.radius = JanggiPieceRadius(p),
-                                                                           .height = JanggiPieceHeight(p),
-                                                                           .bevel = 0.03f,
-                                                                           .segments = 8,
-                                                                           .bevelSegments = 3})));
+                                                                            .height = JanggiPieceHeight(p),
+                                                                            .bevel = 0.03f,
+                                                                            .segments = 8,
+                                                                            .bevelSegments = 3})));
     rs->RegisterMesh(kDecalMesh, r.CreateMesh(eng::MakePlane({.size = {1, 1}})));
     rs->RegisterMesh(kGoBoardTopMesh, r.CreateMesh(eng::MakePlane({.size = {kGoBoardSize, kGoBoardSize}})));
-    rs->RegisterMesh(kJanggiBoardTopMesh, r.CreateMesh(eng::MakePlane({.size = {kJanggiWidth, kJanggiDepth}})));
+    rs->RegisterMesh(kJanggiBoardTopMesh,
+                     r.CreateMesh(eng::MakePlane({.size = {kJanggiWidth, kJanggiDepth}})));
     // A flat ring lying on the board, for glows under stones.
     rs->RegisterMesh(kRingMesh, r.CreateMesh(eng::MakeLathe({{0.5f, 0, {0, 1}}, {0.34f, 0, {0, 1}}}, 48)));
     eng::MeshData head;
@@ -253,9 +256,9 @@ void EnsureRenderAssets() {
                          .lines = kGoLines,
                          .starRadius = 6.5f});
     const eng::TextureDesc clamp{.repeat = false};
-    rs->RegisterMaterial(kGoBoardMaterial, r.CreateMaterial({.texture = r.CreateTexture(go, clamp),
-                                                             .specular = 0.12f,
-                                                             .shininess = 18.0f}));
+    rs->RegisterMaterial(
+        kGoBoardMaterial,
+        r.CreateMaterial({.texture = r.CreateTexture(go, clamp), .specular = 0.12f, .shininess = 18.0f}));
     eng::Image janggi = eng::MakeWoodImage({.width = 1000,
                                             .height = 1100,
                                             .light = eng::HexColor("#E2C28C"),
@@ -266,9 +269,9 @@ void EnsureRenderAssets() {
                                                         (1 + kJanggiGridU) / 2, (1 + kJanggiGridV) / 2},
                                                .lineWidth = 2.6f,
                                                .color = eng::HexColor("#5A3A1E")}});
-    rs->RegisterMaterial(kJanggiBoardMaterial, r.CreateMaterial({.texture = r.CreateTexture(janggi, clamp),
-                                                                 .specular = 0.12f,
-                                                                 .shininess = 18.0f}));
+    rs->RegisterMaterial(
+        kJanggiBoardMaterial,
+        r.CreateMaterial({.texture = r.CreateTexture(janggi, clamp), .specular = 0.12f, .shininess = 18.0f}));
     eng::Image side = eng::MakeWoodImage({.width = 512,
                                           .height = 512,
                                           .light = eng::HexColor("#B98F55"),
@@ -290,10 +293,9 @@ void EnsureRenderAssets() {
         for (bool red : {false, true}) {
             const auto piece = static_cast<JanggiPiece>(k);
             const eng::TextureHandle face = r.CreateTexture(PieceFace(piece, red), clamp);
-            rs->RegisterMaterial(JanggiFaceMaterial(piece, red),
-                                 r.CreateMaterial({.texture = face,
-                                                   .blend = eng::BlendMode::Alpha,
-                                                   .specular = 0.15f}));
+            rs->RegisterMaterial(
+                JanggiFaceMaterial(piece, red),
+                r.CreateMaterial({.texture = face, .blend = eng::BlendMode::Alpha, .specular = 0.15f}));
         }
 }
 
@@ -314,7 +316,8 @@ void EnsureUiSprites() {
     eng::SpriteLibrary& s = ui->sprites();
     // Chips are sliced: 60-pixel corners drawn at two pixels per canvas unit.
     const eng::Vec4 border(60, 60, 60, 60);
-    s.Add(ChipOffSprite(), ChipImage(eng::Color(1.0f, 0.973f, 0.925f, 0.62f), eng::Color(0.9f, 0.835f, 0.72f, 0.9f), 3),
+    s.Add(ChipOffSprite(),
+          ChipImage(eng::Color(1.0f, 0.973f, 0.925f, 0.62f), eng::Color(0.9f, 0.835f, 0.72f, 0.9f), 3),
           border, 2);
     const eng::Color accent[2][2] = {{eng::HexColor("#E2703A"), eng::HexColor("#E2703A")},
                                      {JanggiBlue(), JanggiRed()}};

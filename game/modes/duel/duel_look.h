@@ -10,13 +10,13 @@
 namespace Pvp::Look {
 
 // ---- palette ----
-eng::Color BlackStone();    ///< #26262B
-eng::Color WhiteStone();    ///< #F2F0EA
-eng::Color JanggiRed();     ///< #C8372D
-eng::Color JanggiBlue();    ///< #1F6F8B
-eng::Color JanggiIvory();   ///< the pieces' wood
-eng::Color PanelText();     ///< #3A2E25
-eng::Color MutedText();     ///< #7A6A5C
+eng::Color BlackStone();   ///< #26262B
+eng::Color WhiteStone();   ///< #F2F0EA
+eng::Color JanggiRed();    ///< #C8372D
+eng::Color JanggiBlue();   ///< #1F6F8B
+eng::Color JanggiIvory();  ///< the pieces' wood
+eng::Color PanelText();    ///< #3A2E25
+eng::Color MutedText();    ///< #7A6A5C
 
 // ---- board measures (world units; the board's top at y = kBoardTop, its centre over the origin) ----
 inline constexpr float kBoardTop = 1.35f;

@@ -2,23 +2,23 @@
 
 #include <cmath>
 
+#include "engine/anim/animation_events.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/image.h"
-#include "game/camera/orbit_camera_rig.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
-#include "game/modes/duel/flick_aim.h"
-#include "engine/anim/animation_events.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_color.h"
 #include "engine/ui/ui_image.h"
+#include "game/camera/orbit_camera_rig.h"
 #include "game/core/al_controller.h"
 #include "game/modes/duel/duel_look.h"
+#include "game/modes/duel/flick_aim.h"
 #include "game/services/localization_text.h"
 #include "game/ui/slide_menu_builder.h"
 
@@ -159,8 +159,9 @@ void MakeChip(Hud& hud, int side, bool janggi, const char* nameKey) {
     const bool left = side == 0;
     const eng::Vec2 anchor{left ? 0.0f : 1.0f, 1.0f};
     eng::RectDesc rect = eng::Ui::AnchoredAt(anchor, {left ? kInset : -kInset, -kInset - 8}, kSize);
-    eng::UiImage* bg = eng::Ui::CreateImage(left ? "Panel_1P" : "Panel_2P", hud.canvas, rect, eng::Color(1, 1, 1, 1),
-                                            Look::ChipOffSprite(), eng::ImageType::Sliced);
+    eng::UiImage* bg =
+        eng::Ui::CreateImage(left ? "Panel_1P" : "Panel_2P", hud.canvas, rect, eng::Color(1, 1, 1, 1),
+                             Look::ChipOffSprite(), eng::ImageType::Sliced);
     auto* turn = bg->gameObject()->AddComponent<PvpUIMyTurn>();
     turn->sp_basic = Look::ChipOffSprite();
     turn->sp_enable = Look::ChipOnSprite(side, janggi);
@@ -168,14 +169,16 @@ void MakeChip(Hud& hud, int side, bool janggi, const char* nameKey) {
 
     eng::GameObject* chip = bg->gameObject();
     const float markerX = left ? 20.0f : -20.0f;
-    eng::UiImage* marker = eng::Ui::CreateImage("Marker", chip, eng::Ui::AnchoredAt({left ? 0.0f : 1.0f, 0.5f}, {markerX, 0}, {84, 84}),
-                                                eng::Color(1, 1, 1, 1), Look::MarkerSprite(side, janggi));
+    eng::UiImage* marker = eng::Ui::CreateImage(
+        "Marker", chip, eng::Ui::AnchoredAt({left ? 0.0f : 1.0f, 0.5f}, {markerX, 0}, {84, 84}),
+        eng::Color(1, 1, 1, 1), Look::MarkerSprite(side, janggi));
     marker->raycastTarget = false;
     marker->preserveAspect = true;
 
     const ChipStyle style = StyleOf(side, janggi);
     eng::Text* count = eng::Ui::CreateLabel(
-        "Count", chip, eng::Ui::AnchoredAt({left ? 0.0f : 1.0f, 0.5f}, {left ? 112.0f : -112.0f, 10}, {140, 80}),
+        "Count", chip,
+        eng::Ui::AnchoredAt({left ? 0.0f : 1.0f, 0.5f}, {left ? 112.0f : -112.0f, 10}, {140, 80}),
         {.text = "0",
          .fontSize = 62,
          .color = style.numeral,
@@ -190,7 +193,8 @@ void MakeChip(Hud& hud, int side, bool janggi, const char* nameKey) {
     hud.counters[side] = count;
 
     eng::Text* name = LocalizedLabel(
-        "Name", chip, eng::Ui::AnchoredAt({left ? 0.0f : 1.0f, 0.0f}, {left ? 112.0f : -112.0f, 14}, {150, 32}),
+        "Name", chip,
+        eng::Ui::AnchoredAt({left ? 0.0f : 1.0f, 0.0f}, {left ? 112.0f : -112.0f, 14}, {150, 32}),
         {.text = nameKey,
          .fontSize = 23,
          .color = Look::MutedText(),
@@ -212,17 +216,20 @@ Hud MakeHud(bool janggi, const char* side2Key) {
     MakeChip(hud, 1, janggi, side2Key);
 
     // The menu: a round secondary button between the chips, three bars as its picture.
-    eng::Button* menu = eng::Ui::CreateButton("btn_Menu", hud.canvas, eng::Ui::AnchoredAt({0.5f, 1}, {0, -44}, {92, 92}),
-                                              {.color = eng::Hex("#4A6B8A"), .pressedColor = eng::Hex("#3C5872"), .radius = 46});
+    eng::Button* menu = eng::Ui::CreateButton(
+        "btn_Menu", hud.canvas, eng::Ui::AnchoredAt({0.5f, 1}, {0, -44}, {92, 92}),
+        {.color = eng::Hex("#4A6B8A"), .pressedColor = eng::Hex("#3C5872"), .radius = 46});
     if (auto* label = menu->gameObject()->transform().Find("Label")) label->gameObject().SetActive(false);
     for (int i = 0; i < 3; ++i) {
-        eng::UiImage* bar = eng::Ui::CreateImage("Bar", menu->gameObject(), eng::Ui::Centered({40, 6}, {0, 13.0f - 13.0f * i}),
-                                                 eng::Hex("#FFFFFF"), eng::Sprites::Rounded(3), eng::ImageType::Sliced);
+        eng::UiImage* bar = eng::Ui::CreateImage(
+            "Bar", menu->gameObject(), eng::Ui::Centered({40, 6}, {0, 13.0f - 13.0f * i}),
+            eng::Hex("#FFFFFF"), eng::Sprites::Rounded(3), eng::ImageType::Sliced);
         bar->raycastTarget = false;
     }
     hud.menuButton = menu->gameObject();
 
-    hud.banner = Common::BuildSlideMenu(hud.canvas, {.size = {520, 104}, .topInset = 176, .holdSeconds = 1.1f});
+    hud.banner =
+        Common::BuildSlideMenu(hud.canvas, {.size = {520, 104}, .topInset = 176, .holdSeconds = 1.1f});
     if (eng::RectTransform* root = hud.banner->root.Get()) root->gameObject()->AddComponent<DuelBannerEnd>();
     return hud;
 }

@@ -8,9 +8,9 @@
 #include "engine/core/core.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_factory.h"
+#include "game/camera/multi_touch_camera.h"
 #include "game/core/computer_player.h"
 #include "game/core/player.h"
-#include "game/camera/multi_touch_camera.h"
 #include "game/modes/duel/pvp_game_manager.h"
 
 namespace Pvp {

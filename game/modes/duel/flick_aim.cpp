@@ -43,21 +43,26 @@ float FlickAim::ForceFraction(const AlController& c) {
     if (distance < AlController::MIN_DISTANCE) return -1;
     const float now = AlController::ShotStrength(distance, static_cast<float>(c.sw.ElapsedMilliseconds()));
     const float weakest = AlController::ShotStrength(AlController::MIN_DISTANCE, AlController::MAX_DRAGTIME);
-    const float strongest = AlController::ShotStrength(AlController::MAX_DISTANCE, AlController::MIN_DRAGTIME);
+    const float strongest =
+        AlController::ShotStrength(AlController::MAX_DISTANCE, AlController::MIN_DRAGTIME);
     return std::clamp((now - weakest) / (strongest - weakest), 0.0f, 1.0f);
 }
 
 eng::Color FlickAim::ArrowColor(float fraction) {
-    const eng::Color gold = eng::HexColor("#F2D16B"), orange = eng::HexColor("#E2703A"), red = eng::HexColor("#C8372D");
+    const eng::Color gold = eng::HexColor("#F2D16B"), orange = eng::HexColor("#E2703A"),
+                     red = eng::HexColor("#C8372D");
     const float f = std::clamp(fraction, 0.0f, 1.0f);
     return f < 0.5f ? Mix(gold, orange, f * 2) : Mix(orange, red, (f - 0.5f) * 2);
 }
 
 void FlickAim::Awake() {
     ring_ = eng::Handle<eng::GameObject>(Part("AimRing", transform(), Look::kRingMesh, Look::kGlowMaterial));
-    shaft_ = eng::Handle<eng::GameObject>(Part("AimShaft", transform(), Look::kDecalMesh, Look::kLineMaterial));
-    head_ = eng::Handle<eng::GameObject>(Part("AimHead", transform(), Look::kArrowHeadMesh, Look::kLineMaterial));
-    if (auto* mr = ring_->GetComponent<eng::MeshRenderer>()) mr->color = eng::Color(1.0f, 0.68f, 0.28f, 0.95f);
+    shaft_ =
+        eng::Handle<eng::GameObject>(Part("AimShaft", transform(), Look::kDecalMesh, Look::kLineMaterial));
+    head_ =
+        eng::Handle<eng::GameObject>(Part("AimHead", transform(), Look::kArrowHeadMesh, Look::kLineMaterial));
+    if (auto* mr = ring_->GetComponent<eng::MeshRenderer>())
+        mr->color = eng::Color(1.0f, 0.68f, 0.28f, 0.95f);
 }
 
 AlController* FlickAim::Holding() const {
@@ -123,7 +128,8 @@ void FlickAim::LateUpdate() {
     head_->transform().SetRotation(facing);
     head_->transform().localScale = eng::Vec3(width * 2.3f, 1, headLength);
     for (auto* g : {shaft_.Get(), head_.Get()}) {
-        if (auto* mr = g->GetComponent<eng::MeshRenderer>()) mr->color = eng::Color(color_.r, color_.g, color_.b, 0.92f);
+        if (auto* mr = g->GetComponent<eng::MeshRenderer>())
+            mr->color = eng::Color(color_.r, color_.g, color_.b, 0.92f);
         if (!g->activeSelf()) g->SetActive(true);
     }
 }

@@ -85,7 +85,8 @@ void PvpGameManager::OnCreatePlayer(PlayerMode mode) {
 
     Player* side1 = makeSide(autoMatch.on ? base_Computer.Get() : base_Player.Get());
     if (!side1) {
-        eng::Log::Error(autoMatch.on ? "PvpGameManager: base_Computer is not set" : "PvpGameManager: base_Player is not set");
+        eng::Log::Error(autoMatch.on ? "PvpGameManager: base_Computer is not set"
+                                     : "PvpGameManager: base_Player is not set");
         return;
     }
     obj_Player1 = eng::Handle<Player>(side1);
@@ -149,7 +150,9 @@ void PvpGameManager::SetIndicator(int side, bool on) {
 void PvpGameManager::ShowTurnBanner(int side) {
     Common::UISlideMenu* banner = banner_Turn.Get();
     if (!banner) return;
-    const char* key = side == 0 ? "플레이어1 차례" : pMode == PlayerMode::ePvsP ? "플레이어2 차례" : "컴퓨터 차례";
+    const char* key = side == 0                    ? "플레이어1 차례"
+                      : pMode == PlayerMode::ePvsP ? "플레이어2 차례"
+                                                   : "컴퓨터 차례";
     banner->Show(GetText(key));
 }
 
@@ -171,7 +174,8 @@ eng::Routine PvpGameManager::CoGameProcess() {
         UpdateUI();
         ++turns_;
         currentSide_ = 0;
-        eng::Log::Info("PvpGameManager: turn " + std::to_string(turns_) + ", side 1 at " + std::to_string(eng::Time::time()) + " s");
+        eng::Log::Info("PvpGameManager: turn " + std::to_string(turns_) + ", side 1 at " +
+                       std::to_string(eng::Time::time()) + " s");
         SetIndicator(0, true);
         ShowTurnBanner(0);
         if (Player* p1 = obj_Player1.Get()) p1->SetState(PlayerState::Play);
@@ -190,7 +194,8 @@ eng::Routine PvpGameManager::CoGameProcess() {
 
         ++turns_;
         currentSide_ = 1;
-        eng::Log::Info("PvpGameManager: turn " + std::to_string(turns_) + ", side 2 at " + std::to_string(eng::Time::time()) + " s");
+        eng::Log::Info("PvpGameManager: turn " + std::to_string(turns_) + ", side 2 at " +
+                       std::to_string(eng::Time::time()) + " s");
         SetIndicator(1, true);
         ShowTurnBanner(1);
         UpdateUI();
@@ -215,7 +220,8 @@ eng::Routine PvpGameManager::CoGameProcess() {
 void PvpGameManager::UpdateUI() {
     const Player* sides[2] = {obj_Player1.Get(), obj_Player2.Get()};
     for (int i = 0; i < 2 && i < static_cast<int>(text_Cnt.size()); ++i)
-        if (eng::Text* t = text_Cnt[i].Get()) t->text = std::to_string(sides[i] ? sides[i]->GetAliveAlCount() : 0);
+        if (eng::Text* t = text_Cnt[i].Get())
+            t->text = std::to_string(sides[i] ? sides[i]->GetAliveAlCount() : 0);
 }
 
 bool PvpGameManager::IsGameOver() const {
@@ -299,14 +305,15 @@ void PvpGameManager::ShowMenu() {
         return;
     }
     eng::Handle<PvpGameManager> self(this);
-    popups->ShowPopup(PopupInfo::Builder()
-                          .SetTitle(GetText("메뉴"))
-                          .SetContent(GetText("메뉴를 선택해주세요"))
-                          .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
-                          .SetListener([self](PopupButtonType t) {
-                              if (PvpGameManager* m = self.Get()) m->OnClickedMenu(t);
-                          })
-                          .Build());
+    popups->ShowPopup(
+        PopupInfo::Builder()
+            .SetTitle(GetText("메뉴"))
+            .SetContent(GetText("메뉴를 선택해주세요"))
+            .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
+            .SetListener([self](PopupButtonType t) {
+                if (PvpGameManager* m = self.Get()) m->OnClickedMenu(t);
+            })
+            .Build());
 }
 
 void PvpGameManager::Update() {
@@ -315,18 +322,30 @@ void PvpGameManager::Update() {
 
 void PvpGameManager::OnClickedMenu(PopupButtonType menu) {
     switch (menu) {
-        case PopupButtonType::RePlay: LoadScene(SceneType::AlPvp_Baduk_Game); break;
-        case PopupButtonType::GoHome: LoadScene(SceneType::AlPvP_Robby); break;
-        case PopupButtonType::FinishGame: Container::App::Quit(); break;
-        default: break;
+        case PopupButtonType::RePlay:
+            LoadScene(SceneType::AlPvp_Baduk_Game);
+            break;
+        case PopupButtonType::GoHome:
+            LoadScene(SceneType::AlPvP_Robby);
+            break;
+        case PopupButtonType::FinishGame:
+            Container::App::Quit();
+            break;
+        default:
+            break;
     }
 }
 
 void PvpGameManager::OnClickedGameOverPopup(PopupButtonType type) {
     switch (type) {
-        case PopupButtonType::GoHome: LoadScene(SceneType::AlPvP_Robby); break;
-        case PopupButtonType::RePlay: LoadScene(SceneType::AlPvp_Baduk_Game); break;
-        default: break;
+        case PopupButtonType::GoHome:
+            LoadScene(SceneType::AlPvP_Robby);
+            break;
+        case PopupButtonType::RePlay:
+            LoadScene(SceneType::AlPvp_Baduk_Game);
+            break;
+        default:
+            break;
     }
 }
 
@@ -337,7 +356,11 @@ void PvpGameManager::RegisterDump() {
     engine->AddDumpSection("duel", [self] {
         eng::Json d;
         const DuelResult& r = LastDuelResult();
-        d["result"] = {{"shown", r.shown}, {"title", r.title}, {"content", r.content}, {"scene", r.scene}, {"time", r.time}};
+        d["result"] = {{"shown", r.shown},
+                       {"title", r.title},
+                       {"content", r.content},
+                       {"scene", r.scene},
+                       {"time", r.time}};
         if (PvpGameManager* m = self.Get()) {
             static const char* phases[] = {"Intro", "Match", "Over"};
             d["phase"] = phases[static_cast<int>(m->phase())];

@@ -9,12 +9,12 @@
 
 #include "engine/core/core.h"
 #include "engine/ui/text.h"
+#include "game/camera/multi_touch_camera.h"
 #include "game/core/computer_player.h"
 #include "game/core/enum_manager.h"
 #include "game/core/player.h"
-#include "game/camera/multi_touch_camera.h"
-#include "game/ui/popup_types.h"
 #include "game/shell/scene_type.h"
+#include "game/ui/popup_types.h"
 #include "game/ui/slide_menu.h"
 
 namespace Pvp {

@@ -53,8 +53,9 @@ void PvpGameManager_Baduk::OnCreateAl() {
         if (side2Placed) {
             pos = GameState::GetPos(j, false).value_or(eng::Vec3(0));
         } else {
-            if (twoPeople) eng::Log::Warning("PvpGameManager_Baduk: no placed position for side 2's stone " +
-                                             std::to_string(j));
+            if (twoPeople)
+                eng::Log::Warning("PvpGameManager_Baduk: no placed position for side 2's stone " +
+                                  std::to_string(j));
             pos = GetRandomPosition(list2);
         }
         if (Al* a = CloneStone(*side2, pos, 1, twoPeople ? kLayerSide2 : kLayerComputer,

@@ -46,7 +46,8 @@ class PvpGameManager_Baduk : public DerivedComponentT<PvpGameManager_Baduk, PvpG
   private:
     /// GetRandomPosition's draws, on the computer's half (zSign 1) or mirrored onto side 1's (-1).
     eng::Vec3 DrawFreePosition(const std::vector<Al*>& list_AnotherAl, float zSign);
-    Al* CloneStone(Player& side, const eng::Vec3& position, int materialIndex, int layer, const std::string& name);
+    Al* CloneStone(Player& side, const eng::Vec3& position, int materialIndex, int layer,
+                   const std::string& name);
 };
 
 }  // namespace Pvp

@@ -42,18 +42,30 @@ void PvpGameManager_Janggi::OnCreateAl() {
 
 void PvpGameManager_Janggi::OnClickedMenu(PopupButtonType menu) {
     switch (menu) {
-        case PopupButtonType::RePlay: LoadScene(SceneType::AlPvp_Janggi_Game); break;
-        case PopupButtonType::GoHome: LoadScene(SceneType::AlPvP_Robby); break;
-        case PopupButtonType::FinishGame: Container::App::Quit(); break;
-        default: break;
+        case PopupButtonType::RePlay:
+            LoadScene(SceneType::AlPvp_Janggi_Game);
+            break;
+        case PopupButtonType::GoHome:
+            LoadScene(SceneType::AlPvP_Robby);
+            break;
+        case PopupButtonType::FinishGame:
+            Container::App::Quit();
+            break;
+        default:
+            break;
     }
 }
 
 void PvpGameManager_Janggi::OnClickedGameOverPopup(PopupButtonType type) {
     switch (type) {
-        case PopupButtonType::GoHome: LoadScene(SceneType::AlPvP_Robby); break;
-        case PopupButtonType::RePlay: LoadScene(SceneType::AlPvp_Janggi_Game); break;
-        default: break;
+        case PopupButtonType::GoHome:
+            LoadScene(SceneType::AlPvP_Robby);
+            break;
+        case PopupButtonType::RePlay:
+            LoadScene(SceneType::AlPvp_Janggi_Game);
+            break;
+        default:
+            break;
     }
 }
 

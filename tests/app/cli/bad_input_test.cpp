@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 #include <vector>
+
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -251,7 +252,8 @@ TEST(BadInput, EachCaseSaysWhatIsWrongAndTheGameGoesOnWhereItCan) {
          {"it is a folder"}},
         {"screenshot in a headless run",
          [](const fs::path& dir) {
-             return Prepared{Play(dir, kLobby, dir / "data", {"--screenshot", (dir / "s.png").string() + "@1"}), {}, {}};
+             return Prepared{
+                 Play(dir, kLobby, dir / "data", {"--screenshot", (dir / "s.png").string() + "@1"}), {}, {}};
          },
          2,
          {"--screenshot needs a window"}},

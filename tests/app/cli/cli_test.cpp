@@ -59,9 +59,9 @@ TEST(Cli, BadFlagsAreRefusedWithAMessage) {
 }
 
 TEST(Cli, GoodFlagsParse) {
-    auto r = ParseArgs({"--headless", "--fixed-dt", "0.02", "--seed=7", "--network", "off", "--lang", "Korean",
-                        "--scene", "AlPvP_Robby", "--run-seconds", "5", "--dump", "d.json", "--screenshot",
-                        "a@b.png@1.5", "--window", "1280x720"});
+    auto r = ParseArgs({"--headless", "--fixed-dt", "0.02", "--seed=7", "--network", "off", "--lang",
+                        "Korean", "--scene", "AlPvP_Robby", "--run-seconds", "5", "--dump", "d.json",
+                        "--screenshot", "a@b.png@1.5", "--window", "1280x720"});
     ASSERT_TRUE(r.error.empty()) << r.error;
     auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -83,7 +83,8 @@ TEST(Cli, BinaryExitsTwoOnABadFlagAndWritesADumpWhenAsked) {
     EXPECT_EQ(RunBinary("--help", t.path / "err"), 0);
 
     auto dump = t.path / "out.json";
-    ASSERT_EQ(RunBinary("--headless --run-seconds 2 --data-dir " + (t.path / "data").string() + " --dump " + dump.string(),
+    ASSERT_EQ(RunBinary("--headless --run-seconds 2 --data-dir " + (t.path / "data").string() + " --dump " +
+                            dump.string(),
                         t.path / "err"),
               0)
         << Slurp(t.path / "err");

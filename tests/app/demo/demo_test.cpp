@@ -32,7 +32,8 @@ TEST(DemoScene, ScriptedDragFlicksTheStoneUnderThePointer) {
     engine.RunSeconds(0.5f);  // let the stones settle
     eng::GameObject* stone = nullptr;
     for (auto* g : engine.SceneObjects())
-        if (g->name == "BlackStone" && (!stone || g->transform().position().x > stone->transform().position().x))
+        if (g->name == "BlackStone" &&
+            (!stone || g->transform().position().x > stone->transform().position().x))
             stone = g;
     ASSERT_NE(stone, nullptr);
     const eng::Vec3 before = stone->transform().position();
@@ -53,7 +54,8 @@ TEST(DemoScene, ScriptedDragFlicksTheStoneUnderThePointer) {
     // Nothing else was flicked directly: the stone farthest away did not move.
     eng::GameObject* far = nullptr;
     for (auto* g : engine.SceneObjects())
-        if (g->name == "WhiteStone" && (!far || g->transform().position().z > far->transform().position().z)) far = g;
+        if (g->name == "WhiteStone" && (!far || g->transform().position().z > far->transform().position().z))
+            far = g;
     ASSERT_NE(far, nullptr);
 }
 
@@ -63,15 +65,17 @@ TEST(DemoScene, RendersTheTableWithRealPixels) {
     Tmp t;
     auto png = t.path / "demo.png";
     std::string cmd = "SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=2 " + std::string(STONEFLICK_BINARY) +
-                      " --scene Demo --fixed-dt 0.02 --run-seconds 1.2 --data-dir " + (t.path / "data").string() +
-                      " --screenshot " + png.string() + "@1 >" + (t.path / "log").string() + " 2>&1";
+                      " --scene Demo --fixed-dt 0.02 --run-seconds 1.2 --data-dir " +
+                      (t.path / "data").string() + " --screenshot " + png.string() + "@1 >" +
+                      (t.path / "log").string() + " 2>&1";
     int rc = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
     auto img = eng::LoadImageFile(png.string());
     ASSERT_TRUE(img);
     ASSERT_EQ(img->width, 720);
     ASSERT_EQ(img->height, 1280);
-    if (const char* dir = std::getenv("STONEFLICK_SHOT_DIR")) fs::copy_file(png, fs::path(dir) / "demo.png", fs::copy_options::overwrite_existing);
+    if (const char* dir = std::getenv("STONEFLICK_SHOT_DIR"))
+        fs::copy_file(png, fs::path(dir) / "demo.png", fs::copy_options::overwrite_existing);
     auto px = [&](int x, int y) { return img->At(x, y); };
     auto lum = [](glm::u8vec4 c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
     // Board wood between the two armies (screen centre, averaged over the printed grid lines): warm.

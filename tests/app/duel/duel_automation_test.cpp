@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 #include <string>
+
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -21,10 +22,11 @@ using Tmp = sftest::TempDir;
 /// One run of the documented command (its settings kept in a folder of its own); returns the dump.
 nlohmann::json RunDuel(const fs::path& dir, const std::string& name) {
     const fs::path dump = dir / (name + ".json");
-    const std::string cmd = std::string(STONEFLICK_BINARY) + " --headless --seed 7 --scene AlPvP_Robby --input " +
-                            STONEFLICK_SOURCE_DIR "/tests/app/duel/duel_vs_computer.jsonl --run-seconds 600 --dump " +
-                            dump.string() + " --data-dir " + (dir / name).string() + " >/dev/null 2>" +
-                            (dir / (name + ".err")).string();
+    const std::string cmd =
+        std::string(STONEFLICK_BINARY) + " --headless --seed 7 --scene AlPvP_Robby --input " +
+        STONEFLICK_SOURCE_DIR "/tests/app/duel/duel_vs_computer.jsonl --run-seconds 600 --dump " +
+        dump.string() + " --data-dir " + (dir / name).string() + " >/dev/null 2>" +
+        (dir / (name + ".err")).string();
     const int rc = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
     std::ifstream in(dump);
@@ -36,7 +38,8 @@ std::map<std::string, std::vector<float>> Stones(const nlohmann::json& dump) {
     std::map<std::string, std::vector<float>> out;
     for (const auto& o : dump["objects"]) {
         const std::string n = o["name"];
-        if (n.rfind("1PAl_", 0) == 0 || n.rfind("2PAl_player", 0) == 0) out[n] = o["position"].get<std::vector<float>>();
+        if (n.rfind("1PAl_", 0) == 0 || n.rfind("2PAl_player", 0) == 0)
+            out[n] = o["position"].get<std::vector<float>>();
     }
     return out;
 }
@@ -119,7 +122,8 @@ TEST(DuelAutomation, TheReferenceDuelEndsInTheKnownStateInEveryProcess) {
     const uint64_t ha = StateHash(a), hb = StateHash(b);
     EXPECT_EQ(ha, hb) << "two processes with the same seed and input ended differently";
     EXPECT_EQ(ha, kKnownHash) << "the reference duel now ends differently (turns " << a["duel"]["turns"]
-                              << ", winner " << a["duel"]["result"]["content"] << "); if that change is intended, "
+                              << ", winner " << a["duel"]["result"]["content"]
+                              << "); if that change is intended, "
                               << "set kKnownHash to " << ha;
 }
 
@@ -130,8 +134,8 @@ struct AutoRun {
 };
 AutoRun RunAutoMatch(const fs::path& dir, const std::string& args) {
     const fs::path out = dir / "out.txt", err = dir / "err.txt";
-    const std::string cmd = std::string(STONEFLICK_BINARY) + " --headless --data-dir " + (dir / "data").string() +
-                            " " + args + " >" + out.string() + " 2>" + err.string();
+    const std::string cmd = std::string(STONEFLICK_BINARY) + " --headless --data-dir " +
+                            (dir / "data").string() + " " + args + " >" + out.string() + " 2>" + err.string();
     const int rc = std::system(cmd.c_str());
     AutoRun r;
     r.rc = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -149,15 +153,17 @@ TEST(DuelAutomation, ComputerAgainstComputerPrintsTheWinnerAndTheTurns) {
     Tmp tmp;
     for (const char* scene : {"AlPvp_Janggi_Game", "AlPvp_Baduk_Game"}) {
         SCOPED_TRACE(scene);
-        const AutoRun r = RunAutoMatch(tmp.path, std::string("--seed 3 --scene ") + scene + " --auto-match 3:5");
+        const AutoRun r =
+            RunAutoMatch(tmp.path, std::string("--seed 3 --scene ") + scene + " --auto-match 3:5");
         EXPECT_EQ(r.rc, 0) << r.err;
         char sceneName[64] = {};
         int winner = 0, level = 0, turns = 0, left1 = -1, left2 = -1, l1 = 0, l2 = 0;
         float seconds = 0;
-        const int got = std::sscanf(r.out.c_str(),
-                                    "auto-match: %63s winner side %d (level %d) after %d turns, %f s of game time, "
-                                    "stones left %d:%d (levels %d:%d)",
-                                    sceneName, &winner, &level, &turns, &seconds, &left1, &left2, &l1, &l2);
+        const int got =
+            std::sscanf(r.out.c_str(),
+                        "auto-match: %63s winner side %d (level %d) after %d turns, %f s of game time, "
+                        "stones left %d:%d (levels %d:%d)",
+                        sceneName, &winner, &level, &turns, &seconds, &left1, &left2, &l1, &l2);
         ASSERT_EQ(got, 9) << r.out;
         EXPECT_STREQ(sceneName, scene);
         EXPECT_EQ(l1, 3);
@@ -174,9 +180,10 @@ TEST(DuelAutomation, ComputerAgainstComputerPrintsTheWinnerAndTheTurns) {
     EXPECT_EQ(cut.rc, 3);
     EXPECT_NE(cut.out.find("auto-match: AlPvp_Janggi_Game no result after"), std::string::npos) << cut.out;
     // Bad levels or a scene that is not a duel are refused before anything starts.
-    for (const char* bad : {"--scene AlPvp_Janggi_Game --auto-match 0:3", "--scene AlPvp_Janggi_Game --auto-match 3",
-                            "--scene AlPvp_Janggi_Game --auto-match 3:11", "--scene AlPvp_Janggi_Game --auto-match a:b",
-                            "--auto-match 3:5", "--scene AlPvP_Robby --auto-match 3:5"}) {
+    for (const char* bad :
+         {"--scene AlPvp_Janggi_Game --auto-match 0:3", "--scene AlPvp_Janggi_Game --auto-match 3",
+          "--scene AlPvp_Janggi_Game --auto-match 3:11", "--scene AlPvp_Janggi_Game --auto-match a:b",
+          "--auto-match 3:5", "--scene AlPvP_Robby --auto-match 3:5"}) {
         SCOPED_TRACE(bad);
         const AutoRun r = RunAutoMatch(tmp.path, bad);
         EXPECT_EQ(r.rc, 2);

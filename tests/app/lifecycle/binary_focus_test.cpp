@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+
 #include "support/temp_dir.h"
 
 namespace {
@@ -32,9 +33,10 @@ struct Outcome {
 
 /// One headless run (settings in a folder of its own), with `script` as its input when not empty. A run
 /// that hangs is cut off after a generous while and fails on its exit status.
-Outcome Stoneflick(const fs::path& dir, const std::string& name, const std::string& args, const std::string& script) {
-    std::string cmd = "timeout 300 " + std::string(STONEFLICK_BINARY) + " --headless " + args + " --data-dir " +
-                      (dir / name).string() + " --dump " + (dir / (name + ".json")).string();
+Outcome Stoneflick(const fs::path& dir, const std::string& name, const std::string& args,
+                   const std::string& script) {
+    std::string cmd = "timeout 300 " + std::string(STONEFLICK_BINARY) + " --headless " + args +
+                      " --data-dir " + (dir / name).string() + " --dump " + (dir / (name + ".json")).string();
     if (!script.empty()) {
         std::ofstream(dir / (name + ".jsonl")) << script;
         cmd += " --input " + (dir / (name + ".jsonl")).string();
@@ -82,7 +84,8 @@ TEST(BinaryFocus, AComputerMatchSentToTheBackgroundEndsAsItWouldHaveWithoutIt) {
     const std::string match = "--seed 7 --scene AlPvp_Janggi_Game --auto-match 3:5";
     const Outcome stayed = Stoneflick(tmp.path, "stayed", match, "");
     // Away from 10 s to 40 s on the clock that runs on while the game is paused.
-    const Outcome left = Stoneflick(tmp.path, "left", match, "{\"t\":10,\"focus\":false}\n{\"t\":40,\"focus\":true}\n");
+    const Outcome left =
+        Stoneflick(tmp.path, "left", match, "{\"t\":10,\"focus\":false}\n{\"t\":40,\"focus\":true}\n");
     ASSERT_EQ(stayed.rc, 0) << stayed.err;
     ASSERT_EQ(left.rc, 0) << left.err;
 
@@ -111,9 +114,11 @@ TEST(BinaryFocus, AComputerMatchSentToTheBackgroundEndsAsItWouldHaveWithoutIt) {
 TEST(BinaryFocus, AScriptThatLeavesTheGameInTheBackgroundEndsTheRun) {
     // Nothing could bring it back and game time would never reach --run-seconds.
     Tmp tmp;
-    const Outcome r = Stoneflick(tmp.path, "away", "--seed 7 --scene AlSandbox --run-seconds 5", "{\"t\":1,\"focus\":false}\n");
+    const Outcome r = Stoneflick(tmp.path, "away", "--seed 7 --scene AlSandbox --run-seconds 5",
+                                 "{\"t\":1,\"focus\":false}\n");
     EXPECT_EQ(r.rc, 0) << r.err;
-    EXPECT_NE(r.err.find("the input script ended with the game in the background"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the input script ended with the game in the background"), std::string::npos)
+        << r.err;
     ASSERT_FALSE(r.dump.is_discarded());
     // The frame that took the line at 1 s still ran; the run stopped before the next.
     EXPECT_NEAR(r.dump["time"].get<double>(), 61.0 / 60.0, 1e-5);
@@ -122,7 +127,8 @@ TEST(BinaryFocus, AScriptThatLeavesTheGameInTheBackgroundEndsTheRun) {
 
 TEST(BinaryFocus, ABadFocusLineStopsTheRunNamingItsLine) {
     Tmp tmp;
-    const Outcome r = Stoneflick(tmp.path, "bad", "--run-seconds 1", "{\"t\":1,\"focus\":false}\n{\"t\":2,\"focus\":\"yes\"}\n");
+    const Outcome r = Stoneflick(tmp.path, "bad", "--run-seconds 1",
+                                 "{\"t\":1,\"focus\":false}\n{\"t\":2,\"focus\":\"yes\"}\n");
     EXPECT_EQ(r.rc, 2);
     EXPECT_NE(r.err.find("input script line 2: 'focus' must be true or false"), std::string::npos) << r.err;
 }

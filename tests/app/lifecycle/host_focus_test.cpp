@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/game_host.h"
-#include "game/game.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/core.h"
@@ -27,6 +26,7 @@
 #include "game/core/game_state.h"
 #include "game/core/player.h"
 #include "game/core/player_info.h"
+#include "game/game.h"
 #include "game/modes/duel/pvp_game_manager.h"
 #include "game/scenes/al_sandbox.h"
 #include "game/services/localization_platform.h"
@@ -47,7 +47,8 @@ class HostFocus : public ::testing::Test {
     void SetUp() override {
         muted_ = eng::Log::SetMuted(true);
         std::random_device rd;
-        dir_ = fs::temp_directory_path() / ("sf-lifecycle-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        dir_ =
+            fs::temp_directory_path() / ("sf-lifecycle-" + std::to_string(rd()) + "-" + std::to_string(rd()));
         fs::create_directories(dir_);
     }
     void TearDown() override {
@@ -128,9 +129,9 @@ std::string Snapshot(const std::vector<Player*>& sides, const eng::Clock& clock)
 }
 
 struct Shot {
-    std::string atPause;   // the snapshot when focus went (or would have gone)
-    std::string atRest;    // once every stone on the board came to rest
-    bool flew = false;     // the stone was moving when the focus went
+    std::string atPause;  // the snapshot when focus went (or would have gone)
+    std::string atRest;   // once every stone on the board came to rest
+    bool flew = false;    // the stone was moving when the focus went
     bool rested = false;
 };
 
@@ -197,7 +198,8 @@ Shot FlickAndLeave(GameHost& host, int awayFrames) {
     auto allRest = [&] {
         for (Player* side : sides)
             for (const auto& h : side->GetPlayerInfo()->ListOfMyAl())
-                if (const Al* al = h.Get(); al && !al->IsDie() && !al->obj_rigidbody->IsSleeping()) return false;
+                if (const Al* al = h.Get(); al && !al->IsDie() && !al->obj_rigidbody->IsSleeping())
+                    return false;
         return true;
     };
     shot.rested = engine.RunUntil(allRest, 20, kDt);
@@ -222,7 +224,7 @@ TEST_F(HostFocus, AStoneInFlightFreezesInTheBackgroundAndLandsWhereItWouldHaveLa
 TEST_F(HostFocus, TheReturnRestoresTheTimeScaleTheGameHad) {
     struct Case {
         const char* name;
-        float gameScale;       // what the game had set when focus went
+        float gameScale;          // what the game had set when focus went
         std::vector<bool> calls;  // SetFocused calls in order
         bool paused;
         float scaleAfter;

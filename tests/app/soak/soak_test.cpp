@@ -48,9 +48,12 @@ class Soak : public ::testing::Test {
     void SetUp() override {
         game::ResetProcessState();
         muted_ = eng::Log::SetMuted(true);
-        host = std::make_unique<stoneflick::GameHost>(stoneflick::HostDesc{
-            .seed = 2026, .dataDir = dir.str(), .resourceDir = STONEFLICK_SOURCE_DIR "/resources",
-            .lang = "English", .network = true});
+        host = std::make_unique<stoneflick::GameHost>(
+            stoneflick::HostDesc{.seed = 2026,
+                                 .dataDir = dir.str(),
+                                 .resourceDir = STONEFLICK_SOURCE_DIR "/resources",
+                                 .lang = "English",
+                                 .network = true});
         Pvp::AutoMatchConfig& am = Pvp::AutoMatch();
         am.on = true;
         am.onFinished = [this](const Pvp::AutoMatchResult& r) {
@@ -81,7 +84,8 @@ class Soak : public ::testing::Test {
         return ok;
     }
     Snapshot Take() {
-        return {engine().liveObjectCount(), engine().liveRoutineCount(), engine().handleSlotCount(), sftest::ResidentMiB()};
+        return {engine().liveObjectCount(), engine().liveRoutineCount(), engine().handleSlotCount(),
+                sftest::ResidentMiB()};
     }
 
     sftest::TempDir dir;
@@ -100,7 +104,9 @@ TEST_F(Soak, DuelsAndSceneChangesThroughTheLobbyLeaveNothingBehind) {
     const long long errors0 = eng::Log::Written(eng::LogLevel::Error);
 
     host->Start("Intro");
-    ASSERT_TRUE(RunUntil([] { return Loaded(kLobby) && SceneLoader::Instance() && !SceneLoader::Instance()->IsLoading(); }, 60))
+    ASSERT_TRUE(RunUntil(
+        [] { return Loaded(kLobby) && SceneLoader::Instance() && !SceneLoader::Instance()->IsLoading(); },
+        60))
         << "the boot never reached the lobby";
     engine().RunSeconds(1, kDt);
 
@@ -136,7 +142,8 @@ TEST_F(Soak, DuelsAndSceneChangesThroughTheLobbyLeaveNothingBehind) {
         finished = false;
         const char* scene = janggi ? "AlPvp_Janggi_Game" : "AlPvp_Baduk_Game";
         ASSERT_TRUE(Change(scene)) << "duel " << i;
-        ASSERT_TRUE(RunUntil([&] { return finished; }, 3600)) << "duel " << i << " on " << scene << " never ended";
+        ASSERT_TRUE(RunUntil([&] { return finished; }, 3600))
+            << "duel " << i << " on " << scene << " never ended";
         ++wins[last.winner];
         turns += last.turns;
         simSeconds += last.gameSeconds;
@@ -161,13 +168,15 @@ TEST_F(Soak, DuelsAndSceneChangesThroughTheLobbyLeaveNothingBehind) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     const long long errors = eng::Log::Written(eng::LogLevel::Error) - errors0;
 
-    std::printf("soak: %d duels (side 1 won %d, side 2 won %d, drawn %d; %lld turns, %.0f s of play), %d scene "
-                "changes, %.0f s of wall time\n",
-                duels, wins[1], wins[2], wins[0], turns, simSeconds, changes, wall);
-    std::printf("soak: after warm-up %d objects, %d routines, %zu handle slots, %.1f MiB resident\n", warm.objects,
-                warm.routines, warm.slots, warm.rss);
-    std::printf("soak: at the end   %d objects, %d routines, %zu handle slots, %.1f MiB resident (%+.2f MiB)\n",
-                end.objects, end.routines, end.slots, end.rss, end.rss - warm.rss);
+    std::printf(
+        "soak: %d duels (side 1 won %d, side 2 won %d, drawn %d; %lld turns, %.0f s of play), %d scene "
+        "changes, %.0f s of wall time\n",
+        duels, wins[1], wins[2], wins[0], turns, simSeconds, changes, wall);
+    std::printf("soak: after warm-up %d objects, %d routines, %zu handle slots, %.1f MiB resident\n",
+                warm.objects, warm.routines, warm.slots, warm.rss);
+    std::printf(
+        "soak: at the end   %d objects, %d routines, %zu handle slots, %.1f MiB resident (%+.2f MiB)\n",
+        end.objects, end.routines, end.slots, end.rss, end.rss - warm.rss);
     std::printf("soak: error lines %lld\n", errors);
     RecordProperty("rssGrowthMiB", std::to_string(end.rss - warm.rss));
 

@@ -21,7 +21,7 @@ constexpr float kDt = 0.1f;
 // Takes every event by name, with the clip time it arrived at.
 class EventRecorder : public ComponentT<EventRecorder>, public AnimationEventReceiver {
     SF_COMPONENT(EventRecorder)
-public:
+  public:
     struct Hit {
         std::string name;
         float clipTime;
@@ -35,13 +35,13 @@ public:
 // Takes events through a registered method instead.
 class Popup : public ComponentT<Popup> {
     SF_COMPONENT(Popup)
-public:
+  public:
     int shown = 0;
     void OnShown() { ++shown; }
 };
 
 class AnimatorTest : public ::testing::Test {
-protected:
+  protected:
     AnimatorTest() {
         dir_ = std::filesystem::temp_directory_path() / ("sf-anim-" + std::to_string(std::random_device{}()));
         engine_ = std::make_unique<Engine>(EngineDesc{.seed = 1, .dataDir = dir_.string()});
@@ -167,7 +167,7 @@ TEST_F(AnimatorTest, AnEventThatStartsAnotherClipStopsTheOldOne) {
     a->clips[0].Event(0.5f, "Switch").Event(0.5f, "Late");
     struct Switcher : ComponentT<Switcher>, AnimationEventReceiver {
         SF_COMPONENT(Switcher)
-    public:
+      public:
         void OnAnimationEvent(const std::string& n) override {
             if (n == "Switch") gameObject()->GetComponent<Animator>()->Play("Other");
         }
@@ -206,10 +206,16 @@ TEST_F(AnimatorTest, TriggersPickClipsForAPopup) {
     a->unscaledTime = true;
     AnimationClip in;
     in.name = "PopupIn";
-    in.Key("scale", 0, 0.6f, Ease::OutBack).Key("scale", 0.3f, 1.0f).Key("opacity", 0, 0.0f).Key("opacity", 0.15f, 1.0f);
+    in.Key("scale", 0, 0.6f, Ease::OutBack)
+        .Key("scale", 0.3f, 1.0f)
+        .Key("opacity", 0, 0.0f)
+        .Key("opacity", 0.15f, 1.0f);
     AnimationClip out;
     out.name = "PopupOut";
-    out.Key("opacity", 0, 1.0f).Key("opacity", 0.2f, 0.0f).Key("position", 0, Vec4(0)).Key("position", 0.2f, Vec4(0, -100, 0, 0));
+    out.Key("opacity", 0, 1.0f)
+        .Key("opacity", 0.2f, 0.0f)
+        .Key("position", 0, Vec4(0))
+        .Key("position", 0.2f, Vec4(0, -100, 0, 0));
     a->AddClip(in);
     a->AddClip(out);
     a->AddTrigger("Show", "PopupIn");
@@ -256,7 +262,10 @@ TEST_F(AnimatorTest, ColourAndOpacityDriveAGraphicWithoutAGroup) {
     auto* a = img->gameObject()->AddComponent<Animator>();
     AnimationClip c;
     c.name = "Blink";
-    c.Key("color", 0, Vec4(1, 0, 0, 1)).Key("color", 1, Vec4(0, 0, 1, 1)).Key("opacity", 0, 1.0f).Key("opacity", 1, 0.5f);
+    c.Key("color", 0, Vec4(1, 0, 0, 1))
+        .Key("color", 1, Vec4(0, 0, 1, 1))
+        .Key("opacity", 0, 1.0f)
+        .Key("opacity", 1, 0.5f);
     a->AddClip(c);
     a->Play("Blink");
     Frames(5);

@@ -8,13 +8,13 @@ namespace {
 int g_awakes = 0;
 class Linker : public ComponentT<Linker> {
     SF_COMPONENT(Linker)
-public:
+  public:
     float power = 1;
     std::vector<int> list;
-    Handle<GameObject> inner;   // points into the cloned tree
-    Handle<GameObject> outer;   // points outside it
+    Handle<GameObject> inner;  // points into the cloned tree
+    Handle<GameObject> outer;  // points outside it
     Handle<Linker> innerComp;
-    int runtimeOnly = 0;        // not in the field list: a clone starts with the default
+    int runtimeOnly = 0;  // not in the field list: a clone starts with the default
     bool sawFieldsInAwake = false;
     template <class V>
     void Fields(V& v) {

@@ -9,7 +9,7 @@ std::vector<std::string>* g_calls = nullptr;
 
 class Probe : public ComponentT<Probe> {
     SF_COMPONENT(Probe)
-public:
+  public:
     std::string tagName = "p";
     void Awake() override { Rec("Awake"); }
     void OnEnable() override { Rec("OnEnable"); }
@@ -131,7 +131,7 @@ TEST_F(LifecycleTest, StaleHandleNeverReachesAReusedSlot) {
 TEST_F(LifecycleTest, DestroyingDuringUpdateIsSafe) {
     struct Killer : ComponentT<Killer> {
         SF_COMPONENT(Killer)
-    public:
+      public:
         Handle<GameObject> victim;
         void Update() override {
             if (auto* v = victim.Get()) Destroy(v);

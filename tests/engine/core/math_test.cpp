@@ -1,8 +1,9 @@
+#include "engine/core/math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/core/math.h"
 #include "engine/core/random.h"
 
 using namespace eng;
@@ -46,7 +47,8 @@ TEST(Math, EulerRoundTripsAndConventions) {
             EXPECT_GE(back[i], 0);
             EXPECT_LT(back[i], 360);
         }
-        EXPECT_LT(Rotation::Angle(Rotation::Euler(back), Rotation::Euler(e)), 1e-2f) << e.x << "," << e.y << "," << e.z;
+        EXPECT_LT(Rotation::Angle(Rotation::Euler(back), Rotation::Euler(e)), 1e-2f)
+            << e.x << "," << e.y << "," << e.z;
         EXPECT_NEAR(back.x, e.x, 1e-2);
         EXPECT_NEAR(back.y, e.y, 1e-2);
     }

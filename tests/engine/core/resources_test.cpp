@@ -26,7 +26,8 @@ struct ResourcesTest : ::testing::Test {
 }  // namespace
 
 TEST_F(ResourcesTest, RecordKeepsDefaultsForAbsentKeysAndIgnoresExtraOnes) {
-    Put("Stage/stage1.json", R"({"mapNumber": 2, "coords": [{"x": 1.5, "z": -2}], "unknown": [1,2], "offset": [1,2,3]})");
+    Put("Stage/stage1.json",
+        R"({"mapNumber": 2, "coords": [{"x": 1.5, "z": -2}], "unknown": [1,2], "offset": [1,2,3]})");
     auto r = Resources::LoadRecord<Record>("Stage/stage1");
     ASSERT_TRUE(r);
     EXPECT_EQ(r->mapNumber, 2);
@@ -57,7 +58,8 @@ TEST_F(ResourcesTest, TypeErrorFailsTheLoadNamingFileAndKey) {
         Log::SetMuted(m);
         EXPECT_FALSE(r) << c.json;
         EXPECT_TRUE(Log::Contains("Stage/bad")) << c.json;
-        EXPECT_TRUE(Log::Contains(c.key)) << c.json << " -> " << (Log::Lines().empty() ? "" : Log::Lines().back().text);
+        EXPECT_TRUE(Log::Contains(c.key))
+            << c.json << " -> " << (Log::Lines().empty() ? "" : Log::Lines().back().text);
     }
 }
 
@@ -74,7 +76,7 @@ TEST_F(ResourcesTest, AsyncLoadDeliversOnALaterFrame) {
     Put("Text/hello.txt", "hi");
     struct User : ComponentT<User> {
         SF_COMPONENT(User)
-    public:
+      public:
         std::optional<std::string> got;
         bool finished = false;
         Routine Co() {

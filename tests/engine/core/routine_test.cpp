@@ -7,7 +7,7 @@ using namespace eng;
 namespace {
 class Runner : public ComponentT<Runner> {
     SF_COMPONENT(Runner)
-public:
+  public:
     std::vector<std::string> log;
     Routine CoWaitFrames() {
         log.push_back("start");
@@ -173,7 +173,7 @@ TEST_F(RoutineTest, DestroyEndsRoutinesAndInactiveObjectsRefuseToStart) {
 TEST_F(RoutineTest, RoutineThatStopsItselfWhileRunning) {
     struct SelfStop : ComponentT<SelfStop> {
         SF_COMPONENT(SelfStop)
-    public:
+      public:
         int after = 0;
         Routine Co() {
             co_await Wait::NextFrame{};

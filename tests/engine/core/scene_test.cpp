@@ -7,7 +7,7 @@ using namespace eng;
 namespace {
 struct Marker : ComponentT<Marker> {
     SF_COMPONENT(Marker)
-public:
+  public:
     static inline int awakes = 0;
     void Awake() override { ++awakes; }
 };
@@ -77,7 +77,7 @@ TEST_F(SceneTest, UnknownNameLogsAndFails) {
 TEST_F(SceneTest, RoutineCanAwaitALoad) {
     struct Loader : ComponentT<Loader> {
         SF_COMPONENT(Loader)
-    public:
+      public:
         bool done = false;
         Routine Co() {
             co_await SceneManager::LoadSceneAsync("B");

@@ -44,6 +44,7 @@ TEST(SettingsKill, KilledWriterNeverLeavesADamagedStore) {
     EXPECT_GT(lastSeen, 0);
     // Leftover temporary files of killed writers are swept on load.
     int files = 0;
-    for (auto& e : std::filesystem::directory_iterator(d.path)) files += e.path().filename() != "settings.json";
+    for (auto& e : std::filesystem::directory_iterator(d.path))
+        files += e.path().filename() != "settings.json";
     EXPECT_LE(files, 1);
 }

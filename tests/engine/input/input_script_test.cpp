@@ -210,10 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "{\"t\":1,\"touch\":0,\"phase\":\"Began\",\"x\":1,\"y\":1}\n{\"t\":2,\"focus\":false}\n"
                   "{\"t\":3,\"focus\":true}\n{\"t\":3,\"touch\":0,\"phase\":\"Ended\",\"x\":1,\"y\":1}",
                   4, "the focus loss of line 2 let go of it"},
-        BadScript{"TapAtTheTimeOfTheFocusLossThatCutItsDrag",
-                  "{\"t\":1,\"drag\":{\"from\":[0,0],\"to\":[9,9],\"seconds\":5}}\n{\"t\":2,\"focus\":false}\n"
-                  "{\"t\":2,\"tap\":[1,1]}",
-                  3, "still in the drag of line 1"},
+        BadScript{
+            "TapAtTheTimeOfTheFocusLossThatCutItsDrag",
+            "{\"t\":1,\"drag\":{\"from\":[0,0],\"to\":[9,9],\"seconds\":5}}\n{\"t\":2,\"focus\":false}\n"
+            "{\"t\":2,\"tap\":[1,1]}",
+            3, "still in the drag of line 1"},
         BadScript{"FocusTimeGoesBack", "{\"t\":3,\"focus\":false}\n{\"t\":2,\"focus\":true}", 2,
                   "before the previous"},
         BadScript{"ErrorAfterGoodLines",

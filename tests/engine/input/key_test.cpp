@@ -1,10 +1,10 @@
 // Key names: every key has one, it reads back, and the aliases the game and scripts use resolve.
+#include "engine/input/key.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-
-#include "engine/input/key.h"
 
 namespace eng {
 namespace {
@@ -25,11 +25,12 @@ TEST(Key, NamesIgnoreCaseAndAcceptCommonAliases) {
         const char* name;
         Key key;
     };
-    for (const Alias& a : {Alias{"escape", Key::Escape}, Alias{"ESC", Key::Escape}, Alias{"Back", Key::Escape},
-                           Alias{"space", Key::Space}, Alias{"Enter", Key::Return}, Alias{"return", Key::Return},
-                           Alias{"UpArrow", Key::Up}, Alias{"left", Key::Left}, Alias{"a", Key::A},
-                           Alias{"Alpha7", Key::Digit7}, Alias{"7", Key::Digit7}, Alias{"leftctrl", Key::LeftControl},
-                           Alias{"f12", Key::F12}})
+    for (const Alias& a :
+         {Alias{"escape", Key::Escape}, Alias{"ESC", Key::Escape}, Alias{"Back", Key::Escape},
+          Alias{"space", Key::Space}, Alias{"Enter", Key::Return}, Alias{"return", Key::Return},
+          Alias{"UpArrow", Key::Up}, Alias{"left", Key::Left}, Alias{"a", Key::A},
+          Alias{"Alpha7", Key::Digit7}, Alias{"7", Key::Digit7}, Alias{"leftctrl", Key::LeftControl},
+          Alias{"f12", Key::F12}})
         EXPECT_EQ(KeyFromName(a.name), a.key) << a.name;
     for (const char* bad : {"", "None", "Hyper", "Escape ", "F13", "Count"})
         EXPECT_FALSE(KeyFromName(bad).has_value()) << bad;

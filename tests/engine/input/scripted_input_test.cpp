@@ -200,7 +200,7 @@ TEST(ScriptedInput, AFocusLossLetsGoOfADragAndAHeldKeyMidWay) {
     EXPECT_FLOAT_EQ(s.GetTouch(0).position.x, 40.f) << "cancelled where it was, never taken to `to`";
     EXPECT_TRUE(s.GetKeyUp("A"));
     EXPECT_EQ(p.Frame().touchCount(), 0);  // 0.3: nothing moves in the background
-    p.Frame();  // 0.4: back in front, and a new tap on the same finger
+    p.Frame();                             // 0.4: back in front, and a new tap on the same finger
     ASSERT_EQ(s.touchCount(), 1);
     EXPECT_EQ(s.GetTouch(0).phase, P::Began);
     EXPECT_EQ(s.GetTouch(0).position, glm::vec2(5, 5));

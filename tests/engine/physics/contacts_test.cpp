@@ -163,7 +163,7 @@ namespace {
 /// On its first contact with a stone: destroys, deactivates or leaves objects as told.
 class Wrecker : public ComponentT<Wrecker> {
     SF_COMPONENT(Wrecker)
-public:
+  public:
     enum class Act { DestroySelf, DestroySelfNow, DeactivateSelf, DestroyOther, DeactivateOther } act;
     int calls = 0;
     void OnCollisionEnter(const Collision& c) override {

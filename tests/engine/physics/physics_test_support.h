@@ -72,7 +72,7 @@ namespace physics_test {
 /// Records what physics reports to its object.
 class ContactLog : public eng::ComponentT<ContactLog> {
     SF_COMPONENT(ContactLog)
-public:
+  public:
     struct Enter {
         std::string other;
         eng::Collider* collider = nullptr;

@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "engine/platform/sanitizer_support.h"
 #include <string>
 
+#include "engine/platform/sanitizer_support.h"
 
 namespace {
 

@@ -1,4 +1,6 @@
 // Tweens on the real engine: easing, delay, time scale, loops, callbacks, kill, dying targets.
+#include "engine/tween/tween.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/tween/tween.h"
 
 namespace tweentest {
 namespace {
@@ -18,9 +19,10 @@ using namespace eng;
 constexpr float kDt = 0.125f;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     TweenTest() {
-        dir_ = std::filesystem::temp_directory_path() / ("sf-tween-" + std::to_string(std::random_device{}()));
+        dir_ =
+            std::filesystem::temp_directory_path() / ("sf-tween-" + std::to_string(std::random_device{}()));
         engine_ = std::make_unique<Engine>(EngineDesc{.seed = 1, .dataDir = dir_.string()});
         InstallTweens(*engine_);
     }
@@ -32,7 +34,8 @@ protected:
     void Frames(int n) { engine_->RunFrames(n, kDt); }
     /// A tween of `value` from its current value to `to`.
     Handle<Tween> Value(float to, const TweenDesc& d, const Object* target = nullptr) {
-        return Tweens::Float(target, [this] { return value; }, [this](float v) { value = v; }, to, d);
+        return Tweens::Float(
+            target, [this] { return value; }, [this](float v) { value = v; }, to, d);
     }
 
     std::filesystem::path dir_;
@@ -63,10 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EaseCase{Ease::Linear, 0.5f}, EaseCase{Ease::InOutSine, 0.5f},
                       EaseCase{Ease::OutBack, 1.0876975f},  // past the end: the overshoot
                       EaseCase{Ease::InSine, 1.0f - 0.70710678f}, EaseCase{Ease::OutSine, 0.70710678f},
-                      EaseCase{Ease::InQuad, 0.25f}, EaseCase{Ease::OutQuad, 0.75f}, EaseCase{Ease::InOutQuad, 0.5f},
-                      EaseCase{Ease::InCubic, 0.125f}, EaseCase{Ease::OutCubic, 0.875f},
-                      EaseCase{Ease::InOutCubic, 0.5f}, EaseCase{Ease::InBack, -0.0876975f},
-                      EaseCase{Ease::InOutBack, 0.5f}, EaseCase{Ease::OutBounce, 0.765625f}),
+                      EaseCase{Ease::InQuad, 0.25f}, EaseCase{Ease::OutQuad, 0.75f},
+                      EaseCase{Ease::InOutQuad, 0.5f}, EaseCase{Ease::InCubic, 0.125f},
+                      EaseCase{Ease::OutCubic, 0.875f}, EaseCase{Ease::InOutCubic, 0.5f},
+                      EaseCase{Ease::InBack, -0.0876975f}, EaseCase{Ease::InOutBack, 0.5f},
+                      EaseCase{Ease::OutBounce, 0.765625f}),
     [](const auto& info) { return std::string(EaseName(info.param.ease)); });
 
 TEST(EaseShape, InOutSineIsSlowAtBothEndsAndOutBackOvershootsLate) {
@@ -82,7 +86,9 @@ class TweenEaseTest : public TweenTest, public ::testing::WithParamInterface<Eas
 TEST_P(TweenEaseTest, TheValueFollowsTheCurve) {
     value = 10;
     int updates = 0, completions = 0;
-    auto h = Value(30, {.duration = 1, .ease = GetParam(), .onUpdate = [&] { ++updates; },
+    auto h = Value(30, {.duration = 1,
+                        .ease = GetParam(),
+                        .onUpdate = [&] { ++updates; },
                         .onComplete = [&] { ++completions; }});
     EXPECT_EQ(value, 10);  // nothing moves before the frame's tween step
     Frames(4);
@@ -98,7 +104,8 @@ TEST_P(TweenEaseTest, TheValueFollowsTheCurve) {
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Curves, TweenEaseTest, ::testing::Values(Ease::Linear, Ease::InOutSine, Ease::OutBack),
+INSTANTIATE_TEST_SUITE_P(Curves, TweenEaseTest,
+                         ::testing::Values(Ease::Linear, Ease::InOutSine, Ease::OutBack),
                          [](const auto& info) { return std::string(EaseName(info.param)); });
 
 TEST_F(TweenTest, LinearIsTheDefault) {
@@ -125,7 +132,8 @@ TEST_F(TweenTest, ADelayWaitsAndTheStartValueIsReadWhenItEnds) {
 TEST_F(TweenTest, UnscaledTweensRunWhileTheTimeScaleIsZero) {
     float paused = 0;
     Value(1, {.duration = 0.5f, .unscaledTime = true});
-    Tweens::Float(nullptr, [&] { return paused; }, [&](float v) { paused = v; }, 1, {.duration = 0.5f});
+    Tweens::Float(
+        nullptr, [&] { return paused; }, [&](float v) { paused = v; }, 1, {.duration = 0.5f});
     Time::SetTimeScale(0);
     Frames(2);
     EXPECT_FLOAT_EQ(value, 0.5f);
@@ -216,7 +224,8 @@ TEST_F(TweenTest, KillTargetEndsOnlyThatObjectsTweens) {
 TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedEndsQuietly) {
     GameObject* g = GameObject::Create("Doomed");
     int updates = 0, completions = 0;
-    Tweens::Scale(g->transform(), 2.0f, {.duration = 1, .onUpdate = [&] { ++updates; }, .onComplete = [&] { ++completions; }});
+    Tweens::Scale(g->transform(), 2.0f,
+                  {.duration = 1, .onUpdate = [&] { ++updates; }, .onComplete = [&] { ++completions; }});
     auto onValue = Value(1, {.duration = 1, .onComplete = [&] { ++completions; }}, g);
     Frames(2);
     EXPECT_EQ(updates, 2);
@@ -302,7 +311,8 @@ TEST(TweenWithoutSystem, IsRefusedWithAReason) {
     const bool muted = Log::SetMuted(true);
     Log::ClearLines();
     float v = 0;
-    auto h = Tweens::Float(nullptr, [&] { return v; }, [&](float x) { v = x; }, 1, {});
+    auto h = Tweens::Float(
+        nullptr, [&] { return v; }, [&](float x) { v = x; }, 1, {});
     EXPECT_FALSE(h.IsValid());
     EXPECT_TRUE(Log::Contains("tween.no_system"));
     Log::SetMuted(muted);

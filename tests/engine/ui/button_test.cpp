@@ -5,7 +5,7 @@ namespace uitest {
 namespace {
 
 class ButtonTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         GameObject* canvas = MakeCanvas();
         button = Ui::CreateButton("Start", canvas, Ui::Centered({320, 110}), {.label = "시작"});

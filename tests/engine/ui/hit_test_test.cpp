@@ -5,7 +5,7 @@ namespace uitest {
 namespace {
 
 class HitTest : public UiTest {
-protected:
+  protected:
     GameObject* Hit(Vec2 p) {
         ui.Layout();
         return ui.events().Raycast(p);

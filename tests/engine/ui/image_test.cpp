@@ -1,13 +1,12 @@
 // Images as quads: sliced sprites, fills, generated shapes, opacity, batching and clipping.
-#include "ui_test_support.h"
-
 #include "engine/ui/texture_atlas.h"
+#include "ui_test_support.h"
 
 namespace uitest {
 namespace {
 
 class ImageTest : public UiTest {
-protected:
+  protected:
     void SetUp() override { canvas = MakeCanvas(); }
     const UiDrawList& Draw() {
         ui.BuildDrawList();
@@ -27,7 +26,8 @@ protected:
 TEST_F(ImageTest, ASlicedPanelKeepsItsCornersAtAnySize) {
     for (Vec2 size : {Vec2(400, 300), Vec2(120, 500)}) {
         SCOPED_TRACE(size.x);
-        auto* img = Ui::CreateImage("Panel", canvas, Ui::Centered(size), {1, 1, 1, 1}, Sprites::Rounded(28), ImageType::Sliced);
+        auto* img = Ui::CreateImage("Panel", canvas, Ui::Centered(size), {1, 1, 1, 1}, Sprites::Rounded(28),
+                                    ImageType::Sliced);
         const auto& q = Draw().quads();
         ASSERT_EQ(q.size(), 9u);
         // Bottom-left corner piece: 28 x 28 units at the rect's corner; the middle takes the rest.
@@ -41,7 +41,8 @@ TEST_F(ImageTest, ASlicedPanelKeepsItsCornersAtAnySize) {
 }
 
 TEST_F(ImageTest, BordersShrinkTogetherWhenTheRectIsSmallerThanTheCorners) {
-    Ui::CreateImage("Pill", canvas, Ui::Centered({200, 30}), {1, 1, 1, 1}, Sprites::Rounded(22), ImageType::Sliced);
+    Ui::CreateImage("Pill", canvas, Ui::Centered({200, 30}), {1, 1, 1, 1}, Sprites::Rounded(22),
+                    ImageType::Sliced);
     const auto& q = Draw().quads();
     ASSERT_EQ(q.size(), 6u);  // the middle row has no height left, so only 2 rows of 3
     EXPECT_NEAR(q[0].pos[2].y - q[0].pos[0].y, 15, 1e-3f);
@@ -56,11 +57,11 @@ TEST_F(ImageTest, ARoundedSpriteIsTransparentInItsCornersAndOpaqueInside) {
     const Image& page = ui.atlas().page(s->texture.page);
     const int x0 = static_cast<int>(s->uv.x * static_cast<float>(page.width));
     const int y0 = static_cast<int>(s->uv.y * static_cast<float>(page.height));
-    EXPECT_EQ(page.At(x0, y0).a, 0);                                    // the very corner
-    EXPECT_EQ(page.At(x0 + 20, y0 + 20).a, 255);                        // the middle
-    EXPECT_EQ(page.At(x0 + 20, y0).a, 255);                             // the top edge between corners
-    EXPECT_EQ(page.At(x0 + 20, y0 + 20).r, 255);                        // white, to be tinted
-    EXPECT_EQ(ui.sprites().Find(Sprites::Rounded(10)), s);             // made once
+    EXPECT_EQ(page.At(x0, y0).a, 0);                        // the very corner
+    EXPECT_EQ(page.At(x0 + 20, y0 + 20).a, 255);            // the middle
+    EXPECT_EQ(page.At(x0 + 20, y0).a, 255);                 // the top edge between corners
+    EXPECT_EQ(page.At(x0 + 20, y0 + 20).r, 255);            // white, to be tinted
+    EXPECT_EQ(ui.sprites().Find(Sprites::Rounded(10)), s);  // made once
     EXPECT_EQ(ui.sprites().Find("ui:rounded/-3"), nullptr);
     EXPECT_EQ(ui.sprites().Find("ui:hexagon"), nullptr);
 }
@@ -104,12 +105,13 @@ TEST_P(LinearFillTest, OnlyTheFilledPartShows) {
     EXPECT_NEAR(du * dv, GetParam().amount, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fills, LinearFillTest,
-                         ::testing::Values(FillCase{"FromLeft", FillMethod::Horizontal, 0, 0.6f, {{0, 0}, {120, 100}}},
-                                           FillCase{"FromRight", FillMethod::Horizontal, 1, 0.6f, {{80, 0}, {200, 100}}},
-                                           FillCase{"FromBottom", FillMethod::Vertical, 0, 0.25f, {{0, 0}, {200, 25}}},
-                                           FillCase{"FromTop", FillMethod::Vertical, 1, 0.25f, {{0, 75}, {200, 100}}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Fills, LinearFillTest,
+    ::testing::Values(FillCase{"FromLeft", FillMethod::Horizontal, 0, 0.6f, {{0, 0}, {120, 100}}},
+                      FillCase{"FromRight", FillMethod::Horizontal, 1, 0.6f, {{80, 0}, {200, 100}}},
+                      FillCase{"FromBottom", FillMethod::Vertical, 0, 0.25f, {{0, 0}, {200, 25}}},
+                      FillCase{"FromTop", FillMethod::Vertical, 1, 0.25f, {{0, 75}, {200, 100}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ImageTest, ARadialFillSweepsClockwiseFromTheTop) {
     auto* img = Ui::CreateImage("Timer", canvas, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {100, 100}}, {1, 1, 1, 1},
@@ -159,7 +161,8 @@ TEST_F(ImageTest, OpacityGroupsMultiplyDownTheTree) {
 
 TEST_F(ImageTest, AtlasQuadsShareOneDrawUntilTheTextureOrClipChanges) {
     Box("A", canvas, Ui::Centered({10, 10}));
-    Ui::CreateImage("B", canvas, Ui::Centered({100, 100}), {1, 1, 1, 1}, Sprites::Rounded(20), ImageType::Sliced);
+    Ui::CreateImage("B", canvas, Ui::Centered({100, 100}), {1, 1, 1, 1}, Sprites::Rounded(20),
+                    ImageType::Sliced);
     Ui::CreateLabel("C", canvas, Ui::Centered({300, 60}), {.text = "텍스트"});
     EXPECT_EQ(Draw().commands().size(), 1u);
     EXPECT_EQ(Draw().commands()[0].count, 1u + 9u + 3u);
@@ -193,7 +196,8 @@ TEST_F(ImageTest, ARawImageShowsItsUvRectAndCanFlip) {
 }
 
 TEST_F(ImageTest, PreserveAspectCentresTheSprite) {
-    auto* img = Ui::CreateImage("Dot", canvas, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 100}}, {1, 1, 1, 1}, Sprites::Circle());
+    auto* img = Ui::CreateImage("Dot", canvas, {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 100}}, {1, 1, 1, 1},
+                                Sprites::Circle());
     img->preserveAspect = true;
     const auto& q = Draw().quads().at(0);
     EXPECT_EQ(q.pos[0], Vec2(50, 0));

@@ -5,10 +5,12 @@ namespace uitest {
 namespace {
 
 class LayoutGroupTest : public UiTest {
-protected:
+  protected:
     void SetUp() override { canvas = MakeCanvas(); }
     // A 400 x 400 group at the canvas's top-left corner: x 0..400, y 880..1280 on screen.
-    GameObject* Group() { return Ui::CreateElement("Group", canvas, {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {400, 400}}); }
+    GameObject* Group() {
+        return Ui::CreateElement("Group", canvas, {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {400, 400}});
+    }
     std::vector<UiImage*> Children(GameObject* parent, int n, Vec2 size = {50, 50}) {
         std::vector<UiImage*> out;
         for (int i = 0; i < n; ++i) out.push_back(Box("C" + std::to_string(i), parent, Ui::Centered(size)));
@@ -40,7 +42,8 @@ TEST_P(GridTest, ThreeColumnsWithSpacingAndPadding) {
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         const int col = i % 3, row = i / 3;
-        const float left = o.x + static_cast<float>(col) * 110, top = 1280 - o.y - static_cast<float>(row) * 100;
+        const float left = o.x + static_cast<float>(col) * 110,
+                    top = 1280 - o.y - static_cast<float>(row) * 100;
         const UiRect r = ScreenRect(*kids[static_cast<size_t>(i)]);
         EXPECT_NEAR(r.min.x, left, 0.01f);
         EXPECT_NEAR(r.max.x, left + 100, 0.01f);

@@ -12,7 +12,7 @@ class EventLog : public ComponentT<EventLog>,
                  public PointerEnterHandler,
                  public PointerExitHandler {
     SF_COMPONENT(EventLog)
-public:
+  public:
     std::vector<std::string> events;
     void OnPointerDown(PointerEventData&) override { events.push_back("down"); }
     void OnPointerUp(PointerEventData&) override { events.push_back("up"); }
@@ -22,9 +22,12 @@ public:
 };
 
 // Takes drags (so that a moving press becomes one).
-class DragLog : public ComponentT<DragLog>, public BeginDragHandler, public DragHandler, public EndDragHandler {
+class DragLog : public ComponentT<DragLog>,
+                public BeginDragHandler,
+                public DragHandler,
+                public EndDragHandler {
     SF_COMPONENT(DragLog)
-public:
+  public:
     int begins = 0, drags = 0, ends = 0;
     Vec2 moved{0, 0};
     void OnBeginDrag(PointerEventData&) override { ++begins; }
@@ -38,11 +41,12 @@ public:
 using Strings = std::vector<std::string>;
 
 class PointerEventsTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         canvas = MakeCanvas();
         // Button at x 100..300, y 100..200.
-        button = Ui::CreateButton("Play", canvas, {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}}, {.label = "Play"});
+        button = Ui::CreateButton("Play", canvas, {{0, 0}, {0, 0}, {0, 0}, {100, 100}, {200, 100}},
+                                  {.label = "Play"});
         button->onClick.AddListener([this] { ++clicks; });
     }
     GameObject* canvas = nullptr;
@@ -113,7 +117,7 @@ TEST_F(PointerEventsTest, ADragIsNotAClick) {
 // An element that both clicks and drags: the drag must still not count as a click.
 class DraggableChip : public UiComponentT<DraggableChip, Selectable>, public DragHandler {
     SF_COMPONENT(DraggableChip)
-public:
+  public:
     int drags = 0;
     void OnDrag(PointerEventData&) override { ++drags; }
 };
@@ -140,7 +144,8 @@ TEST_F(PointerEventsTest, SmallMovesBelowTheThresholdStillClick) {
 }
 
 TEST_F(PointerEventsTest, EachFingerIsItsOwnPointer) {
-    auto* other = Ui::CreateButton("Quit", canvas, {{0, 0}, {0, 0}, {0, 0}, {400, 100}, {200, 100}}, {.label = "Quit"});
+    auto* other =
+        Ui::CreateButton("Quit", canvas, {{0, 0}, {0, 0}, {0, 0}, {400, 100}, {200, 100}}, {.label = "Quit"});
     int otherClicks = 0;
     other->onClick.AddListener([&] { ++otherClicks; });
     Touch(0, TouchPhase::Began, {150, 150});
@@ -216,7 +221,8 @@ TEST_F(PointerEventsTest, SelectableEventsReachListeners) {
     auto* sel = chip->AddComponent<Selectable>();
     Strings seen;
     sel->onPointerEnter.AddListener([&](const PointerEventData&) { seen.push_back("enter"); });
-    sel->onPointerDown.AddListener([&](const PointerEventData& e) { seen.push_back("down@" + std::to_string(e.pointerId)); });
+    sel->onPointerDown.AddListener(
+        [&](const PointerEventData& e) { seen.push_back("down@" + std::to_string(e.pointerId)); });
     sel->onPointerUp.AddListener([&](const PointerEventData&) { seen.push_back("up"); });
     sel->onClick.AddListener([&] { seen.push_back("click"); });
     sel->onPointerExit.AddListener([&](const PointerEventData&) { seen.push_back("exit"); });
@@ -226,7 +232,8 @@ TEST_F(PointerEventsTest, SelectableEventsReachListeners) {
 
 // The automation driver's way in: an input script played by the input module.
 TEST_F(PointerEventsTest, AScriptedTapAndDragReachTheUi) {
-    GameObject* panel = Box("Panel", canvas, Ui::Stretch(), {0, 0, 0, 0})->gameObject();  // clear, but takes hits
+    GameObject* panel =
+        Box("Panel", canvas, Ui::Stretch(), {0, 0, 0, 0})->gameObject();  // clear, but takes hits
     auto* drag = panel->AddComponent<DragLog>();
     panel->transform().SetSiblingIndex(0);
     auto script = ParseInputScript(

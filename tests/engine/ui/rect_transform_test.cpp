@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, AnchorLayoutTest,
                          ::testing::Values(ScreenCase{"Reference", {720, 1280}, 1.0f, {720, 1280}},
                                            ScreenCase{"Double", {1440, 2560}, 2.0f, {720, 1280}},
                                            ScreenCase{"TallPhone", {1080, 2340}, 1.5f, {720, 1560}},
-                                           ScreenCase{"WideDesktop", {1280, 720}, 0.5625f, {2275.5555f, 1280}}),
+                                           ScreenCase{
+                                               "WideDesktop", {1280, 720}, 0.5625f, {2275.5555f, 1280}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RectTransformTest, TheUiFollowsTheRenderSubsystemsScreenUnlessTold) {

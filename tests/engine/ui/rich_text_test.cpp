@@ -1,7 +1,8 @@
 // Rich-text tags and UTF-8 decoding.
+#include "engine/ui/rich_text.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/ui/rich_text.h"
 #include "engine/ui/ui_color.h"
 #include "engine/ui/utf8.h"
 
@@ -48,13 +49,15 @@ INSTANTIATE_TEST_SUITE_P(
         RichCase{"HexColour", "<color=#FF0000>빨강</color> ok", {Colored("빨강", kRed), Plain(" ok")}},
         RichCase{"HexWithAlpha", "<color=#00FF0080>a</color>", {Colored("a", {0, 1, 0, 128 / 255.0f})}},
         RichCase{"LowerCaseHex", "<color=#ff0000>a</color>", {Colored("a", kRed)}},
-        RichCase{"NamedColour", "x<color=green>y</color>", {Plain("x"), Colored("y", {0, 128 / 255.0f, 0, 1})}},
+        RichCase{
+            "NamedColour", "x<color=green>y</color>", {Plain("x"), Colored("y", {0, 128 / 255.0f, 0, 1})}},
         RichCase{"QuotedValue", "<color=\"#FF0000\">a</color>", {Colored("a", kRed)}},
         RichCase{"Bold", "<b>굵게</b>보통", {Bold("굵게"), Plain("보통")}},
         RichCase{"Nested",
                  "<b><color=#00FF00>g</color>b</b><color=#FF0000>r</color>",
                  {Colored("g", kGreen, true), Bold("b"), Colored("r", kRed)}},
-        RichCase{"InnerColourWins", "<color=#FF0000>r<color=#00FF00>g</color>r</color>",
+        RichCase{"InnerColourWins",
+                 "<color=#FF0000>r<color=#00FF00>g</color>r</color>",
                  {Colored("r", kRed), Colored("g", kGreen), Colored("r", kRed)}},
         RichCase{"TagLeftOpenRunsToTheEnd", "<color=#FF0000>to the end", {Colored("to the end", kRed)}},
         // Malformed: shown as they are.
@@ -67,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         RichCase{"CloseWithoutOpen", "</b>x</color>", {Plain("</b>x</color>")}},
         RichCase{"LessThanInText", "1 < 2 > 0", {Plain("1 < 2 > 0")}},
         RichCase{"MismatchedClose", "<b>a</color></b>", {Bold("a</color>")}},
-        RichCase{"EmptyTagBody", "<>x", {Plain("<>x")}},
-        RichCase{"OnlyTags", "<b></b>", {}}),
+        RichCase{"EmptyTagBody", "<>x", {Plain("<>x")}}, RichCase{"OnlyTags", "<b></b>", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RichTextOff, TagsStayText) {
@@ -97,15 +99,18 @@ class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Test, Decodes) { EXPECT_EQ(eng::DecodeUtf8(GetParam().bytes), GetParam().cps); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, Utf8Test,
-    ::testing::Values(Utf8Case{"Ascii", "Ab", U"Ab"}, Utf8Case{"Hangul", "한글", U"\uD55C\uAE00"},
-                      Utf8Case{"FourBytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-                      Utf8Case{"StrayContinuation", "a\x80" "b", U"a\uFFFDb"},
-                      Utf8Case{"Truncated", "\xED\x95", U"\uFFFD\uFFFD"},
-                      Utf8Case{"Overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
-                      Utf8Case{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sequences, Utf8Test,
+                         ::testing::Values(Utf8Case{"Ascii", "Ab", U"Ab"},
+                                           Utf8Case{"Hangul", "한글", U"\uD55C\uAE00"},
+                                           Utf8Case{"FourBytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
+                                           Utf8Case{"StrayContinuation",
+                                                    "a\x80"
+                                                    "b",
+                                                    U"a\uFFFDb"},
+                                           Utf8Case{"Truncated", "\xED\x95", U"\uFFFD\uFFFD"},
+                                           Utf8Case{"Overlong", "\xC0\xAF", U"\uFFFD\uFFFD"},
+                                           Utf8Case{"Surrogate", "\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8, EncodesWhatItDecodes) {
     std::string out;

@@ -29,18 +29,23 @@ struct SampleScreen {
         const Color ink = Hex("#3A2E25"), muted = Hex("#7A6A5C"), cream = Hex("#FFF8EC");
         GameObject* canvas = Ui::CreateCanvas("Title");
 
-        title = Ui::CreateLabel("Title", canvas, Ui::Top(72, 92), {.text = "돌 튕기기", .fontSize = 56, .color = cream, .bold = true});
+        title = Ui::CreateLabel("Title", canvas, Ui::Top(72, 92),
+                                {.text = "돌 튕기기", .fontSize = 56, .color = cream, .bold = true});
         title->shadowOffset = {0, -3};
         title->shadowColor = Hex("#00000066");
-        auto* en = Ui::CreateLabel("Subtitle", canvas, Ui::Top(52, 170),
-                                   {.text = "STONEFLICK", .fontSize = 44, .color = Hex("#E2C28C"), .bold = true});
+        auto* en =
+            Ui::CreateLabel("Subtitle", canvas, Ui::Top(52, 170),
+                            {.text = "STONEFLICK", .fontSize = 44, .color = Hex("#E2C28C"), .bold = true});
         en->shadowOffset = {0, -3};
         en->shadowColor = Hex("#00000066");
 
         GameObject* panel = Ui::CreatePanel("Panel", canvas, TopLeft(40, 262, 640, 640));
         Ui::CreateLabel("Difficulty", panel, TopLeft(40, 32, 560, 40),
-                        {.text = "난이도 <color=#7A6A5C>Difficulty</color>", .fontSize = 30, .color = ink,
-                         .alignment = TextAnchor::MiddleLeft, .bold = true});
+                        {.text = "난이도 <color=#7A6A5C>Difficulty</color>",
+                         .fontSize = 30,
+                         .color = ink,
+                         .alignment = TextAnchor::MiddleLeft,
+                         .bold = true});
         GameObject* tabs = Ui::CreateElement("Tabs", panel, TopLeft(40, 84, 560, 76));
         auto* group = tabs->AddComponent<ToggleGroup>();
         const char* names[] = {"쉬움 Easy", "보통 Normal", "어려움 Hard"};
@@ -51,43 +56,60 @@ struct SampleScreen {
         // A goal ring filled to 0.6, with its numbers beside it.
         const float ringX = 40, ringY = 192, d = 150;
         Ui::CreateImage("RingTrack", panel, TopLeft(ringX, ringY, d, d), Hex("#E6D5B8"), Sprites::Circle());
-        ring = Ui::CreateImage("RingFill", panel, TopLeft(ringX, ringY, d, d), Hex("#E2703A"), Sprites::Circle(),
-                               ImageType::Filled);
+        ring = Ui::CreateImage("RingFill", panel, TopLeft(ringX, ringY, d, d), Hex("#E2703A"),
+                               Sprites::Circle(), ImageType::Filled);
         ring->fillMethod = FillMethod::Radial360;
         ring->fillAmount = 0.6f;
-        Ui::CreateImage("RingHole", panel, TopLeft(ringX + 22, ringY + 22, d - 44, d - 44), Hex("#FFF8EC"), Sprites::Circle());
+        Ui::CreateImage("RingHole", panel, TopLeft(ringX + 22, ringY + 22, d - 44, d - 44), Hex("#FFF8EC"),
+                        Sprites::Circle());
         Ui::CreateLabel("RingValue", panel, TopLeft(ringX + 22, ringY + 22, d - 44, d - 44),
                         {.text = "60%", .fontSize = 32, .color = ink, .bold = true});
         Ui::CreateLabel("GoalTitle", panel, TopLeft(218, 214, 380, 44),
-                        {.text = "오늘의 목표 Daily goal", .fontSize = 30, .color = ink, .alignment = TextAnchor::MiddleLeft, .bold = true});
+                        {.text = "오늘의 목표 Daily goal",
+                         .fontSize = 30,
+                         .color = ink,
+                         .alignment = TextAnchor::MiddleLeft,
+                         .bold = true});
         Ui::CreateLabel("GoalText", panel, TopLeft(218, 262, 380, 70),
-                        {.text = "10판 중 6판 승리\nWon 6 of 10 games", .fontSize = 24, .color = muted,
+                        {.text = "10판 중 6판 승리\nWon 6 of 10 games",
+                         .fontSize = 24,
+                         .color = muted,
                          .alignment = TextAnchor::UpperLeft});
 
         Ui::CreateLabel("RecordsTitle", panel, TopLeft(40, 372, 560, 40),
-                        {.text = "최근 기록 <color=#7A6A5C>Recent games</color>", .fontSize = 28, .color = ink,
-                         .alignment = TextAnchor::MiddleLeft, .bold = true});
-        records = Ui::CreateScrollView("Records", panel, TopLeft(28, 420, 584, 192), {.spacing = 10, .padding = Padding::All(12)});
-        const char* rows[] = {"1  김바둑  vs  AI   <color=#E2703A>승 Win</color>",   "2  이장기  vs  AI   <color=#4A6B8A>패 Loss</color>",
-                              "3  박오목  vs  AI   <color=#E2703A>승 Win</color>",   "4  최알까기  vs  AI   <color=#E2703A>승 Win</color>",
+                        {.text = "최근 기록 <color=#7A6A5C>Recent games</color>",
+                         .fontSize = 28,
+                         .color = ink,
+                         .alignment = TextAnchor::MiddleLeft,
+                         .bold = true});
+        records = Ui::CreateScrollView("Records", panel, TopLeft(28, 420, 584, 192),
+                                       {.spacing = 10, .padding = Padding::All(12)});
+        const char* rows[] = {"1  김바둑  vs  AI   <color=#E2703A>승 Win</color>",
+                              "2  이장기  vs  AI   <color=#4A6B8A>패 Loss</color>",
+                              "3  박오목  vs  AI   <color=#E2703A>승 Win</color>",
+                              "4  최알까기  vs  AI   <color=#E2703A>승 Win</color>",
                               "5  정돌   vs  AI   <color=#4A6B8A>패 Loss</color>"};
         for (const char* r : rows) {
-            auto* row = Ui::CreateImage("Row", records->content->gameObject(), Ui::Centered({0, 64}), Hex("#F3E7D3"),
-                                        Sprites::Rounded(16), ImageType::Sliced);
+            auto* row = Ui::CreateImage("Row", records->content->gameObject(), Ui::Centered({0, 64}),
+                                        Hex("#F3E7D3"), Sprites::Rounded(16), ImageType::Sliced);
             row->gameObject()->AddComponent<LayoutElement>()->preferredHeight = 64;
             Ui::CreateLabel("Text", row->gameObject(), Ui::Stretch(20, 0, 20, 0),
                             {.text = r, .fontSize = 26, .color = ink, .alignment = TextAnchor::MiddleLeft});
         }
 
-        start = Ui::CreateButton("Start", canvas, Ui::Bottom({560, 110}, 206), {.label = "게임 시작  Start", .fontSize = 36});
+        start = Ui::CreateButton("Start", canvas, Ui::Bottom({560, 110}, 206),
+                                 {.label = "게임 시작  Start", .fontSize = 36});
         settings = Ui::CreateButton("Settings", canvas, Ui::Bottom({560, 96}, 86),
-                                    {.label = "설정  Settings", .color = Hex("#4A6B8A"), .pressedColor = Hex("#3C5872"), .fontSize = 30});
+                                    {.label = "설정  Settings",
+                                     .color = Hex("#4A6B8A"),
+                                     .pressedColor = Hex("#3C5872"),
+                                     .fontSize = 30});
     }
 };
 
 // Not a UiTest: the engine (whose UI bridge owns textures) must go before the renderer and the window.
 class ScreenshotTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(sftest::OpenOffscreen({720, 1280}, window_, renderer_));
         const Size2i d = window_->DrawableSize();
@@ -147,7 +169,8 @@ TEST_F(ScreenshotTest, TheSampleScreenDrawsInTheGamesLook) {
     // The title's glyphs are drawn: bright strokes over the dark background.
     int bright = 0;
     for (int x = 200; x < 520; x += 2)
-        for (int y = 96; y < 160; y += 2) bright += At(img, static_cast<float>(x), static_cast<float>(y), 0).r > 200 ? 1 : 0;
+        for (int y = 96; y < 160; y += 2)
+            bright += At(img, static_cast<float>(x), static_cast<float>(y), 0).r > 200 ? 1 : 0;
     EXPECT_GT(bright, 150);
     // The scroll view clips its rows: 5 rows run below the viewport, but the panel shows there.
     const UiRect view = RT(screen.records->viewport.Get())->screenRect();
@@ -159,7 +182,8 @@ TEST_F(ScreenshotTest, TheSampleScreenDrawsInTheGamesLook) {
 TEST_F(ScreenshotTest, AFilledBarShowsSixTenthsOfItsLength) {
     GameObject* canvas = Ui::CreateCanvas("Bar");
     Ui::CreateImage("Track", canvas, Ui::Centered({500, 40}), Hex("#E6D5B8"));
-    auto* fill = Ui::CreateImage("Fill", canvas, Ui::Centered({500, 40}), Hex("#E2703A"), Sprites::White(), ImageType::Filled);
+    auto* fill = Ui::CreateImage("Fill", canvas, Ui::Centered({500, 40}), Hex("#E2703A"), Sprites::White(),
+                                 ImageType::Filled);
     fill->fillAmount = 0.6f;
     const Image img = Shot("ui_fill_bar.png");
     // The bar runs x 110..610: filled up to x 410.

@@ -5,7 +5,7 @@ namespace uitest {
 namespace {
 
 class ScrollViewTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         GameObject* canvas = MakeCanvas();
         // Viewport x 160..560, y 340..940; a list of 40 rows of 100 with 12 spacing and 12 padding.
@@ -101,7 +101,8 @@ TEST_F(ScrollViewTest, NormalizedPositionReadsAndSetsTheScroll) {
         float value;
         float contentY;
     };
-    for (const Case c : {Case{0.0f, hidden}, Case{0.5f, hidden * 0.5f}, Case{1.0f, 0.0f}, Case{0.25f, hidden * 0.75f}}) {
+    for (const Case c :
+         {Case{0.0f, hidden}, Case{0.5f, hidden * 0.5f}, Case{1.0f, 0.0f}, Case{0.25f, hidden * 0.75f}}) {
         SCOPED_TRACE(c.value);
         scroll->SetVerticalNormalizedPosition(c.value);
         EXPECT_NEAR(ContentY(), c.contentY, 0.01f);
@@ -139,7 +140,13 @@ TEST_F(ScrollViewTest, DraggingAButtonInTheListScrollsInsteadOfClicking) {
     EXPECT_GT(ContentY(), 50.0f);
     scroll->StopMovement();
     Frame();
-    const float y = scroll->content->transform().GetChild(1)->gameObject().GetComponent<RectTransform>()->screenRect().center().y;
+    const float y = scroll->content->transform()
+                        .GetChild(1)
+                        ->gameObject()
+                        .GetComponent<RectTransform>()
+                        ->screenRect()
+                        .center()
+                        .y;
     Tap({360, y});
     EXPECT_EQ(clicks, 1);
 }

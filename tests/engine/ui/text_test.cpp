@@ -1,16 +1,16 @@
 // Text labels on the real fonts: Hangul, wrapping, alignment, best fit, missing glyphs, effects.
-#include "ui_test_support.h"
-
 #include "engine/ui/font.h"
+#include "ui_test_support.h"
 
 namespace uitest {
 namespace {
 
 class TextTest : public UiTest {
-protected:
+  protected:
     void SetUp() override { canvas = MakeCanvas(); }
     Text* Label(const std::string& s, Vec2 size, float fontSize = 40, TextAnchor a = TextAnchor::UpperLeft) {
-        auto* t = Ui::CreateLabel("Label", canvas, Ui::Centered(size), {.text = s, .fontSize = fontSize, .alignment = a});
+        auto* t = Ui::CreateLabel("Label", canvas, Ui::Centered(size),
+                                  {.text = s, .fontSize = fontSize, .alignment = a});
         t->color = {0, 0, 0, 1};
         return t;
     }
@@ -38,7 +38,8 @@ TEST_F(TextTest, TheNanumFontsHaveHangulAndLatin) {
     ASSERT_NE(bold, nullptr);
     EXPECT_NE(regular, bold);
     EXPECT_EQ(bold->name(), "NanumGothicBold");
-    for (char32_t c : std::u32string(U"돌튕기기Stone42!")) EXPECT_NE(regular->GlyphIndex(c), 0) << static_cast<int>(c);
+    for (char32_t c : std::u32string(U"돌튕기기Stone42!"))
+        EXPECT_NE(regular->GlyphIndex(c), 0) << static_cast<int>(c);
     EXPECT_EQ(regular->GlyphIndex(U'\U0001F600'), 0);
 }
 
@@ -54,7 +55,10 @@ TEST_F(TextTest, EveryVisibleCharacterIsOneQuad) {
 }
 
 TEST_F(TextTest, AMissingGlyphShowsABoxAndBadBytesDoNotCrash) {
-    Label("A\xF0\x9F\x98\x80" "B\xFF", {600, 100});
+    Label(
+        "A\xF0\x9F\x98\x80"
+        "B\xFF",
+        {600, 100});
     const auto& q = Quads();
     // A, a box for the emoji, B, a box for the stray byte.
     ASSERT_EQ(q.size(), 4u);

@@ -5,17 +5,19 @@ namespace uitest {
 namespace {
 
 class ToggleTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         GameObject* canvas = MakeCanvas();
         GameObject* row = Ui::CreateElement("Row", canvas, Ui::Centered({600, 100}));
         group = row->AddComponent<ToggleGroup>();
         const char* names[] = {"Easy", "Normal", "Hard"};
         for (int i = 0; i < 3; ++i) {
-            toggles[i] = Ui::CreateToggle(names[i], row, {{0, 0}, {0, 0}, {0, 0}, {200.0f * static_cast<float>(i), 0}, {200, 100}},
-                                          {.label = names[i], .isOn = i == 0, .group = group});
-            toggles[i]->onValueChanged.AddListener(
-                [this, i](bool on) { changes.push_back(std::string(toggles[i]->gameObject()->name) + (on ? "+" : "-")); });
+            toggles[i] = Ui::CreateToggle(
+                names[i], row, {{0, 0}, {0, 0}, {0, 0}, {200.0f * static_cast<float>(i), 0}, {200, 100}},
+                {.label = names[i], .isOn = i == 0, .group = group});
+            toggles[i]->onValueChanged.AddListener([this, i](bool on) {
+                changes.push_back(std::string(toggles[i]->gameObject()->name) + (on ? "+" : "-"));
+            });
         }
         Frame();
     }
@@ -70,9 +72,12 @@ TEST_F(ToggleTest, AToggleWithoutAGroupFlipsOnEveryTap) {
 TEST_F(ToggleTest, AGroupStartsWithExactlyOneToggleOn) {
     GameObject* canvas = MakeCanvas("Second");
     auto* g = Ui::CreateElement("Tabs", canvas, Ui::Centered({400, 100}))->AddComponent<ToggleGroup>();
-    auto* a = Ui::CreateToggle("A", g->gameObject(), Ui::Centered({100, 100}, {-100, 0}), {.label = "A", .isOn = true, .group = g});
-    auto* b = Ui::CreateToggle("B", g->gameObject(), Ui::Centered({100, 100}, {100, 0}), {.label = "B", .isOn = true, .group = g});
-    auto* c = Ui::CreateToggle("C", g->gameObject(), Ui::Centered({100, 100}, {100, 0}), {.label = "C", .group = g});
+    auto* a = Ui::CreateToggle("A", g->gameObject(), Ui::Centered({100, 100}, {-100, 0}),
+                               {.label = "A", .isOn = true, .group = g});
+    auto* b = Ui::CreateToggle("B", g->gameObject(), Ui::Centered({100, 100}, {100, 0}),
+                               {.label = "B", .isOn = true, .group = g});
+    auto* c = Ui::CreateToggle("C", g->gameObject(), Ui::Centered({100, 100}, {100, 0}),
+                               {.label = "C", .group = g});
     Frame();
     EXPECT_EQ(g->ActiveToggles().size(), 1u);
     EXPECT_FALSE(c->isOn);

@@ -6,7 +6,7 @@ namespace uitest {
 namespace {
 
 class UiPrefabTest : public UiTest {
-protected:
+  protected:
     void SetUp() override {
         RegisterUiTypes();
         canvas = MakeCanvas();
@@ -17,7 +17,8 @@ protected:
 TEST_F(UiPrefabTest, AClonedToggleRowPointsAtItsOwnParts) {
     GameObject* row = Ui::CreateElement("Row", canvas, Ui::Centered({400, 100}));
     auto* group = row->AddComponent<ToggleGroup>();
-    Ui::CreateToggle("A", row, Ui::Centered({100, 100}, {-100, 0}), {.label = "A", .isOn = true, .group = group});
+    Ui::CreateToggle("A", row, Ui::Centered({100, 100}, {-100, 0}),
+                     {.label = "A", .isOn = true, .group = group});
     Ui::CreateToggle("B", row, Ui::Centered({100, 100}, {100, 0}), {.label = "B", .group = group});
     GameObject* copy = Instantiate(*row, &canvas->transform());
     copy->GetComponent<RectTransform>()->anchoredPosition = {0, -300};

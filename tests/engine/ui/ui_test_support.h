@@ -22,9 +22,11 @@ inline constexpr float kDt = 1.0f / 60.0f;
 using sftest::TempDir;
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     UiTest()
-        : engine_(EngineDesc{.seed = 1, .dataDir = dir_.path.string()}), ui(InstallUi(engine_)), input_(InstallInput(engine_)) {}
+        : engine_(EngineDesc{.seed = 1, .dataDir = dir_.path.string()}),
+          ui(InstallUi(engine_)),
+          input_(InstallInput(engine_)) {}
 
     void Frame(int n = 1) { engine_.RunFrames(n, kDt); }
     void Seconds(float s) { engine_.RunSeconds(s, kDt); }
@@ -44,7 +46,8 @@ protected:
         Touch(finger, TouchPhase::Began, from);
         Frame();
         for (int i = 1; i <= frames; ++i) {
-            Touch(finger, TouchPhase::Moved, glm::mix(from, to, static_cast<float>(i) / static_cast<float>(frames)));
+            Touch(finger, TouchPhase::Moved,
+                  glm::mix(from, to, static_cast<float>(i) / static_cast<float>(frames)));
             Frame();
         }
         if (lift) {
@@ -73,6 +76,8 @@ protected:
 inline RectTransform* RT(const Component* c) { return c->gameObject()->GetComponent<RectTransform>(); }
 
 /// Screen-pixel corners of an element after the last layout pass: bottom-left and top-right.
-inline UiRect ScreenRect(const Component& c) { return c.gameObject()->GetComponent<RectTransform>()->screenRect(); }
+inline UiRect ScreenRect(const Component& c) {
+    return c.gameObject()->GetComponent<RectTransform>()->screenRect();
+}
 
 }  // namespace uitest

@@ -5,7 +5,7 @@ namespace uitest {
 namespace {
 
 class UiTweensTest : public UiTest {
-protected:
+  protected:
     void SetUp() override { canvas = MakeCanvas(); }
     GameObject* canvas = nullptr;
 };
@@ -37,7 +37,8 @@ TEST_F(UiTweensTest, ABackdropFadesInOnRealTimeWhilePaused) {
 }
 
 TEST_F(UiTweensTest, ColourAndFillTweens) {
-    auto* img = Ui::CreateImage("Timer", canvas, Ui::Centered({100, 100}), {1, 1, 1, 1}, Sprites::Circle(), ImageType::Filled);
+    auto* img = Ui::CreateImage("Timer", canvas, Ui::Centered({100, 100}), {1, 1, 1, 1}, Sprites::Circle(),
+                                ImageType::Filled);
     img->fillAmount = 1;
     Tweens::Fill(*img, 0, {.duration = 1});
     Tweens::ColorTo(*img, Hex("#B5473A"), {.duration = 1});

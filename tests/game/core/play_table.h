@@ -85,8 +85,8 @@ class PlayTableTest : public CoreTest {
                                            TopDownView::Pixel(b.x, b.y), seconds));
     }
     void Touch(int finger, eng::TouchPhase phase, eng::Vec2 at, double delay = 0.0) {
-        script.push_back(
-            sftest::TouchEvent(engine->clock().unscaledTime + delay, finger, phase, TopDownView::Pixel(at.x, at.y)));
+        script.push_back(sftest::TouchEvent(engine->clock().unscaledTime + delay, finger, phase,
+                                            TopDownView::Pixel(at.x, at.y)));
     }
     /// Installs the events written so far (in time order) and clears the list.
     void PlayScript() {

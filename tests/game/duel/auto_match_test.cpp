@@ -1,8 +1,9 @@
 // Computer against computer: both sides get a brain at their own level, the duel runs to its result by
 // itself, and the outcome handed out agrees with the board.
+#include "game/modes/duel/auto_match.h"
+
 #include "duel_fixture.h"
 #include "game/core/computer_ai.h"
-#include "game/modes/duel/auto_match.h"
 
 namespace duel {
 namespace {

@@ -12,9 +12,9 @@ using Pvp::PvpGameManager_Baduk;
 struct GoCase {
     const char* name;
     Mode mode;
-    int count;            ///< stones per side in the shared state (0: the placement screen was skipped)
-    bool placeSide2;      ///< side 2's positions were placed too
-    int expectedCount;    ///< stones each side gets
+    int count;          ///< stones per side in the shared state (0: the placement screen was skipped)
+    bool placeSide2;    ///< side 2's positions were placed too
+    int expectedCount;  ///< stones each side gets
     int expectedLayer2;
 };
 
@@ -28,7 +28,8 @@ std::vector<eng::Vec2> Row(int n, float z) {
 
 TEST_P(GoBoardSetup, StonesStandWhereTheyBelongWithNamesLayersAndMaterials) {
     const GoCase& c = GetParam();
-    if (c.count > 0) StorePlacements(Row(c.count, -1.5f), c.placeSide2 ? Row(c.count, 2.5f) : std::vector<eng::Vec2>{});
+    if (c.count > 0)
+        StorePlacements(Row(c.count, -1.5f), c.placeSide2 ? Row(c.count, 2.5f) : std::vector<eng::Vec2>{});
     // The check happens in the frame the manager starts: before any physics step moves a stone.
     EnumManager::playerMode = c.mode;
     Loader()->LoadScene("AlPvp_Baduk_Game");

@@ -12,7 +12,8 @@ std::vector<Container::Popup::PopupButton*> Buttons() {
     eng::RectTransform* row = panel ? panel->root_button.Get() : nullptr;
     if (!row) return out;
     for (int i = 0; i < row->transform().childCount(); ++i)
-        if (auto* b = row->transform().GetChild(i)->gameObject().GetComponent<Container::Popup::PopupButton>())
+        if (auto* b =
+                row->transform().GetChild(i)->gameObject().GetComponent<Container::Popup::PopupButton>())
             if (b->gameObject()->activeInHierarchy()) out.push_back(b);
     return out;
 }

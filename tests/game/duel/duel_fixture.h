@@ -58,8 +58,8 @@ class DuelTest : public ::testing::Test {
         muted_ = eng::Log::SetMuted(true);
         static int serial = 0;
         dataDir = std::filesystem::path(::testing::TempDir()) /
-                  ("duel_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                   std::to_string(++serial));
+                  ("duel_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "_" + std::to_string(++serial));
         std::filesystem::remove_all(dataDir);
         StartEngine();
     }
@@ -95,7 +95,9 @@ class DuelTest : public ::testing::Test {
     }
 
     // ---- scenes ----
-    static bool IsLoaded(const std::string& name) { return eng::SceneManager::GetSceneByName(name).IsValid(); }
+    static bool IsLoaded(const std::string& name) {
+        return eng::SceneManager::GetSceneByName(name).IsValid();
+    }
     void LoadAndWait(const std::string& name) {
         eng::AsyncOp op = eng::SceneManager::LoadSceneAsync(name);
         ASSERT_TRUE(RunUntil([&] { return op->isDone(); }, 3)) << name;
@@ -114,7 +116,8 @@ class DuelTest : public ::testing::Test {
     /// Runs until the loader is idle with `name` loaded and its curtain, which swallows taps while it
     /// can be seen, has faded.
     bool SettleOn(const std::string& name, float maxSeconds = 5) {
-        const bool ok = RunUntil([&] { return IsLoaded(name) && Loader() && !Loader()->IsLoading(); }, maxSeconds);
+        const bool ok =
+            RunUntil([&] { return IsLoaded(name) && Loader() && !Loader()->IsLoading(); }, maxSeconds);
         Seconds(Container::SceneManageMent::SceneCurtain::kFadeSeconds + 0.1f);
         return ok;
     }
@@ -198,13 +201,15 @@ class DuelTest : public ::testing::Test {
     void OpenDuel(const std::string& scene, Mode mode) {
         EnumManager::playerMode = mode;
         Open(scene);
-        ASSERT_TRUE(RunUntil([&] { return Manager() && Manager()->obj_Player1 && Manager()->obj_Player2; }, 3));
+        ASSERT_TRUE(
+            RunUntil([&] { return Manager() && Manager()->obj_Player1 && Manager()->obj_Player2; }, 3));
     }
     /// Runs until the match routine has begun side `side`'s turn (turn number `turn`).
     /// A person takes a moment to react: the turn's side has opened its controls by the time this returns.
     bool RunUntilTurn(int turn, float maxSeconds = 30) {
         const bool ok = RunUntil(
-            [&] { return Manager() && Manager()->turnCount() >= turn && Manager()->currentSide() >= 0; }, maxSeconds);
+            [&] { return Manager() && Manager()->turnCount() >= turn && Manager()->currentSide() >= 0; },
+            maxSeconds);
         Seconds(0.2f);
         return ok;
     }

@@ -40,12 +40,14 @@ TEST_P(MatchEnd, TheDecidingTurnEndsTheMatchAndTheResultOpensASecondAfterThePaus
         Play({FlickEvent(*mine, {1, 0, 0}, 1.5f, 2.2)});
     else
         Play({FlickEvent(*mine, {0, 0, -1}, 9.0f, 0.2)});
-    ASSERT_TRUE(RunUntil([&] { return Side(0)->GetCurrentPlayerState() == PlayerState::Wait && m->currentSide() < 0; }, 10));
+    ASSERT_TRUE(RunUntil(
+        [&] { return Side(0)->GetCurrentPlayerState() == PlayerState::Wait && m->currentSide() < 0; }, 10));
     const double ended = engine->clock().time;
     EXPECT_FALSE(m->panel_Player[0]->IsOn());
 
     ASSERT_TRUE(RunUntil([] { return PopupOpen(); }, 6));
-    EXPECT_NEAR(engine->clock().time - ended, Pvp::PvpGameManager::kTurnPause + Pvp::PvpGameManager::kGameOverDelay, 0.1);
+    EXPECT_NEAR(engine->clock().time - ended,
+                Pvp::PvpGameManager::kTurnPause + Pvp::PvpGameManager::kGameOverDelay, 0.1);
     // Side 2 never got a turn.
     EXPECT_EQ(m->turnCount(), 1);
     EXPECT_FALSE(m->panel_Player[1]->IsOn());
@@ -54,7 +56,8 @@ TEST_P(MatchEnd, TheDecidingTurnEndsTheMatchAndTheResultOpensASecondAfterThePaus
     EXPECT_EQ(PopupTitle(), "게임 종료");
     EXPECT_EQ(PopupContent(), c.winner);
     EXPECT_EQ(m->GetWinner(), c.winner);
-    EXPECT_EQ(PopupButtons(), (std::vector<PopupButtonType>{PopupButtonType::RePlay, PopupButtonType::GoHome}));
+    EXPECT_EQ(PopupButtons(),
+              (std::vector<PopupButtonType>{PopupButtonType::RePlay, PopupButtonType::GoHome}));
     EXPECT_EQ(CounterText(*m, 0), std::to_string(Side(0)->GetAliveAlCount()));
     EXPECT_EQ(CounterText(*m, 1), std::to_string(Side(1)->GetAliveAlCount()));
     // The game goes on running under the result.
@@ -65,11 +68,12 @@ TEST_P(MatchEnd, TheDecidingTurnEndsTheMatchAndTheResultOpensASecondAfterThePaus
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MatchEnd,
-    ::testing::Values(EndCase{"Side1WinsAgainstTheComputer", Mode::ePvsCom, Knock::OpponentOff, "플레이어1 승리!"},
-                      EndCase{"Side1WinsAgainstAPerson", Mode::ePvsP, Knock::OpponentOff, "플레이어1 승리!"},
-                      EndCase{"OwnLastStoneOffGivesTheComputerTheWin", Mode::ePvsCom, Knock::OwnOff, "알까고 승리!"},
-                      EndCase{"OwnLastStoneOffGivesPlayer2TheWin", Mode::ePvsP, Knock::OwnOff, "플레이어2 승리!"},
-                      EndCase{"BothLastStonesInOneTurnIsADraw", Mode::ePvsCom, Knock::BothOff, "무승부! 입니다"}),
+    ::testing::Values(
+        EndCase{"Side1WinsAgainstTheComputer", Mode::ePvsCom, Knock::OpponentOff, "플레이어1 승리!"},
+        EndCase{"Side1WinsAgainstAPerson", Mode::ePvsP, Knock::OpponentOff, "플레이어1 승리!"},
+        EndCase{"OwnLastStoneOffGivesTheComputerTheWin", Mode::ePvsCom, Knock::OwnOff, "알까고 승리!"},
+        EndCase{"OwnLastStoneOffGivesPlayer2TheWin", Mode::ePvsP, Knock::OwnOff, "플레이어2 승리!"},
+        EndCase{"BothLastStonesInOneTurnIsADraw", Mode::ePvsCom, Knock::BothOff, "무승부! 입니다"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DuelTest, SidesAlternateWithTheIndicatorsAndTheCountersRefreshOnlyBetweenTurns) {
@@ -212,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"GoMenuRePlay", "AlPvp_Baduk_Game", false, PopupButtonType::RePlay, "AlPvp_Baduk_Game"},
         ButtonCase{"GoMenuGoHome", "AlPvp_Baduk_Game", false, PopupButtonType::GoHome, "AlPvP_Robby"},
         ButtonCase{"GoMenuFinishGame", "AlPvp_Baduk_Game", false, PopupButtonType::FinishGame, ""},
-        ButtonCase{"JanggiMenuRePlay", "AlPvp_Janggi_Game", false, PopupButtonType::RePlay, "AlPvp_Janggi_Game"},
+        ButtonCase{"JanggiMenuRePlay", "AlPvp_Janggi_Game", false, PopupButtonType::RePlay,
+                   "AlPvp_Janggi_Game"},
         ButtonCase{"JanggiMenuGoHome", "AlPvp_Janggi_Game", false, PopupButtonType::GoHome, "AlPvP_Robby"},
         ButtonCase{"JanggiMenuFinishGame", "AlPvp_Janggi_Game", false, PopupButtonType::FinishGame, ""}),
     [](const auto& info) { return std::string(info.param.name); });

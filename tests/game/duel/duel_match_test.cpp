@@ -57,7 +57,8 @@ class Match : public DuelTest {
                 const float d = eng::Vector3::Distance(a->transform().position(), b->transform().position());
                 if (d < best) best = d, shooter = a, target = b;
             }
-        Play({FlickEvent(*shooter, target->transform().position() - shooter->transform().position(), 4.0f, 0.15)});
+        Play({FlickEvent(*shooter, target->transform().position() - shooter->transform().position(), 4.0f,
+                         0.15)});
         return true;
     }
 
@@ -69,7 +70,8 @@ class Match : public DuelTest {
         return "플레이어1 승리!";
     }
 
-    void PlaceThroughTheScreen(Mode mode, const std::vector<eng::Vec2>& side1, const std::vector<eng::Vec2>& side2) {
+    void PlaceThroughTheScreen(Mode mode, const std::vector<eng::Vec2>& side1,
+                               const std::vector<eng::Vec2>& side2) {
         EnumManager::playerMode = mode;
         Open("AlPvP_Baduk_Setting");
         Seconds(0.5f);
@@ -98,7 +100,8 @@ TEST_F(Match, APersonAgainstTheComputerFromPlacementToResultReplayAndHome) {
     EXPECT_GE(flicks, 1);
     EXPECT_EQ(PopupTitle(), "게임 종료");
     EXPECT_EQ(PopupContent(), ExpectedWinner());
-    EXPECT_EQ(PopupButtons(), (std::vector<PopupButtonType>{PopupButtonType::RePlay, PopupButtonType::GoHome}));
+    EXPECT_EQ(PopupButtons(),
+              (std::vector<PopupButtonType>{PopupButtonType::RePlay, PopupButtonType::GoHome}));
     // What the automation dump reports.
     const eng::Json dump = engine->Dump();
     EXPECT_EQ(dump["duel"]["popup"]["open"], true);
@@ -108,7 +111,9 @@ TEST_F(Match, APersonAgainstTheComputerFromPlacementToResultReplayAndHome) {
 
     // RePlay: the same scene again, side 1 back on the points placed before, the computer drawn anew.
     PressPopupButton(PopupButtonType::RePlay);
-    ASSERT_TRUE(RunUntil([&] { return Manager() && Manager()->phase() == Pvp::DuelPhase::Intro && !Stones(Side(1)).empty(); }, 5));
+    ASSERT_TRUE(RunUntil(
+        [&] { return Manager() && Manager()->phase() == Pvp::DuelPhase::Intro && !Stones(Side(1)).empty(); },
+        5));
     EXPECT_FALSE(IsLoaded("AlPvP_Baduk_Setting"));
     const std::vector<Al*> again = Stones(Side(0));
     ASSERT_EQ(again.size(), placed.size());

@@ -1,8 +1,9 @@
 // The flick's feedback: a glow ring under the held stone and an arrow along the shot that grows longer
 // and redder with the force the release would give, gone once the stone is let go.
+#include "game/modes/duel/flick_aim.h"
+
 #include "duel_fixture.h"
 #include "game/core/al_controller.h"
-#include "game/modes/duel/flick_aim.h"
 
 namespace duel {
 namespace {

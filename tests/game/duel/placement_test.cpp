@@ -174,15 +174,13 @@ TEST_F(Placement, TwoPeopleFillBothHalvesInAnyOrderBeforeTheStartButtonComes) {
     EXPECT_TRUE(Shown(s->panel_1ps));
     EXPECT_TRUE(Shown(s->panel_2ps));
     EXPECT_FALSE(Shown(s->fx_Line));
-    const struct {
-        float x, z;
-    } taps[] = {{-2, -2}, {-2, 2}, {0, 2.5f}, {0, -3}, {2, 2}, {3, -2}};
+    const struct { float x, z; } taps[] = {{-2, -2}, {-2, 2}, {0, 2.5f}, {0, -3}, {2, 2}, {3, -2}};
     for (const auto& t : taps) {
         EXPECT_FALSE(Shown(s->btn_Start));
         TapBoard(t.x, t.z);
     }
-    EXPECT_EQ(MarkerNames(), (std::vector<std::string>{"Al_1ps_0", "Al_2ps_1", "Al_2ps_2", "Al_1ps_3", "Al_2ps_4",
-                                                       "Al_1ps_5"}));
+    EXPECT_EQ(MarkerNames(), (std::vector<std::string>{"Al_1ps_0", "Al_2ps_1", "Al_2ps_2", "Al_1ps_3",
+                                                       "Al_2ps_4", "Al_1ps_5"}));
     EXPECT_EQ(s->text_1psNum->text, "0");
     EXPECT_EQ(s->text_2psNum->text, "0");
     EXPECT_NEAR(GameState::GetPos(1, false)->z, 2.5f, 0.05f);

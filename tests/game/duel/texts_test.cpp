@@ -11,12 +11,13 @@ namespace {
 
 const char* const kDuelTexts[] = {
     // The flow's popups and results.
-    "게임 종료", "메뉴", "메뉴를 선택해주세요", "무승부! 입니다", "플레이어1 승리!", "플레이어2 승리!", "알까고 승리!",
+    "게임 종료", "메뉴", "메뉴를 선택해주세요", "무승부! 입니다", "플레이어1 승리!", "플레이어2 승리!",
+    "알까고 승리!",
     // The match screen.
     "플레이어1", "플레이어2", "컴퓨터", "플레이어1 차례", "플레이어2 차례", "컴퓨터 차례",
     // The placement screen.
-    "알 개수", "한 편이 가질 알의 개수를 고르세요", "확인", "남은 알", "알을 놓을 자리를 터치하세요", "다시 놓기",
-    "시작", "홈으로", "터치"};
+    "알 개수", "한 편이 가질 알의 개수를 고르세요", "확인", "남은 알", "알을 놓을 자리를 터치하세요",
+    "다시 놓기", "시작", "홈으로", "터치"};
 
 TEST(DuelTexts, EveryShownTextIsInTheShippedTableInKoreanAndEnglish) {
     std::ifstream in(STONEFLICK_SOURCE_DIR "/resources/localization.tsv", std::ios::binary);
@@ -58,7 +59,8 @@ TEST_F(DuelTextsOnScreen, AnEnglishDeviceSeesTheDuelInEnglish) {
     ASSERT_NO_FATAL_FAILURE(StartEngine());
     StorePlacements({{0, -2}}, {});
     OpenDuel("AlPvp_Baduk_Game", Mode::ePvsCom);
-    EXPECT_EQ(Object("Panel_2P")->transform().Find("Name")->gameObject().GetComponent<eng::Text>()->text, "Computer");
+    EXPECT_EQ(Object("Panel_2P")->transform().Find("Name")->gameObject().GetComponent<eng::Text>()->text,
+              "Computer");
     PressKey(eng::Key::Escape);
     EXPECT_EQ(PopupTitle(), "Menu");
     EXPECT_EQ(PopupContent(), "Please choose an option");

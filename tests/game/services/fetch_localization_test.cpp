@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 constexpr int kServerWaitMs = 15000;
 
 class Socket {
-public:
+  public:
     explicit Socket(int fd = -1) : fd_(fd) {}
     Socket(Socket&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
     Socket& operator=(Socket&& o) noexcept {
@@ -37,7 +37,7 @@ public:
     }
     int fd() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -63,7 +63,7 @@ bool WaitReadable(int fd, int stopFd, int ms) {
 /// One-connection HTTP server: answers with a status and body, or holds the connection without a word
 /// until the client gives up.
 class LoopbackServer {
-public:
+  public:
     enum class Mode { Answer, Hold };
 
     LoopbackServer(Mode mode, int status, std::string body)
@@ -93,7 +93,7 @@ public:
         return request_;
     }
 
-private:
+  private:
     void Serve() {
         if (!WaitReadable(listen_.fd(), stopRead_.fd(), kServerWaitMs)) return;
         Socket client(::accept4(listen_.fd(), nullptr, nullptr, SOCK_CLOEXEC));
@@ -188,7 +188,7 @@ const std::string kGoodTable = "Key\tKorean\tEnglish\n메뉴\t메뉴\tMenu\n게�
 const std::string kStored = "Key\tKorean\tEnglish\n이전\t이전\tBefore";
 
 class FetchLocalizationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         tool = (fs::path(STONEFLICK_BINARY).parent_path() / "fetch-localization").string();
         ASSERT_TRUE(fs::exists(tool)) << "the command was not built: " << tool;

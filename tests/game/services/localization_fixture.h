@@ -13,7 +13,7 @@
 #include "game/services/localization_platform.h"
 
 class LocalizationTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 1.0f / 60.0f;
     using LocalizationManager = Container::Localization::LocalizationManager;
 
@@ -54,7 +54,7 @@ protected:
 
     std::unique_ptr<eng::Engine> engine;
 
-private:
+  private:
     std::filesystem::path dataDir_;
     bool muted_ = false;
 };

@@ -144,7 +144,7 @@ struct FakeHttp {
 };
 
 class LocalizationFetchTest : public LocalizationTest {
-protected:
+  protected:
     void SetUp() override {
         LocalizationTest::SetUp();
         http.Install();

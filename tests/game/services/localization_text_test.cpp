@@ -15,7 +15,7 @@ using Container::Localization::LocalizationText;
 const std::string kChain = "Key\tEnglish\n가\t나\n나\t다\n메뉴\tMenu\n낙\tOut";
 
 class LocalizationTextTest : public LocalizationTest {
-protected:
+  protected:
     eng::Text* Label(eng::GameObject* g, const std::string& text, bool rich) {
         auto* t = g->AddComponent<eng::Text>();
         t->text = text;

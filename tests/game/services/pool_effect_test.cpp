@@ -8,10 +8,11 @@
 namespace {
 
 class PoolEffectTest : public PoolEngineTest {
-protected:
+  protected:
     void SetUp() override {
         PoolEngineTest::SetUp();
-        manager = NewManager({{.tag = "Hitparticle", .prefab = Template("Hit", {"EffectObject"}), .size = 2}});
+        manager =
+            NewManager({{.tag = "Hitparticle", .prefab = Template("Hit", {"EffectObject"}), .size = 2}});
         Frames(1);
     }
     eng::GameObject* Spawn(const eng::Vec3& at = {0, 0, 0}) {
@@ -47,7 +48,8 @@ TEST_F(PoolEffectTest, ACopyHandedOutTwiceGoesOffHalfASecondAfterTheFirstHandOut
     eng::GameObject* fx = single->SpawnFromPool("One", {1, 0, 0}, eng::Rotation::identity);
     Frames(2);  // 0.25 s
     EXPECT_EQ(single->SpawnFromPool("One", {4, 0, 2}, eng::Rotation::identity), fx);
-    EXPECT_NEAR(eng::Vector3::Distance(fx->transform().position(), {4, 0, 2}), 0.0f, 1e-6f) << "moved to the second place";
+    EXPECT_NEAR(eng::Vector3::Distance(fx->transform().position(), {4, 0, 2}), 0.0f, 1e-6f)
+        << "moved to the second place";
     Frames(1);
     EXPECT_TRUE(fx->activeSelf());
     Frames(1);  // 0.5 s after the first hand-out
@@ -102,7 +104,8 @@ int ParticlesNear(const eng::ParticleSystem& system, const eng::Vec3& at, float 
 }
 
 TEST_F(PoolHitparticleTest, EachHandOutBurstsDustAndSparksWhereTheEffectNowStands) {
-    auto* m = Container::ObjectPooling::BuildObjectPool({.hitParticleCount = 1})->GetComponent<ObjectPoolingManager>();
+    auto* m = Container::ObjectPooling::BuildObjectPool({.hitParticleCount = 1})
+                  ->GetComponent<ObjectPoolingManager>();
     Frames(1);
     const eng::Vec3 first{2.0f, 0.1f, -1.0f}, second{-3.0f, 0.1f, 2.0f};
     eng::GameObject* fx = m->SpawnFromPool("Hitparticle", first, eng::Rotation::identity);
@@ -117,11 +120,13 @@ TEST_F(PoolHitparticleTest, EachHandOutBurstsDustAndSparksWhereTheEffectNowStand
 
     Frames(2);
     ASSERT_EQ(m->SpawnFromPool("Hitparticle", second, eng::Rotation::identity), fx);
-    for (const auto* s : systems) EXPECT_EQ(ParticlesNear(*s, second, kBurstRadius), s->burst) << "a new burst at the new place";
+    for (const auto* s : systems)
+        EXPECT_EQ(ParticlesNear(*s, second, kBurstRadius), s->burst) << "a new burst at the new place";
 }
 
 TEST_F(PoolHitparticleTest, TheBurstFitsTheHalfSecondAndNothingIsLeftForTheNextHandOut) {
-    auto* m = Container::ObjectPooling::BuildObjectPool({.hitParticleCount = 1})->GetComponent<ObjectPoolingManager>();
+    auto* m = Container::ObjectPooling::BuildObjectPool({.hitParticleCount = 1})
+                  ->GetComponent<ObjectPoolingManager>();
     Frames(1);
     eng::GameObject* fx = m->SpawnFromPool("Hitparticle", {0, 0, 0}, eng::Rotation::identity);
     const auto systems = fx->GetComponentsInChildren<eng::ParticleSystem>(true);
@@ -143,7 +148,8 @@ TEST_F(PoolHitparticleTest, TheBurstFitsTheHalfSecondAndNothingIsLeftForTheNextH
 }
 
 TEST_F(PoolHitparticleTest, FillsItsRingsOnceItsSceneHasLoaded) {
-    eng::SceneManager::Register("PoolScene", [](eng::Scene&) { Container::ObjectPooling::BuildObjectPool(); });
+    eng::SceneManager::Register("PoolScene",
+                                [](eng::Scene&) { Container::ObjectPooling::BuildObjectPool(); });
     eng::AsyncOp load = eng::SceneManager::LoadSceneAsync("PoolScene");
     ASSERT_TRUE(engine->RunUntil([&] { return load->isDone(); }, 5.0f, kDt));
     ASSERT_NE(ObjectPoolingManager::Instance, nullptr);
@@ -151,7 +157,8 @@ TEST_F(PoolHitparticleTest, FillsItsRingsOnceItsSceneHasLoaded) {
     eng::GameObject* fx =
         ObjectPoolingManager::Instance->SpawnFromPool("Hitparticle", {0, 0, 0}, eng::Rotation::identity);
     ASSERT_NE(fx, nullptr);
-    EXPECT_EQ(fx->sceneId(), eng::SceneManager::GetSceneByName("PoolScene").id) << "copies live in the pool's scene";
+    EXPECT_EQ(fx->sceneId(), eng::SceneManager::GetSceneByName("PoolScene").id)
+        << "copies live in the pool's scene";
 }
 
 TEST_F(PoolHitparticleTest, AStoneHitReachesThePoolThroughThePlayCoreHook) {

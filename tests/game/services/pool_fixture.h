@@ -16,7 +16,7 @@
 class PoolTestSpawnCounter : public eng::ComponentT<PoolTestSpawnCounter>,
                              public Container::ObjectPooling::IPooledObject {
     SF_COMPONENT(PoolTestSpawnCounter)
-public:
+  public:
     int spawns = 0;
     bool activeAtSpawn = false;
     eng::Vec3 positionAtSpawn{};
@@ -28,7 +28,7 @@ public:
 };
 
 class PoolEngineTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 0.125f;
     using Pool = ObjectPoolingManager::Pool;
 

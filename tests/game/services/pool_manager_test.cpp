@@ -40,12 +40,14 @@ TEST_F(PoolManagerTest, FillsEachRingWithInactiveCopiesUnderTheManagerWhenItStar
 }
 
 TEST_F(PoolManagerTest, ARingOfThreeHandsOutCopiesOneTwoThreeThenOneAgain) {
-    ObjectPoolingManager* m = NewManager({{.tag = "Spark", .prefab = Template("Spark", {"PoolTestSpawnCounter"}), .size = 3}});
+    ObjectPoolingManager* m =
+        NewManager({{.tag = "Spark", .prefab = Template("Spark", {"PoolTestSpawnCounter"}), .size = 3}});
     Frames(1);
     const auto ring = m->dic_pool.at("Spark").Items();
 
     std::vector<eng::GameObject*> got;
-    for (int i = 0; i < 4; ++i) got.push_back(m->SpawnFromPool("Spark", {float(i), 0, 0}, eng::Rotation::identity));
+    for (int i = 0; i < 4; ++i)
+        got.push_back(m->SpawnFromPool("Spark", {float(i), 0, 0}, eng::Rotation::identity));
     ASSERT_EQ(got.size(), 4u);
     EXPECT_EQ(got[0], ring[0].Get());
     EXPECT_EQ(got[1], ring[1].Get());
@@ -58,7 +60,8 @@ TEST_F(PoolManagerTest, ARingOfThreeHandsOutCopiesOneTwoThreeThenOneAgain) {
 }
 
 TEST_F(PoolManagerTest, ACopyIsActiveAndPlacedInWorldSpaceBeforeItIsTold) {
-    ObjectPoolingManager* m = NewManager({{.tag = "Spark", .prefab = Template("Spark", {"PoolTestSpawnCounter"}), .size = 2}});
+    ObjectPoolingManager* m =
+        NewManager({{.tag = "Spark", .prefab = Template("Spark", {"PoolTestSpawnCounter"}), .size = 2}});
     // A moved and turned manager must not shift its copies: the pose is in world space.
     m->transform().localPosition = {5, -1, 2};
     m->transform().localRotation = eng::Rotation::Euler({0, 90, 0});
@@ -87,7 +90,8 @@ class PoolAbsentTest : public PoolEngineTest, public ::testing::WithParamInterfa
 
 TEST_P(PoolAbsentTest, AnUnknownTagIsReportedAndYieldsNothing) {
     const AbsentCase& c = GetParam();
-    ObjectPoolingManager* m = NewManager({{.tag = "Hitparticle", .prefab = Template("Hit", {"EffectObject"}), .size = 2}});
+    ObjectPoolingManager* m =
+        NewManager({{.tag = "Hitparticle", .prefab = Template("Hit", {"EffectObject"}), .size = 2}});
     if (!c.beforeStart) Frames(1);
     eng::Log::ClearLines();
     EXPECT_EQ(m->SpawnFromPool(c.tag, {0, 0, 0}, eng::Rotation::identity), nullptr);
@@ -157,7 +161,8 @@ TEST_F(PoolManagerTest, ACopyDestroyedElsewhereIsSkippedNotHandedOut) {
 }
 
 TEST_F(PoolManagerTest, HandingOutCreatesNoObjects) {
-    ObjectPoolingManager* m = NewManager({{.tag = "Spark", .prefab = Template("Spark", {"EffectObject"}), .size = 4}});
+    ObjectPoolingManager* m =
+        NewManager({{.tag = "Spark", .prefab = Template("Spark", {"EffectObject"}), .size = 4}});
     Frames(1);
     const int before = engine->liveObjectCount();
     for (int i = 0; i < 20; ++i) m->SpawnFromPool("Spark", {0, 0, 0}, eng::Rotation::identity);

@@ -10,7 +10,7 @@
 #include "engine/core/core.h"
 
 class SoundEngineTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kDt = 0.125f;
 
     void SetUp() override {

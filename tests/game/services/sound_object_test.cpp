@@ -1,9 +1,10 @@
 // One effect voice on its own: its audio source, its play routine, Stop and self-destruction.
+#include "game/services/sound_object.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "game/services/sound_object.h"
 #include "sound_fixture.h"
 
 using Container::Sound::SoundObject;
@@ -11,7 +12,7 @@ using Container::Sound::SoundObject;
 namespace {
 
 class SoundObjectTest : public SoundEngineTest {
-protected:
+  protected:
     void SetUp() override {
         SoundEngineTest::SetUp();
         clip = MakeClip("Test/one_second", 1.0f);

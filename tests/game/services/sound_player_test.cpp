@@ -1,11 +1,12 @@
 // The sound service on the silent backend: which object a sound plays on, how created objects leave,
 // stopping, pausing, the routine that waits for a clip, and the music channel.
+#include "game/services/sound_player.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <vector>
 
-#include "game/services/sound_player.h"
 #include "game/services/sound_service.h"
 #include "sound_fixture.h"
 
@@ -17,7 +18,7 @@ namespace {
 // Owns routines in tests.
 class SoundTestRoutineOwner : public eng::ComponentT<SoundTestRoutineOwner> {
     SF_COMPONENT(SoundTestRoutineOwner)
-public:
+  public:
     double resumedAt = -1;
     eng::Routine CoAwait(SoundPlayer* player, eng::AudioClip clip, float minWaitSec) {
         co_await player->CoPlaySound(clip, minWaitSec);
@@ -26,7 +27,7 @@ public:
 };
 
 class SoundPlayerTest : public SoundEngineTest {
-protected:
+  protected:
     void SetUp() override {
         SoundEngineTest::SetUp();
         move = MakeClip("Test/eff_move", 0.5f);

@@ -1,5 +1,7 @@
 // The sound service as the service scene builds it: the shipped clips, the registration of effect clips
 // by name, and the calls the play core makes.
+#include "game/services/sound_service.h"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -9,7 +11,6 @@
 
 #include "game/core/service_hooks.h"
 #include "game/services/sound_player.h"
-#include "game/services/sound_service.h"
 #include "sound_fixture.h"
 
 using Container::Sound::SoundObject;
@@ -52,7 +53,8 @@ TEST_F(SoundServiceTest, BuildsTheServiceWithTheShippedClipsAndStartsTheMusic) {
 }
 
 TEST_F(SoundServiceTest, RegistersWhenItsSceneHasLoaded) {
-    eng::SceneManager::Register("SoundServiceScene", [](eng::Scene&) { Container::Sound::BuildSoundService(); });
+    eng::SceneManager::Register("SoundServiceScene",
+                                [](eng::Scene&) { Container::Sound::BuildSoundService(); });
     eng::AsyncOp load = eng::SceneManager::LoadSceneAsync("SoundServiceScene");
     EXPECT_EQ(SoundPlayer::Instance, nullptr);
     ASSERT_TRUE(engine->RunUntil([&] { return load->isDone(); }, 5.0f, kDt));
@@ -75,14 +77,14 @@ TEST_F(SoundServiceTest, MusicCanBeLeftOff) {
 
 struct RegistrationCase {
     const char* name;
-    std::vector<std::string> clips;      ///< resource paths, in order
-    std::set<SoundType> registered;       ///< what must be registered afterwards
+    std::vector<std::string> clips;  ///< resource paths, in order
+    std::set<SoundType> registered;  ///< what must be registered afterwards
     bool reportsError;
     friend void PrintTo(const RegistrationCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SoundRegistrationTest : public SoundEngineTest, public ::testing::WithParamInterface<RegistrationCase> {
-protected:
+  protected:
     void SetUp() override {
         SoundEngineTest::SetUp();
         for (const char* path : {"Reg/eff_move", "Reg/eff_hit", "Reg/Eff_Hit", "Reg/bogus", "Other/eff_move"})
@@ -108,15 +110,23 @@ TEST_P(SoundRegistrationTest, RegistersClipsByNameUntilTheFirstBadOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SoundRegistrationTest,
-    ::testing::Values(
-        RegistrationCase{"Both", {"Reg/eff_move", "Reg/eff_hit"}, {SoundType::eff_move, SoundType::eff_hit}, false},
-        RegistrationCase{"UnknownNameStopsTheRest", {"Reg/eff_move", "Reg/bogus", "Reg/eff_hit"},
-                         {SoundType::eff_move}, true},
-        RegistrationCase{"NamesAreCaseSensitive", {"Reg/Eff_Hit", "Reg/eff_move"}, {}, true},
-        RegistrationCase{"SecondClipOfATypeStopsTheRest", {"Reg/eff_move", "Other/eff_move", "Reg/eff_hit"},
-                         {SoundType::eff_move}, true},
-        RegistrationCase{"MissingClipStopsTheRest", {"Reg/eff_hit", "Reg/not_there", "Reg/eff_move"},
-                         {SoundType::eff_hit}, true}),
+    ::testing::Values(RegistrationCase{"Both",
+                                       {"Reg/eff_move", "Reg/eff_hit"},
+                                       {SoundType::eff_move, SoundType::eff_hit},
+                                       false},
+                      RegistrationCase{"UnknownNameStopsTheRest",
+                                       {"Reg/eff_move", "Reg/bogus", "Reg/eff_hit"},
+                                       {SoundType::eff_move},
+                                       true},
+                      RegistrationCase{"NamesAreCaseSensitive", {"Reg/Eff_Hit", "Reg/eff_move"}, {}, true},
+                      RegistrationCase{"SecondClipOfATypeStopsTheRest",
+                                       {"Reg/eff_move", "Other/eff_move", "Reg/eff_hit"},
+                                       {SoundType::eff_move},
+                                       true},
+                      RegistrationCase{"MissingClipStopsTheRest",
+                                       {"Reg/eff_hit", "Reg/not_there", "Reg/eff_move"},
+                                       {SoundType::eff_hit},
+                                       true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundServiceTest, AnUnregisteredTypeIsReportedAsAnAbsentClip) {

@@ -13,7 +13,7 @@ constexpr int kSucess = static_cast<int>(AdResultType::Sucess);
 constexpr int kFail = static_cast<int>(AdResultType::Fail);
 
 class AdsTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         TestNetwork::Settings().rewardSeconds = 2.0f;

@@ -16,7 +16,7 @@ std::string Slurp(const std::filesystem::path& p) {
 }
 
 class AnalyticsTest : public ShellTest {
-protected:
+  protected:
     std::filesystem::path File() const { return dataDir / "analytics.jsonl"; }
 };
 

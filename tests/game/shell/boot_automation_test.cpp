@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
+
 #include "support/temp_dir.h"
 
 namespace {

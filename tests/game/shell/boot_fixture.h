@@ -31,7 +31,7 @@ namespace shelltest {
 inline constexpr float kDt = 1.0f / 64.0f;
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         GameState::ResetProcessState();
         EnumManager::ResetProcessState();
@@ -177,7 +177,7 @@ protected:
     std::unique_ptr<eng::Engine> engine;
     std::filesystem::path dataDir;
 
-private:
+  private:
     bool muted_ = false;
 };
 

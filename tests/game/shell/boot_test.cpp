@@ -248,7 +248,7 @@ TEST_F(BootTest, OnADesktopTheUpdateHasNothingToDo) {
     bool done = false;
     struct Runner : eng::ComponentT<Runner> {
         SF_COMPONENT(Runner)
-    public:
+      public:
         eng::Routine Co(bool& done) {
             co_await GooglePlayManager::Instance()->UpdateApp();
             done = true;

@@ -135,7 +135,8 @@ TEST_F(LoadingTest, AnOverlayWithoutContentIsReportedAndSkipsItsOwnSteps) {
     root->SetActive(false);
     auto* common = Overlay<LoadingCommon>(root, "Spinner", LoadingType::Common);
     auto* scene = Overlay<LoadingScene>(root, "Progress", LoadingType::Scene);
-    common->rTrm_loading = eng::Handle<eng::RectTransform>(common->gameObject()->AddComponent<eng::RectTransform>());
+    common->rTrm_loading =
+        eng::Handle<eng::RectTransform>(common->gameObject()->AddComponent<eng::RectTransform>());
     common->gbj_root.Reset();
     scene->gbj_root.Reset();
     auto* m = root->AddComponent<LoadingManager>();
@@ -171,7 +172,8 @@ TEST_F(LoadingTest, TheInstanceIsTheNewestServiceUntilItGoes) {
 
 TEST_F(LoadingTest, TheLoadingTypesHaveNamesForPrefabFilesAndLogLines) {
     RegisterLoadingTypes();
-    for (const char* name : {"Loading", "LoadingCommon", "LoadingScene", "LoadingManager", "LoadingCaption"}) {
+    for (const char* name :
+         {"Loading", "LoadingCommon", "LoadingScene", "LoadingManager", "LoadingCaption"}) {
         SCOPED_TRACE(name);
         auto c = eng::ComponentTypes::Create(name);
         ASSERT_NE(c, nullptr);

@@ -96,10 +96,17 @@ TEST_F(LoadingTest, PercentagesAreWholeNumbersTruncated) {
         float bar;
     };
     const Case cases[] = {
-        {0.0f, "0%", 0.0f},       {0.5f, "50%", 0.5f},       {0.257f, "25%", 0.257f}, {0.7399f, "73%", 0.7399f},
-        {0.88f, "88%", 0.88f},    {0.889f, "88%", 0.889f},
+        {0.0f, "0%", 0.0f},
+        {0.5f, "50%", 0.5f},
+        {0.257f, "25%", 0.257f},
+        {0.7399f, "73%", 0.7399f},
+        {0.88f, "88%", 0.88f},
+        {0.889f, "88%", 0.889f},
         // 0.89 as a float lies just under 0.89: it still shows itself.
-        {0.89f, "89%", 0.89f},    {0.8900001f, "100%", 1.0f}, {0.9f, "100%", 1.0f},    {0.95f, "100%", 1.0f},
+        {0.89f, "89%", 0.89f},
+        {0.8900001f, "100%", 1.0f},
+        {0.9f, "100%", 1.0f},
+        {0.95f, "100%", 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.progress);
@@ -208,7 +215,8 @@ TEST_F(LoadingTest, CaptionsReadInTheDeviceLanguage) {
         const char* wait;
         const char* loading;
     };
-    for (const Case c : {Case{"Korean", "잠시만 기다려 주세요", "불러오는 중"}, Case{"English", "Please wait", "Loading"}}) {
+    for (const Case c :
+         {Case{"Korean", "잠시만 기다려 주세요", "불러오는 중"}, Case{"English", "Please wait", "Loading"}}) {
         SCOPED_TRACE(c.language);
         TearDown();
         SetUp();

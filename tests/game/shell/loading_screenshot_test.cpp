@@ -12,7 +12,7 @@ using sftest::InkIn;
 using sftest::Luma;
 
 class LoadingShotTest : public sftest::ShotTest {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(ShotTest::SetUp());
         StartLocalization("Korean");
@@ -41,7 +41,8 @@ TEST_F(LoadingShotTest, TheProgressOverlayAtHalfALoad) {
     ExpectColor(At(img, 110, 520), "#FFF8EC", 10, "card");
     EXPECT_GT(InkIn(img, 280, 582, 440, 662, "#FFF8EC"), 120) << "the percentage";
     // The bar (460 x 32 at the card's bottom, fill inset 6: x 136..584) is orange up to its middle.
-    const eng::UiRect bar = scene->img_progress->gameObject()->GetComponent<eng::RectTransform>()->screenRect();
+    const eng::UiRect bar =
+        scene->img_progress->gameObject()->GetComponent<eng::RectTransform>()->screenRect();
     const float y = 1280 - (bar.min.y + bar.max.y) / 2, mid = (bar.min.x + bar.max.x) / 2;
     ExpectColor(At(img, bar.min.x + 20, y), "#E2703A", 4, "bar, filled part");
     ExpectColor(At(img, mid - 8, y), "#E2703A", 4, "bar, just before half");

@@ -21,7 +21,7 @@ using namespace Container::Loading;
 inline constexpr float kDt = sftest::kFrameDt;
 
 class LoadingTest : public sftest::ServiceTest {
-protected:
+  protected:
     LoadingTest() : ServiceTest("loading_") {}
 
     /// The loading service, started.

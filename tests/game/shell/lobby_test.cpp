@@ -32,7 +32,7 @@ constexpr float kStep = 544;           // a card and the space after it
 constexpr float kPagerY = 1280 - 496;  // screen y of the pager's middle
 
 class LobbyTest : public ShellTest {
-protected:
+  protected:
     /// Container, then the lobby, on a device in `language`.
     void OpenLobby(const std::string& language = "English") {
         platform.language = language;

@@ -10,7 +10,7 @@ using Container::Video::VideoClipPlayer;
 using Container::Video::VideoManager;
 
 class LobbyVideoTest : public ShellTest {
-protected:
+  protected:
     /// A panel with a raw image and a message, and a manager on its own object.
     VideoManager* MakePanel(const char* clip) {
         eng::GameObject* canvas = eng::Ui::CreateCanvas("Canvas");

@@ -12,7 +12,7 @@ using Container::SceneManageMent::SceneLoader;
 using Container::SceneManageMent::SceneType;
 
 class SceneLoaderTest : public ShellTest {
-protected:
+  protected:
     void SetUp() override {
         ShellTest::SetUp();
         // Plain screens: one object named after the scene.

@@ -26,7 +26,7 @@ inline constexpr float kStep = 544;   // cell width 520 + spacing 24
 inline constexpr float kViewY = 780;  // screen y of the view's middle (its top is 200 below the screen top)
 
 class PagerTest : public sftest::RuntimeTest {
-protected:
+  protected:
     PagerTest() : RuntimeTest("pager_") {}
 
     void SetUp() override {

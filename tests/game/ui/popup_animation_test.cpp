@@ -56,7 +56,7 @@ TEST_F(PopupTest, TheBackdropFadesInWhilePaused) {
 
 // A bare animator on a panel, with the defaults it is made with: every entrance lasts MOTION_SPEED.
 class BareAnimatorTest : public PopupTest {
-protected:
+  protected:
     void SetUp() override {
         PopupTest::SetUp();
         eng::GameObject* canvas = eng::Ui::CreateCanvas("Canvas");
@@ -110,7 +110,8 @@ TEST_F(BareAnimatorTest, EveryEntranceStartsWhereItShouldAndEndsInHalfASecond) {
         Frames(FramesFor(0.25f));
         if (c.type != PopupAnimationType::None) {
             s = now();
-            EXPECT_TRUE(s.alpha != 1 || s.scale != eng::Vec3(1) || s.anchored != eng::Vec2(0)) << "still moving";
+            EXPECT_TRUE(s.alpha != 1 || s.scale != eng::Vec3(1) || s.anchored != eng::Vec2(0))
+                << "still moving";
         }
         Frames(FramesFor(0.25f));
         s = now();
@@ -153,7 +154,8 @@ TEST_F(BareAnimatorTest, ANewEntranceFirstEndsTheRunningOne) {
 }
 
 TEST_F(BareAnimatorTest, ATargetOtherThanTheAnimatorsOwnMoves) {
-    eng::GameObject* inner = eng::Ui::CreateElement("Inner", panel->gameObject(), eng::Ui::Centered({100, 100}));
+    eng::GameObject* inner =
+        eng::Ui::CreateElement("Inner", panel->gameObject(), eng::Ui::Centered({100, 100}));
     animator->rect_Target = eng::Handle<eng::RectTransform>(inner->GetComponent<eng::RectTransform>());
     animator->startAnimation(PopupAnimationType::Scale);
     EXPECT_EQ(inner->transform().localScale, eng::Vec3(0));

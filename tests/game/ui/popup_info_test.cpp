@@ -1,8 +1,8 @@
 // The popup description and its builder: defaults, chained setters, and a built record that no later
 // change of the builder reaches.
-#include <gtest/gtest.h>
-
 #include "game/ui/popup_info.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -55,10 +55,12 @@ TEST(PopupInfoTest, SettersChainAndTheRecordKeepsWhatWasBuilt) {
 
 TEST(PopupInfoTest, KindsHaveTheirNamesAndNumbers) {
     const std::pair<PopupButtonType, const char*> buttons[] = {
-        {PopupButtonType::None, "None"},         {PopupButtonType::Yes, "Yes"},       {PopupButtonType::No, "No"},
-        {PopupButtonType::Confirm, "Confirm"},   {PopupButtonType::Close, "Close"},   {PopupButtonType::RePlay, "RePlay"},
-        {PopupButtonType::GoHome, "GoHome"},     {PopupButtonType::FinishGame, "FinishGame"},
-        {PopupButtonType::Start, "Start"},       {PopupButtonType::Next, "Next"},     {PopupButtonType::Reward, "Reward"},
+        {PopupButtonType::None, "None"},     {PopupButtonType::Yes, "Yes"},
+        {PopupButtonType::No, "No"},         {PopupButtonType::Confirm, "Confirm"},
+        {PopupButtonType::Close, "Close"},   {PopupButtonType::RePlay, "RePlay"},
+        {PopupButtonType::GoHome, "GoHome"}, {PopupButtonType::FinishGame, "FinishGame"},
+        {PopupButtonType::Start, "Start"},   {PopupButtonType::Next, "Next"},
+        {PopupButtonType::Reward, "Reward"},
     };
     int value = 0;
     for (const auto& [type, name] : buttons) {

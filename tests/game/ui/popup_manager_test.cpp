@@ -87,7 +87,8 @@ TEST_F(PopupTest, ButtonsComeInTheListedOrderLabelledAndEachReportsItsKind) {
     };
     for (const Case& c : cases) {
         for (size_t press = 0; press < c.buttons.size(); ++press) {
-            SCOPED_TRACE(std::string(c.language) + " " + ToString(c.buttons[0]) + ", press " + std::to_string(press));
+            SCOPED_TRACE(std::string(c.language) + " " + ToString(c.buttons[0]) + ", press " +
+                         std::to_string(press));
             Restart();
             PopupManager* m = StartServices(c.language);
             Heard heard;
@@ -97,7 +98,8 @@ TEST_F(PopupTest, ButtonsComeInTheListedOrderLabelledAndEachReportsItsKind) {
             EXPECT_EQ(Labels(*m), c.labels);
             // Side by side, left to right, in the listed order.
             const auto buttons = Buttons(*m);
-            for (size_t i = 1; i < buttons.size(); ++i) EXPECT_LT(Centre(*buttons[i - 1]).x, Centre(*buttons[i]).x);
+            for (size_t i = 1; i < buttons.size(); ++i)
+                EXPECT_LT(Centre(*buttons[i - 1]).x, Centre(*buttons[i]).x);
 
             Tap(Centre(*buttons[press]));
             EXPECT_EQ(heard.types, std::vector{c.buttons[press]});
@@ -158,7 +160,7 @@ TEST_F(PopupTest, APopupThatDoesNotPauseIsRefusedWhilePausedAndTheReverse) {
 // of the first one: refused at once, accepted one frame later.
 class FollowUp : public eng::ComponentT<FollowUp> {
     SF_COMPONENT(FollowUp)
-public:
+  public:
     Heard followUp;
     bool waitFrame = false;
     void OnPressed() {
@@ -167,7 +169,8 @@ public:
     }
     eng::Routine CoShowNextFrame() {
         co_await eng::Wait::NextFrame{};
-        PopupManager::Instance->ShowPopup(Describe({PopupButtonType::Next}, followUp.Listener(), false, "다음"));
+        PopupManager::Instance->ShowPopup(
+            Describe({PopupButtonType::Next}, followUp.Listener(), false, "다음"));
     }
 };
 
@@ -257,7 +260,8 @@ TEST_F(PopupTest, AKindWithoutRowOrWithoutLocalizationKeepsTheTemplatesLook) {
         bool localization;
         bool dropRow;
     };
-    for (const Case c : {Case{"no row for the kind", true, true}, Case{"no localization service", false, false}}) {
+    for (const Case c :
+         {Case{"no row for the kind", true, true}, Case{"no localization service", false, false}}) {
         SCOPED_TRACE(c.what);
         Restart();
         if (c.localization) StartLocalization("English");
@@ -316,7 +320,7 @@ TEST_F(PopupTest, ClosingAlwaysSetsTheTimeScaleToOne) {
 // opens nothing more and leaves the menu as it is; the menu's buttons answer.
 class BackKeyMenu : public eng::ComponentT<BackKeyMenu> {
     SF_COMPONENT(BackKeyMenu)
-public:
+  public:
     Heard menu;
     void Update() override {
         if (!eng::Input::GetKeyDown(eng::Key::Escape)) return;
@@ -354,7 +358,8 @@ TEST_F(PopupTest, TheBackdropKeepsTouchesFromTheScreenBehind) {
     PopupManager* m = StartServices();
     eng::GameObject* screen = eng::Ui::CreateCanvas("Screen", 0);
     int clicks = 0;
-    eng::Button* behind = eng::Ui::CreateButton("Behind", screen, eng::Ui::Bottom({400, 100}, 40), {.label = "시작"});
+    eng::Button* behind =
+        eng::Ui::CreateButton("Behind", screen, eng::Ui::Bottom({400, 100}, 40), {.label = "시작"});
     behind->onClick.AddListener([&] { ++clicks; });
     Frames(1);
     const eng::Vec2 at = Centre(*behind);
@@ -443,7 +448,8 @@ TEST_F(PopupTest, APopupAlwaysCarriesAnAnimator) {
     later->SetActive(true);
     eng::GameObject* both = eng::Ui::CreateElement("Both", canvas, eng::Ui::Centered({10, 10}));
     Popup::AddTo(*both);
-    for (eng::GameObject* g : {awake, later, both}) EXPECT_EQ(g->GetComponents<PopupAnimator>().size(), 1u) << g->name;
+    for (eng::GameObject* g : {awake, later, both})
+        EXPECT_EQ(g->GetComponents<PopupAnimator>().size(), 1u) << g->name;
 }
 
 TEST_F(PopupTest, AManagerFindsItsPanelAndAButtonItsManager) {

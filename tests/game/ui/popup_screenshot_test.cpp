@@ -13,7 +13,7 @@ namespace {
 using namespace Container::Popup;
 
 class PopupShotTest : public ShotTest {
-protected:
+  protected:
     void ResultPopup(const char* language, const char* file) {
         StartLocalization(language);
         BuildGameScreen();
@@ -25,7 +25,8 @@ protected:
         PopupManager* m = PopupManager::Instance;
         m->ShowPopup(PopupInfo::Builder()
                          .SetTitle(loc->GetText("게임 종료"))
-                         .SetContent(loc->GetText("게임이 종료되었습니다.") + "\n" + loc->GetText("1등 플레이어 :") + " Player 2")
+                         .SetContent(loc->GetText("게임이 종료되었습니다.") + "\n" +
+                                     loc->GetText("1등 플레이어 :") + " Player 2")
                          .SetButtons({PopupButtonType::RePlay, PopupButtonType::GoHome})
                          .SetAnimation(PopupAnimationType::Scale)
                          .Build());
@@ -53,19 +54,26 @@ protected:
             const eng::UiRect r = buttons[i]->gameObject()->GetComponent<eng::RectTransform>()->screenRect();
             const float top = 1280 - r.max.y, bottom = 1280 - r.min.y;
             ExpectColor(At(img, r.min.x + 20, (top + bottom) / 2), colours[i], 4, "button fill");
-            EXPECT_GT(InkIn(img, r.min.x + 20, top + 12, r.max.x - 20, bottom - 12, colours[i]), 60) << "label " << i;
+            EXPECT_GT(InkIn(img, r.min.x + 20, top + 12, r.max.x - 20, bottom - 12, colours[i]), 60)
+                << "label " << i;
             // The label fits: nothing of it touches the button's ends.
-            EXPECT_EQ(InkIn(img, r.min.x + 2, top + 30, r.min.x + 16, bottom - 30, colours[i]), 0) << "label " << i;
-            EXPECT_EQ(InkIn(img, r.max.x - 16, top + 30, r.max.x - 2, bottom - 30, colours[i]), 0) << "label " << i;
+            EXPECT_EQ(InkIn(img, r.min.x + 2, top + 30, r.min.x + 16, bottom - 30, colours[i]), 0)
+                << "label " << i;
+            EXPECT_EQ(InkIn(img, r.max.x - 16, top + 30, r.max.x - 2, bottom - 30, colours[i]), 0)
+                << "label " << i;
         }
         // The title is drawn in dark ink on the panel.
         EXPECT_GT(InkIn(img, 100, 414, 620, 478, "#FFF8EC"), 150);
     }
 };
 
-TEST_F(PopupShotTest, AResultPopupWithTwoButtonsInKorean) { ResultPopup("Korean", "popup_two_buttons_ko.png"); }
+TEST_F(PopupShotTest, AResultPopupWithTwoButtonsInKorean) {
+    ResultPopup("Korean", "popup_two_buttons_ko.png");
+}
 
-TEST_F(PopupShotTest, AResultPopupWithTwoButtonsInEnglish) { ResultPopup("English", "popup_two_buttons_en.png"); }
+TEST_F(PopupShotTest, AResultPopupWithTwoButtonsInEnglish) {
+    ResultPopup("English", "popup_two_buttons_en.png");
+}
 
 }  // namespace
 }  // namespace sftest

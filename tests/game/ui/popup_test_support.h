@@ -23,7 +23,7 @@ using namespace Container::Popup;
 inline constexpr float kDt = sftest::kFrameDt;
 
 class PopupTest : public sftest::ServiceTest {
-protected:
+  protected:
     PopupTest() : ServiceTest("popup_") {}
 
     /// The sound service without music.

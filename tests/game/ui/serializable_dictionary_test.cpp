@@ -30,20 +30,20 @@ struct ButtonLook {
 };
 
 class ButtonTable : public SerializableDictionary<Kind, ButtonLook> {
-public:
+  public:
     using SerializableDictionary::SerializableDictionary;
 };
 
 // The wrapped form: every value kept in its own Storage object.
 struct NameStorage : SerializableDictionary<>::Storage<std::string> {};
 class WrappedNames : public SerializableDictionary<int, std::string, NameStorage> {
-public:
+  public:
     using SerializableDictionary::SerializableDictionary;
 };
 
 class TableHolder : public eng::ComponentT<TableHolder> {
     SF_COMPONENT(TableHolder)
-public:
+  public:
     ButtonTable table;
     LanguageDictionary langs;
     WrappedNames names;
@@ -56,7 +56,7 @@ public:
 };
 
 class SerializableDictionaryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::ComponentTypes::Register<TableHolder>();
         eng::Log::ClearLines();
@@ -71,7 +71,7 @@ protected:
     }
     std::unique_ptr<eng::Engine> engine;
 
-private:
+  private:
     std::filesystem::path dataDir_;
 };
 

@@ -12,13 +12,13 @@ using Common::UISlideMenu;
 // Hears the end of the banner's clip on the banner's root.
 class BannerEnd : public eng::ComponentT<BannerEnd> {
     SF_COMPONENT(BannerEnd)
-public:
+  public:
     int ends = 0;
     void OnSlideMenuEnd() { ++ends; }
 };
 
 class SlideMenuTest : public PopupTest {
-protected:
+  protected:
     void SetUp() override {
         PopupTest::SetUp();
         static const bool registered = [] {

@@ -18,7 +18,7 @@ UIButton* g_button = nullptr;
 // A scene object whose methods the buttons' scene actions call by name.
 class Speaker : public eng::ComponentT<Speaker> {
     SF_COMPONENT(Speaker)
-public:
+  public:
     void SayA() { g_said->push_back("scene A"); }
     void SayB() { g_said->push_back("scene B"); }
     void Unhook() { g_button->RemoveClickListener(); }
@@ -26,7 +26,7 @@ public:
 };
 
 class WidgetTest : public PopupTest {
-protected:
+  protected:
     void SetUp() override {
         PopupTest::SetUp();
         static const bool registered = [] {
@@ -72,7 +72,8 @@ TEST_F(WidgetTest, AddingAUIButtonAddsItsImage) {
 }
 
 TEST_F(WidgetTest, SceneActionsRunFirstThenTheCodeListener) {
-    button->btnEvent = {{eng::Handle<eng::GameObject>(speaker), "SayA"}, {eng::Handle<eng::GameObject>(speaker), "SayB"}};
+    button->btnEvent = {{eng::Handle<eng::GameObject>(speaker), "SayA"},
+                        {eng::Handle<eng::GameObject>(speaker), "SayB"}};
     button->AddClickListener([this] { said.push_back("code"); });
     Click();
     EXPECT_EQ(said, (std::vector<std::string>{"scene A", "scene B", "code"}));
@@ -118,7 +119,8 @@ TEST_F(WidgetTest, AnActionThatReachesNothingIsReportedAndTheRestRun) {
 TEST_F(WidgetTest, AnActionMayRemoveTheListenerOrDestroyTheButton) {
     g_button = button;
     // The code listener is looked at after the scene actions: one removed by an action does not run.
-    button->btnEvent = {{eng::Handle<eng::GameObject>(speaker), "SayA"}, {eng::Handle<eng::GameObject>(speaker), "Unhook"}};
+    button->btnEvent = {{eng::Handle<eng::GameObject>(speaker), "SayA"},
+                        {eng::Handle<eng::GameObject>(speaker), "Unhook"}};
     button->AddClickListener([this] { said.push_back("code"); });
     Click();
     EXPECT_EQ(said, std::vector<std::string>{"scene A"});
@@ -126,7 +128,8 @@ TEST_F(WidgetTest, AnActionMayRemoveTheListenerOrDestroyTheButton) {
 
     // An action that destroys the button at once: the other actions still run, and nothing fails.
     said.clear();
-    button->btnEvent = {{eng::Handle<eng::GameObject>(speaker), "DestroyButton"}, {eng::Handle<eng::GameObject>(speaker), "SayB"}};
+    button->btnEvent = {{eng::Handle<eng::GameObject>(speaker), "DestroyButton"},
+                        {eng::Handle<eng::GameObject>(speaker), "SayB"}};
     button->AddClickListener([this] { said.push_back("code"); });
     const eng::Handle<UIButton> handle(button);
     Click();
@@ -174,8 +177,8 @@ TEST_F(WidgetTest, AUITextIsTheToolkitsLabel) {
 TEST_F(WidgetTest, TheUiKitsTypesHaveNamesForPrefabFiles) {
     Container::UI::RegisterWidgetTypes();
     RegisterPopupTypes();
-    for (const char* name : {"UISlideMenu", "UIButton", "UIGroup", "UIText", "PopupManager", "Popup", "PopupAnimator",
-                             "PopupButton", "PopupButtonRow", "PopupDim"}) {
+    for (const char* name : {"UISlideMenu", "UIButton", "UIGroup", "UIText", "PopupManager", "Popup",
+                             "PopupAnimator", "PopupButton", "PopupButtonRow", "PopupDim"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(eng::ComponentTypes::Has(name));
         auto c = eng::ComponentTypes::Create(name);
@@ -205,7 +208,8 @@ TEST_F(WidgetTest, APopupPanelReadsItsButtonTableFromAPrefab) {
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->dic_popupButtonInfo.size(), 2u);
     EXPECT_EQ(popup->dic_popupButtonInfo.at(PopupButtonType::Yes).str_name, "예");
-    EXPECT_EQ(popup->dic_popupButtonInfo.at(PopupButtonType::FinishGame).color_button, eng::Color(0.7f, 0.28f, 0.23f, 1));
+    EXPECT_EQ(popup->dic_popupButtonInfo.at(PopupButtonType::FinishGame).color_button,
+              eng::Color(0.7f, 0.28f, 0.23f, 1));
     EXPECT_FALSE(popup->dic_popupButtonInfo.m_keys.has_value());
     auto* animator = prefab->GetComponent<PopupAnimator>();
     EXPECT_EQ(animator->tweenType, eng::Ease::InOutSine);

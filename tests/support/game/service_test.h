@@ -14,7 +14,7 @@
 namespace sftest {
 
 class ServiceTest : public RuntimeTest {
-protected:
+  protected:
     using RuntimeTest::RuntimeTest;
 
     void SetUp() override {

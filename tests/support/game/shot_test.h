@@ -18,7 +18,7 @@
 namespace sftest {
 
 class ShotTest : public ServiceTest {
-protected:
+  protected:
     ShotTest() : ServiceTest("shotdata_") {}
 
     void SetUp() override {
@@ -59,35 +59,45 @@ protected:
     void BuildGameScreen() {
         eng::GameObject* canvas = eng::Ui::CreateCanvas("Game", 0);
         const eng::RectDesc board = eng::Ui::Centered({640, 640}, {0, -40});
-        eng::Ui::CreateImage("BoardEdge", canvas, eng::Ui::Centered({660, 660}, {0, -46}), eng::Hex("#9C7543"),
-                             eng::Sprites::Rounded(14), eng::ImageType::Sliced);
+        eng::Ui::CreateImage("BoardEdge", canvas, eng::Ui::Centered({660, 660}, {0, -46}),
+                             eng::Hex("#9C7543"), eng::Sprites::Rounded(14), eng::ImageType::Sliced);
         eng::GameObject* wood = eng::Ui::CreateImage("Board", canvas, board, eng::Hex("#D9B77E"),
-                                                     eng::Sprites::Rounded(10), eng::ImageType::Sliced)->gameObject();
+                                                     eng::Sprites::Rounded(10), eng::ImageType::Sliced)
+                                    ->gameObject();
         for (int i = 0; i < 9; ++i) {
             const float p = 40 + i * 70.0f;
-            eng::Ui::CreateImage("H", wood, {{0, 1}, {0, 1}, {0, 0.5f}, {40, -p}, {560, 2}}, eng::Hex("#8A6A3E"));
-            eng::Ui::CreateImage("V", wood, {{0, 1}, {0, 1}, {0.5f, 1}, {p, -40}, {2, 560}}, eng::Hex("#8A6A3E"));
+            eng::Ui::CreateImage("H", wood, {{0, 1}, {0, 1}, {0, 0.5f}, {40, -p}, {560, 2}},
+                                 eng::Hex("#8A6A3E"));
+            eng::Ui::CreateImage("V", wood, {{0, 1}, {0, 1}, {0.5f, 1}, {p, -40}, {2, 560}},
+                                 eng::Hex("#8A6A3E"));
         }
         const int black[][2] = {{2, 2}, {3, 5}, {6, 3}, {5, 6}, {1, 6}};
         const int white[][2] = {{4, 2}, {2, 4}, {6, 6}, {7, 1}, {4, 7}};
         const auto stone = [&](int cx, int cy, const char* fill) {
-            eng::Ui::CreateImage("Shade", wood, {{0, 1}, {0, 1}, {0.5f, 0.5f}, {40 + cx * 70.0f + 3, -(40 + cy * 70.0f) - 4}, {60, 60}},
-                                 eng::Hex("#00000055"), eng::Sprites::Circle());
-            eng::Ui::CreateImage("Stone", wood, {{0, 1}, {0, 1}, {0.5f, 0.5f}, {40 + cx * 70.0f, -(40 + cy * 70.0f)}, {60, 60}},
-                                 eng::Hex(fill), eng::Sprites::Circle());
+            eng::Ui::CreateImage(
+                "Shade", wood,
+                {{0, 1}, {0, 1}, {0.5f, 0.5f}, {40 + cx * 70.0f + 3, -(40 + cy * 70.0f) - 4}, {60, 60}},
+                eng::Hex("#00000055"), eng::Sprites::Circle());
+            eng::Ui::CreateImage(
+                "Stone", wood,
+                {{0, 1}, {0, 1}, {0.5f, 0.5f}, {40 + cx * 70.0f, -(40 + cy * 70.0f)}, {60, 60}},
+                eng::Hex(fill), eng::Sprites::Circle());
         };
         for (auto& s : black) stone(s[0], s[1], "#26262B");
         for (auto& s : white) stone(s[0], s[1], "#F2F0EA");
         const auto counter = [&](const char* name, float x, const char* fill, const char* text) {
-            eng::GameObject* chip = eng::Ui::CreateImage(name, canvas, eng::Ui::AnchoredAt({x, 1}, {0, -60}, {200, 84}),
-                                                         eng::WithAlpha(eng::Hex("#000000"), 0.35f),
-                                                         eng::Sprites::Rounded(16), eng::ImageType::Sliced)->gameObject();
-            eng::Ui::CreateImage("Ring", chip, eng::Ui::AnchoredAt({0, 0.5f}, {50, 0}, {50, 50}), eng::Hex("#C49A5A"),
-                                 eng::Sprites::Circle());
-            eng::Ui::CreateImage("Marker", chip, eng::Ui::AnchoredAt({0, 0.5f}, {53, 0}, {44, 44}), eng::Hex(fill),
-                                 eng::Sprites::Circle());
-            auto* t = eng::Ui::CreateLabel("Count", chip, eng::Ui::Stretch(84, 0, 16, 0),
-                                           {.text = text, .fontSize = 52, .color = eng::Hex("#FFF8EC"), .bold = true});
+            eng::GameObject* chip =
+                eng::Ui::CreateImage(name, canvas, eng::Ui::AnchoredAt({x, 1}, {0, -60}, {200, 84}),
+                                     eng::WithAlpha(eng::Hex("#000000"), 0.35f), eng::Sprites::Rounded(16),
+                                     eng::ImageType::Sliced)
+                    ->gameObject();
+            eng::Ui::CreateImage("Ring", chip, eng::Ui::AnchoredAt({0, 0.5f}, {50, 0}, {50, 50}),
+                                 eng::Hex("#C49A5A"), eng::Sprites::Circle());
+            eng::Ui::CreateImage("Marker", chip, eng::Ui::AnchoredAt({0, 0.5f}, {53, 0}, {44, 44}),
+                                 eng::Hex(fill), eng::Sprites::Circle());
+            auto* t = eng::Ui::CreateLabel(
+                "Count", chip, eng::Ui::Stretch(84, 0, 16, 0),
+                {.text = text, .fontSize = 52, .color = eng::Hex("#FFF8EC"), .bold = true});
             t->outlineWidth = 2;
         };
         counter("Black", 0.2f, "#26262B", "5");
@@ -97,7 +107,7 @@ protected:
     std::unique_ptr<eng::Window> window_;
     std::unique_ptr<eng::Renderer> renderer_;
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 
