@@ -310,6 +310,9 @@ void PvpGameManager::ShowMenu() {
             .SetTitle(GetText("메뉴"))
             .SetContent(GetText("메뉴를 선택해주세요"))
             .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
+            // Opened by accident, it must let the player back to the match: its close button and the
+            // back key close it, and the match behind it never stopped.
+            .SetClosable(true)
             .SetListener([self](PopupButtonType t) {
                 if (PvpGameManager* m = self.Get()) m->OnClickedMenu(t);
             })
@@ -317,7 +320,12 @@ void PvpGameManager::ShowMenu() {
 }
 
 void PvpGameManager::Update() {
-    if (eng::Input::GetKeyDown(eng::Key::Escape)) ShowMenu();
+    if (!eng::Input::GetKeyDown(eng::Key::Escape)) return;
+    // The back key closes the menu as it closes a dialog; any other popup keeps it (the result popup
+    // stays until one of its buttons is pressed) and a second menu is refused.
+    PopupManager* popups = PopupManager::Instance;
+    if (popups && popups->Dismiss()) return;
+    ShowMenu();
 }
 
 void PvpGameManager::OnClickedMenu(PopupButtonType menu) {

@@ -3,7 +3,8 @@
 // computer (ePvsCom). The manager creates both sides, lets its board subclass create the stones, flies
 // the match camera in, then alternates turns, side 1 first, until a side has no stone left, and shows
 // the result in a popup whose buttons replay the match or return to the lobby. The back key opens a
-// menu popup at any time; the match goes on behind it.
+// menu popup at any time; the match goes on behind it, and the back key or the menu's close button
+// closes it again.
 #include <string>
 #include <vector>
 
