@@ -14,9 +14,7 @@ constexpr eng::Color Rgb(uint32_t rgb, float alpha = 1.0f) {
             static_cast<float>(rgb & 0xff) / 255.0f, alpha};
 }
 /// 0xRRGGBBAA, as "#RRGGBBAA" is written.
-constexpr eng::Color Rgba(uint32_t rgba) {
-    return Rgb(rgba >> 8, static_cast<float>(rgba & 0xff) / 255.0f);
-}
+constexpr eng::Color Rgba(uint32_t rgba) { return Rgb(rgba >> 8, static_cast<float>(rgba & 0xff) / 255.0f); }
 
 // ---- the table and the boards ----
 inline constexpr eng::Color kTableTop = Rgb(0x2B2A33);     ///< the surround's gradient, top
@@ -42,8 +40,8 @@ inline constexpr eng::Color kBlackStone = Rgb(0x26262B);
 inline constexpr eng::Color kWhiteStone = Rgb(0xF2F0EA);
 inline constexpr eng::Color kBlackStoneRim = Rgb(0x111114);
 inline constexpr eng::Color kWhiteStoneRim = Rgb(0xBDB6A8);
-inline constexpr eng::Color kJanggiRed = Rgb(0xC8372D);   ///< Han, ringed
-inline constexpr eng::Color kJanggiBlue = Rgb(0x1F6F8B);  ///< Cho, plain
+inline constexpr eng::Color kJanggiRed = Rgb(0xC8372D);    ///< Han, ringed
+inline constexpr eng::Color kJanggiBlue = Rgb(0x1F6F8B);   ///< Cho, plain
 inline constexpr eng::Color kJanggiIvory = Rgb(0xEADBB8);  ///< the pieces' wood
 
 // ---- flick feedback ----
@@ -62,7 +60,7 @@ inline constexpr eng::Color kPrimaryPressed = Rgb(0xC95E2C);
 inline constexpr eng::Color kSecondary = Rgb(0x4A6B8A);
 inline constexpr eng::Color kSecondaryPressed = Rgb(0x3C5872);
 inline constexpr eng::Color kDanger = Rgb(0xB5473A);
-inline constexpr eng::Color kWhite = Rgb(0xFFFFFF);  ///< text on buttons and dark chips
+inline constexpr eng::Color kWhite = Rgb(0xFFFFFF);            ///< text on buttons and dark chips
 inline constexpr eng::Color kBackdrop = Rgb(0x000000, 0.55f);  ///< behind a popup
 inline constexpr eng::Color kToggleOffOnTable = Rgb(0x3A3944);
 inline constexpr eng::Color kChipOnTable = Rgba(0x2B2A33D0);

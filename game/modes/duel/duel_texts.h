@@ -27,9 +27,9 @@ inline constexpr std::string_view StoneCount = "알 개수";
 inline constexpr std::string_view StoneCountBody = "한 편이 가질 알의 개수를 고르세요";
 
 inline constexpr std::array kAll = {
-    Player1,     Player2,      Computer,  Player1Turn, Player2Turn, ComputerTurn, Menu,
-    MenuBody,    Draw,         Player1Wins, Player2Wins, ComputerWins, PlaceHint, StonesLeft,
-    Tap,         PlaceAgain,   StoneCount, StoneCountBody,
+    Player1,   Player2,    Computer, Player1Turn, Player2Turn, ComputerTurn,
+    Menu,      MenuBody,   Draw,     Player1Wins, Player2Wins, ComputerWins,
+    PlaceHint, StonesLeft, Tap,      PlaceAgain,  StoneCount,  StoneCountBody,
 };
 
 }  // namespace Pvp::Texts
