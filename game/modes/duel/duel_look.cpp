@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/resources.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
@@ -99,19 +100,22 @@ float SdOctagon(float x, float y, float cx, float cy, float apothem) {
     return std::max({dx, dy, (dx + dy) * k}) - apothem;
 }
 
-/// A font with the pieces' characters: a CJK serif from the system, else whatever has the glyphs.
+/// A font with the pieces' characters: the game's own CJK serif subset, else a system CJK font.
 eng::Font* PieceFont() {
     static std::unique_ptr<eng::Font> font;
     static bool tried = false;
     if (tried) return font.get();
     tried = true;
-    const char* paths[] = {
+    const std::string own = eng::Resources::Resolve("fonts/StoneflickPieces.otf");
+    const std::string paths[] = {
+        own,
         "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc",
         "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
         "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
         "/usr/share/fonts/truetype/nanum/NanumMyeongjoBold.ttf",
     };
-    for (const char* p : paths) {
+    for (const std::string& p : paths) {
+        if (p.empty()) continue;
         std::string err;
         auto f = eng::Font::Load("DuelPieces", p, &err);
         if (f && f->GlyphIndex(U'車') != 0 && f->GlyphIndex(U'漢') != 0) {
