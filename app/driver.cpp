@@ -1,7 +1,5 @@
 #include "app/driver.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -11,7 +9,6 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/core.h"
 #include "engine/input/input_system.h"
-#include "engine/input/sdl_input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -84,7 +81,7 @@ int Run(const Options& o) {
                            .lang = o.lang,
                            .network = o.network,
                            .renderer = renderer.get(),
-                           .sdlInput = window != nullptr,
+                           .deviceInput = window != nullptr,
                            .silentAudio = o.headless});
     eng::Engine& engine = host.engine();
     if (window) Container::App::SetKeepAwakeHandler([&window](bool on) { window->SetKeepAwake(on); });
@@ -97,21 +94,7 @@ int Run(const Options& o) {
             return 2;
         }
     }
-    bool focused = true;
-    if (window) {
-        window->AddEventListener([&](const SDL_Event& e) {
-            if (input.sdl()) input.sdl()->HandleEvent(e);
-            if (e.type == SDL_WINDOWEVENT) {
-                // A phone player expects the game to hold still while it is in the background.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    focused = false;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
-                    e.window.event == SDL_WINDOWEVENT_RESTORED)
-                    focused = true;
-            }
-        });
-    }
+    if (window) window->ConnectInput(&input);
 
     RegisterDemoScene();
     const std::string start = o.scene.empty() ? GameHost::DefaultStartScene(kDemoScene) : o.scene;
@@ -147,16 +130,12 @@ int Run(const Options& o) {
             if (!window->PollEvents()) break;
             auto d = window->DrawableSize();
             if (render) render->SetScreenSize({d.width, d.height});
-            if (input.sdl()) {
-                auto ws = window->WindowSize();
-                input.sdl()->SetWindowSize(ws.width, ws.height, d.width, d.height);
-            }
         }
         // A script's focus lines stand for the phone sending the game to the background and back, so a
         // headless run can go through it too. The game is in front only while the window (if any) and
         // the script both say so. The script sets its focus as a frame begins: it counts from the next.
         const std::optional<bool> scriptedFocus = input.scriptedFocus();
-        host.SetFocused(focused && scriptedFocus.value_or(true));
+        host.SetFocused((!window || window->HasFocus()) && scriptedFocus.value_or(true));
         if (scriptedFocus.has_value() && !*scriptedFocus && input.scriptFinished()) {
             // Game time stands still and no line is left to bring the game back: the run would never end.
             eng::Log::Warning("stoneflick: the input script ended with the game in the background; stopping");
