@@ -1,7 +1,5 @@
 #include "app/driver.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -13,7 +11,6 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/core.h"
 #include "engine/input/input_system.h"
-#include "engine/input/sdl_input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -86,20 +83,6 @@ std::optional<int> OpenDisplay(const Options& o, Display& d) {
     return std::nullopt;
 }
 
-// Window events go to the input backend; focus follows the window.
-void ListenToWindow(eng::Window& window, eng::InputSystem& input, bool& focused) {
-    window.AddEventListener([&input, &focused](const SDL_Event& e) {
-        if (input.sdl()) input.sdl()->HandleEvent(e);
-        if (e.type == SDL_WINDOWEVENT) {
-            // A phone player expects the game to hold still while it is in the background.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                focused = false;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-                focused = true;
-        }
-    });
-}
-
 // Computer against computer: the first result is printed and ends the run.
 void StartAutoMatch(const Options& o, eng::Engine& engine, bool& done) {
     Pvp::AutoMatchConfig& am = Pvp::AutoMatch();
@@ -136,7 +119,6 @@ struct Loop {
     eng::InputSystem& input;
     eng::Window* window;
     bool hasRenderer;
-    const bool& focused;
 };
 
 // Frames until the game quits, the window closes, the script leaves the game in the background or
@@ -155,16 +137,12 @@ std::vector<Screenshot> RunFrames(const Options& o, Loop l, int& shotFailures) {
             if (!l.window->PollEvents()) break;
             auto d = l.window->DrawableSize();
             if (render) render->SetScreenSize({d.width, d.height});
-            if (l.input.sdl()) {
-                auto ws = l.window->WindowSize();
-                l.input.sdl()->SetWindowSize(ws.width, ws.height, d.width, d.height);
-            }
         }
         // A script's focus lines stand for the phone sending the game to the background and back, so a
         // headless run can go through it too. The game is in front only while the window (if any) and
         // the script both say so. The script sets its focus as a frame begins: it counts from the next.
         const std::optional<bool> scriptedFocus = l.input.scriptedFocus();
-        l.host.SetFocused(l.focused && scriptedFocus.value_or(true));
+        l.host.SetFocused((!l.window || l.window->HasFocus()) && scriptedFocus.value_or(true));
         if (scriptedFocus.has_value() && !*scriptedFocus && l.input.scriptFinished()) {
             // Game time stands still and no line is left to bring the game back: the run would never end.
             eng::Log::Warning("stoneflick: the input script ended with the game in the background; stopping");
@@ -221,7 +199,7 @@ int Run(const Options& o) {
                            .lang = o.lang,
                            .network = o.network,
                            .renderer = display.renderer.get(),
-                           .sdlInput = window != nullptr,
+                           .deviceInput = window != nullptr,
                            .silentAudio = o.headless});
     eng::Engine& engine = host.engine();
     if (window) Container::App::SetKeepAwakeHandler([window](bool on) { window->SetKeepAwake(on); });
@@ -234,8 +212,7 @@ int Run(const Options& o) {
             return 2;
         }
     }
-    bool focused = true;
-    if (window) ListenToWindow(*window, input, focused);
+    if (window) window->ConnectInput(&input);
 
     RegisterDemoScene();
     const std::string start = o.scene.empty() ? GameHost::DefaultStartScene(kDemoScene) : o.scene;
@@ -247,7 +224,7 @@ int Run(const Options& o) {
     int shotFailures = 0;
     const auto wall0 = std::chrono::steady_clock::now();
     const std::vector<Screenshot> missed =
-        RunFrames(o, {host, input, window, display.renderer != nullptr, focused}, shotFailures);
+        RunFrames(o, {host, input, window, display.renderer != nullptr}, shotFailures);
     engine.NotifyQuit();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     eng::Log::Info("stoneflick: ran " + std::to_string(engine.clock().frameCount) + " frames, " +
