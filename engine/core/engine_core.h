@@ -29,7 +29,8 @@ struct EngineCore {
     static void DestroyDeferred(Engine& e, Component* c) { e.DestroyDeferred(c); }
     static void DestroyNow(Engine& e, GameObject* g) { e.DestroyNow(g); }
     static std::shared_ptr<RoutineState> StartRoutine(Engine& e, std::coroutine_handle<> frame,
-                                                      PromiseBase* promise, HandleId owner, std::string name) {
+                                                      PromiseBase* promise, HandleId owner,
+                                                      std::string name) {
         return e.StartRoutine(frame, promise, owner, std::move(name));
     }
 
@@ -37,7 +38,9 @@ struct EngineCore {
     static std::map<std::string, SceneBuilder>& Builders(Engine& e) { return e.builders; }
     static std::vector<Engine::SceneRecord>& Scenes(Engine& e) { return e.scenes; }
     static std::vector<Engine::PendingLoad>& PendingLoads(Engine& e) { return e.pendingLoads; }
-    static std::vector<std::pair<std::string, AsyncOp>>& PendingUnloads(Engine& e) { return e.pendingUnloads; }
+    static std::vector<std::pair<std::string, AsyncOp>>& PendingUnloads(Engine& e) {
+        return e.pendingUnloads;
+    }
     static int& ActiveSceneId(Engine& e) { return e.activeSceneId; }
     static const Engine::SceneRecord* FindScene(const Engine& e, int id) { return e.FindScene(id); }
     static const Engine::SceneRecord* FindScene(const Engine& e, const std::string& name) {
