@@ -1,12 +1,12 @@
 // The slot pool behind every handle: null is index 0, a freed slot's old handles stay dead after the
 // slot is reused, and slots are only added when more values live at once.
+#include "engine/core/slot_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "engine/core/slot_pool.h"
 
 namespace {
 
