@@ -66,6 +66,6 @@ void FollowCamera::Update() {
     // No velocity is carried between frames: each frame closes the same share of the gap for a given
     // frame time, so the camera lags a fast stone and settles on a still one.
     eng::Vec3 velocity(0);
-    transform().SetPosition(eng::Vector3::SmoothDamp(transform().position(), at + _offset, velocity, smoothTime,
-                                                     eng::Time::deltaTime()));
+    transform().SetPosition(eng::Vector3::SmoothDamp(transform().position(), at + _offset, velocity,
+                                                     smoothTime, eng::Time::deltaTime()));
 }

@@ -12,20 +12,22 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/font.h"
+#include "engine/ui/ui_color.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/utf8.h"
+#include "game/ui/palette.h"
 
 namespace Line::Look {
 
 namespace {
-// Six colours far apart in hue and lightness; the number printed on each tells them apart as well.
-constexpr const char* kPlayerColors[kMaxPlayers] = {"#D8453A", "#2F74C0", "#3C9A52",
-                                                    "#E9B62F", "#8E5BC2", "#1E9AA0"};
+constexpr eng::Color kPlayerColors[kMaxPlayers] = {Palette::kLinePlayer1, Palette::kLinePlayer2,
+                                                   Palette::kLinePlayer3, Palette::kLinePlayer4,
+                                                   Palette::kLinePlayer5, Palette::kLinePlayer6};
 int Wrap(int k) { return ((k - 1) % kMaxPlayers + kMaxPlayers) % kMaxPlayers; }
 }  // namespace
 
-eng::Color PlayerColor(int k) { return eng::HexColor(kPlayerColors[Wrap(k)]); }
-eng::Color PlayerInk(int k) { return Wrap(k) == 3 ? eng::HexColor("#3A2E25") : eng::HexColor("#FFFFFF"); }
+eng::Color PlayerColor(int k) { return kPlayerColors[Wrap(k)]; }
+eng::Color PlayerInk(int k) { return Wrap(k) == 3 ? Palette::kText : Palette::kWhite; }
 
 std::string StoneFaceMaterial(int k) { return "LineStoneFace_" + std::to_string(Wrap(k) + 1); }
 std::string MarkNumberMaterial(int metres) { return "LineMark_" + std::to_string(metres); }
@@ -64,7 +66,7 @@ float SdCircle(float x, float y, float cx, float cy, float r) { return std::hypo
 /// The UI's bold face, which the numbers and marks are printed in.
 eng::Font* NumberFont() {
     eng::UiSystem* ui = eng::UiSystem::Find();
-    return ui ? ui->fonts().Get("NanumGothic", true) : nullptr;
+    return ui ? ui->fonts().Get("StoneflickGothic", true) : nullptr;
 }
 
 /// Draws `text` centred on (cx, cy) at `px` pixels per em, widened by `outline` pixels in `outlineColor`
@@ -117,8 +119,8 @@ eng::Image LaneImage() {
     constexpr int kW = 512, kH = 1024, kBlend = 192;
     const eng::Image wood = eng::MakeWoodImage({.width = kW,
                                                 .height = kH + kBlend,
-                                                .light = eng::HexColor("#E4C48F"),
-                                                .grain = eng::HexColor("#CFA569"),
+                                                .light = Palette::kLaneWood,
+                                                .grain = Palette::kLaneGrain,
                                                 .streaks = 22,
                                                 .waviness = 0.45f,
                                                 .fibre = 0.06f,
@@ -134,20 +136,21 @@ eng::Image LaneImage() {
             }
             img.Set(x, y, glm::u8vec4(c + 0.5f));
         }
-    const glm::vec4 seam = eng::HexColor("#8C6236");
+    const glm::vec4 seam = Palette::kLaneSeam;
     constexpr int kPlanks = 8;
     for (int i = 1; i < kPlanks; ++i) {
         const float x = static_cast<float>(kW) * i / kPlanks;
         eng::DrawLine(img, {x, -2}, {x, kH + 2.0f}, 1.2f, glm::vec4(seam.r, seam.g, seam.b, 0.45f));
     }
     // The edges: a darker band with a thin light line inside, so the lane's end is plain to see.
-    const glm::vec4 edge = eng::HexColor("#7A4E26");
+    const glm::vec4 edge = Palette::kLaneEdge;
     for (float x : {7.0f, kW - 7.0f}) eng::DrawLine(img, {x, -2}, {x, kH + 2.0f}, 14, edge);
-    const glm::vec4 inner = eng::HexColor("#F6E7C8");
+    const glm::vec4 inner = Palette::kLaneEdgeLine;
     for (float x : {17.0f, kW - 17.0f})
         eng::DrawLine(img, {x, -2}, {x, kH + 2.0f}, 2.0f, glm::vec4(inner.r, inner.g, inner.b, 0.7f));
-    const glm::vec4 guide = eng::HexColor("#9A6B3A");
-    eng::DrawLine(img, {kW * 0.5f, -2}, {kW * 0.5f, kH + 2.0f}, 2.0f, glm::vec4(guide.r, guide.g, guide.b, 0.35f));
+    const glm::vec4 guide = Palette::kLaneGuide;
+    eng::DrawLine(img, {kW * 0.5f, -2}, {kW * 0.5f, kH + 2.0f}, 2.0f,
+                  glm::vec4(guide.r, guide.g, guide.b, 0.35f));
     // Metre ticks at both edges (ten a tile).
     for (int m = 0; m < 10; ++m) {
         const float y = static_cast<float>(kH) * m / 10;
@@ -173,7 +176,7 @@ eng::Image StoneFaceImage(int k) {
 /// A distance printed on the lane like paint: the metres in dark brown.
 eng::Image MarkNumberImage(int metres) {
     eng::Image img(256, 128, {0, 0, 0, 0});
-    DrawText(img, std::to_string(metres), 128, 64, 96, eng::Color(0.30f, 0.19f, 0.09f, 0.8f));
+    DrawText(img, std::to_string(metres), 128, 64, 96, eng::WithAlpha(Palette::kLanePaint, 0.8f));
     return img;
 }
 
@@ -183,7 +186,7 @@ eng::Image GoalLineImage() {
     for (int y = 0; y < img.height; ++y) {
         const float v = (y + 0.5f) / img.height;
         const bool edge = v < 0.16f || v > 0.84f;
-        const eng::Color c = edge ? eng::Color(1, 0.97f, 0.9f, 1) : eng::HexColor("#E8452F");
+        const eng::Color c = edge ? Palette::kGoalEdge : Palette::kGoalRed;
         for (int x = 0; x < img.width; ++x) img.Set(x, y, ToU8(c));
     }
     return img;
@@ -195,7 +198,7 @@ eng::Image GoalGlowImage() {
     for (int y = 0; y < img.height; ++y) {
         const float v = (y + 0.5f) / img.height * 2 - 1;
         const float a = std::exp(-v * v * 5.0f) * 0.55f;
-        for (int x = 0; x < img.width; ++x) img.Set(x, y, ToU8({1.0f, 0.55f, 0.3f, a}));
+        for (int x = 0; x < img.width; ++x) img.Set(x, y, ToU8(Palette::Rgb(0xFF8C4D, a)));
     }
     return img;
 }
@@ -207,7 +210,8 @@ void SetTextureScale(eng::MeshRenderer& mesh, eng::Vec2 scale) {
     eng::RenderSystem* rs = eng::RenderSystem::Find();
     eng::Renderer* r = rs ? rs->renderer() : nullptr;
     if (!r) return;
-    const eng::MaterialHandle h = mesh.material.IsNull() ? rs->FindMaterial(mesh.materialName) : mesh.material;
+    const eng::MaterialHandle h =
+        mesh.material.IsNull() ? rs->FindMaterial(mesh.materialName) : mesh.material;
     std::optional<eng::MaterialDesc> desc = r->GetMaterial(h);
     if (!desc) return;
     desc->uvScale = scale;
@@ -221,28 +225,31 @@ void EnsureRenderAssets() {
     eng::Renderer& r = *rs->renderer();
 
     rs->RegisterMesh(kStoneMesh, r.CreateMesh(eng::MakeCylinder({.radius = kStoneRadius,
-                                                                   .height = kStoneHeight,
-                                                                   .bevel = 0.075f,
-                                                                   .dome = 0.025f,
-                                                                   .segments = 48})));
+                                                                 .height = kStoneHeight,
+                                                                 .bevel = 0.075f,
+                                                                 .dome = 0.025f,
+                                                                 .segments = 48})));
     rs->RegisterMesh(kDecalMesh, r.CreateMesh(eng::MakePlane({.size = {1, 1}})));
     eng::MeshData top = eng::MakePlane({.size = {1, 1}});
     for (auto& p : top.positions) p.z += 0.5f;
     rs->RegisterMesh(kLaneTopMesh, r.CreateMesh(top));
 
-    rs->RegisterMaterial(kStoneMaterial, r.CreateMaterial({.specular = 0.38f, .shininess = 90.0f, .rim = 0.4f}));
+    rs->RegisterMaterial(kStoneMaterial,
+                         r.CreateMaterial({.specular = 0.38f, .shininess = 90.0f, .rim = 0.4f}));
     // Polished: a brighter, tighter highlight than the duel's boards.
-    rs->RegisterMaterial(kLaneMaterial, r.CreateMaterial({.texture = r.CreateTexture(LaneImage()),
-                                                          .specular = 0.42f,
-                                                          .shininess = 70.0f}));
+    rs->RegisterMaterial(
+        kLaneMaterial,
+        r.CreateMaterial({.texture = r.CreateTexture(LaneImage()), .specular = 0.42f, .shininess = 70.0f}));
     const eng::Image side = eng::MakeWoodImage({.width = 256,
                                                 .height = 512,
-                                                .light = eng::HexColor("#A9773F"),
-                                                .grain = eng::HexColor("#8A5C2C"),
+                                                .light = Palette::kLaneSide,
+                                                .grain = Palette::kLaneSideGrain,
                                                 .streaks = 12,
                                                 .seed = 4});
-    rs->RegisterMaterial(kLaneSideMaterial, r.CreateMaterial({.texture = r.CreateTexture(side), .specular = 0.1f}));
-    rs->RegisterMaterial(kDropMaterial, r.CreateMaterial({.baseColor = eng::HexColor("#121116"), .specular = 0.0f}));
+    rs->RegisterMaterial(kLaneSideMaterial,
+                         r.CreateMaterial({.texture = r.CreateTexture(side), .specular = 0.1f}));
+    rs->RegisterMaterial(kDropMaterial,
+                         r.CreateMaterial({.baseColor = Palette::kLaneDrop, .specular = 0.0f}));
     const eng::TextureDesc clamp{.repeat = false};
     rs->RegisterMaterial(kGoalLineMaterial,
                          r.CreateMaterial({.texture = r.CreateTexture(GoalLineImage(), clamp),
@@ -256,12 +263,12 @@ void EnsureRenderAssets() {
     rs->RegisterMaterial(kPaintMaterial, r.CreateMaterial({.shading = eng::Shading::Unlit,
                                                            .blend = eng::BlendMode::Alpha,
                                                            .doubleSided = true}));
-    rs->RegisterMaterial(kPostMaterial,
-                         r.CreateMaterial({.baseColor = eng::HexColor("#E2703A"), .specular = 0.3f}));
+    rs->RegisterMaterial(kPostMaterial, r.CreateMaterial({.baseColor = Palette::kPrimary, .specular = 0.3f}));
     for (int k = 1; k <= kMaxPlayers; ++k)
-        rs->RegisterMaterial(StoneFaceMaterial(k), r.CreateMaterial({.texture = r.CreateTexture(StoneFaceImage(k), clamp),
-                                                                     .blend = eng::BlendMode::Alpha,
-                                                                     .specular = 0.2f}));
+        rs->RegisterMaterial(StoneFaceMaterial(k),
+                             r.CreateMaterial({.texture = r.CreateTexture(StoneFaceImage(k), clamp),
+                                               .blend = eng::BlendMode::Alpha,
+                                               .specular = 0.2f}));
     for (int m = static_cast<int>(kMarkStep); m <= kMarkMax; m += static_cast<int>(kMarkStep))
         rs->RegisterMaterial(MarkNumberMaterial(m),
                              r.CreateMaterial({.texture = r.CreateTexture(MarkNumberImage(m), clamp),
@@ -285,7 +292,8 @@ eng::Image MarkerImage(int k) {
     const eng::Color rim(body.r * 0.7f, body.g * 0.7f, body.b * 0.7f, 1);
     Fill(img, rim, [&](float x, float y) { return SdCircle(x, y, c, c, 42); });
     Fill(img, body, [&](float x, float y) { return SdCircle(x, y, c, c, 38); });
-    Fill(img, eng::Color(1, 1, 1, 0.22f), [&](float x, float y) { return SdCircle(x, y, c - 12, c - 14, 12) / 5; });
+    Fill(img, eng::Color(1, 1, 1, 0.22f),
+         [&](float x, float y) { return SdCircle(x, y, c - 12, c - 14, 12) / 5; });
     DrawText(img, std::to_string(k), c, c, 52, PlayerInk(k));
     return img;
 }
@@ -315,7 +323,7 @@ void EnsureUiSprites() {
     eng::SpriteLibrary& s = ui->sprites();
     for (int k = 1; k <= kMaxPlayers; ++k) s.Add(MarkerSprite(k), MarkerImage(k), {}, 2);
     eng::Image chip(64, 64, {0, 0, 0, 0});
-    Fill(chip, eng::HexColor("#B5473A"), [&](float x, float y) {
+    Fill(chip, Palette::kWhite, [&](float x, float y) {
         const float qx = std::abs(x - 32) - 12, qy = std::abs(y - 32) - 12;
         return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - 18;
     });

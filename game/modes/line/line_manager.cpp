@@ -6,13 +6,15 @@
 #include "engine/input/input.h"
 #include "engine/physics/cylinder_collider.h"
 #include "engine/physics/physics.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/camera_component.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/tween/tween.h"
 #include "game/core/pointer_input.h"
+#include "game/modes/duel/duel_texts.h"
 #include "game/modes/line/line_look.h"
 #include "game/modes/line/line_stone_mark.h"
 #include "game/modes/line/line_texts.h"
+#include "game/services/localization_keys.h"
 #include "game/services/localization_manager.h"
 #include "game/shell/app_platform.h"
 #include "game/shell/scene_loader.h"
@@ -89,7 +91,8 @@ void LineManager::Start() {
 }
 
 Player* LineManager::CurrentPlayer() const {
-    if (index_currentPlayer < 0 || index_currentPlayer >= static_cast<int>(list_player.size())) return nullptr;
+    if (index_currentPlayer < 0 || index_currentPlayer >= static_cast<int>(list_player.size()))
+        return nullptr;
     return list_player[index_currentPlayer].Get();
 }
 
@@ -110,10 +113,11 @@ void LineManager::OnFinishSetting(int playerNumber) {
         return;
     }
     if (playerNumber < nMinUserNumber || playerNumber > nMaxUserNumber) {
-        const int clamped = std::clamp(playerNumber, nMinUserNumber, std::max(nMinUserNumber, nMaxUserNumber));
+        const int clamped =
+            std::clamp(playerNumber, nMinUserNumber, std::max(nMinUserNumber, nMaxUserNumber));
         eng::Log::Warning("LineManager: " + std::to_string(playerNumber) + " players is outside " +
-                          std::to_string(nMinUserNumber) + ".." + std::to_string(nMaxUserNumber) + "; playing with " +
-                          std::to_string(clamped));
+                          std::to_string(nMinUserNumber) + ".." + std::to_string(nMaxUserNumber) +
+                          "; playing with " + std::to_string(clamped));
         playerNumber = clamped;
     }
     for (int k = 1; k <= playerNumber; ++k) {
@@ -127,7 +131,11 @@ void LineManager::OnFinishSetting(int playerNumber) {
         if (auto* mark = stone->GetComponent<LineStoneMark>()) mark->SetNumber(k);
         auto list = std::make_shared<AlList>();
         list->emplace_back(al);
-        auto info = PlayerInfo::Builder().SetListOfMyAl(list).SetName("Player" + std::to_string(k)).SetOrder(k).Build();
+        auto info = PlayerInfo::Builder()
+                        .SetListOfMyAl(list)
+                        .SetName("Player" + std::to_string(k))
+                        .SetOrder(k)
+                        .Build();
         player->SetPlayerInfo(info);
         g->name = info->Name();
         stone->name = info->Name() + "_Al";
@@ -312,7 +320,7 @@ void LineManager::EndGame() {
     const std::string content = T(Texts::Finished) + "\n" + T(Texts::Winner) + " " + winner_;
     eng::Handle<LineManager> self(this);
     StartCoroutine(CoShowWhenFree(PopupInfo::Builder()
-                                      .SetTitle(T(Texts::GameOver))
+                                      .SetTitle(T(Container::Localization::Keys::GameOver))
                                       .SetContent(content)
                                       .SetButtons({PopupButtonType::RePlay, PopupButtonType::GoHome})
                                       .SetAnimation(PopupAnimationType::Scale)
@@ -351,8 +359,10 @@ bool LineManager::MoveAl(float step) {
     const Player* player = CurrentPlayer();
     // Only before the flick: a stone in flight or already flicked is not the buttons' to move.
     if (!al || phase_ != LinePhase::Aiming) return false;
-    if (const AlController* c = player ? player->mController.Get() : nullptr; c && c->IsPicking()) return false;
-    const eng::Vec3 to = al->transform().TransformPoint(eng::Vec3(step / al->transform().lossyScale().x, 0, 0));
+    if (const AlController* c = player ? player->mController.Get() : nullptr; c && c->IsPicking())
+        return false;
+    const eng::Vec3 to =
+        al->transform().TransformPoint(eng::Vec3(step / al->transform().lossyScale().x, 0, 0));
     // Sliding into a stone lying beside the start would shove it, maybe off the lane, before any flick.
     if (const Player* other = StoneAt(to, *al)) {
         eng::Log::Info("LineManager: " + other->GetPlayerInfo()->Name() + "'s stone is in the way");
@@ -418,8 +428,8 @@ void LineManager::ShowMenu() {
     const bool wasOpen = popups->IsShowed();
     eng::Handle<LineManager> self(this);
     popups->ShowPopup(PopupInfo::Builder()
-                          .SetTitle(T(Texts::Menu))
-                          .SetContent(T(Texts::MenuBody))
+                          .SetTitle(T(Pvp::Texts::Menu))
+                          .SetContent(T(Pvp::Texts::MenuBody))
                           .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay,
                                        PopupButtonType::FinishGame, PopupButtonType::Close})
                           .SetListener([self](PopupButtonType t) {
@@ -466,7 +476,8 @@ eng::Json RankingRows(const UILineTopDisplay& top) {
         const UIRankItem* row = top.mList_RankItem[i].Get();
         if (!row) continue;
         auto text = [](const eng::Handle<eng::Text>& t) { return t ? t->text : std::string(); };
-        rows.push_back({{"rank", text(row->txt_rank)}, {"name", text(row->txt_name)}, {"score", text(row->txt_score)}});
+        rows.push_back(
+            {{"rank", text(row->txt_rank)}, {"name", text(row->txt_name)}, {"score", text(row->txt_score)}});
     }
     return rows;
 }
@@ -513,7 +524,8 @@ void LineManager::RegisterDump() {
             eng::Json order = eng::Json::array();
             if (const auto* ranking = top->GetRanking())
                 for (const auto& h : *ranking)
-                    if (const Player* p = h.Get(); p && p->GetPlayerInfo()) order.push_back(p->GetPlayerInfo()->Name());
+                    if (const Player* p = h.Get(); p && p->GetPlayerInfo())
+                        order.push_back(p->GetPlayerInfo()->Name());
             d["rankingOrder"] = order;
         }
         if (PopupManager* popups = PopupManager::Instance) {

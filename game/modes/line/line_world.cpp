@@ -2,7 +2,6 @@
 #include <string>
 
 #include "engine/physics/box_collider.h"
-#include "engine/render/image.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -14,11 +13,13 @@
 #include "game/modes/line/line_look.h"
 #include "game/modes/line/line_scene_kit.h"
 #include "game/modes/line/line_stone_mark.h"
+#include "game/ui/palette.h"
 
 namespace Line::Kit {
 
 namespace {
-eng::MeshRenderer* Draw(eng::GameObject& g, const char* mesh, const std::string& material, bool shadows = true) {
+eng::MeshRenderer* Draw(eng::GameObject& g, const char* mesh, const std::string& material,
+                        bool shadows = true) {
     auto* mr = g.AddComponent<eng::MeshRenderer>();
     mr->meshName = mesh;
     mr->materialName = material;
@@ -74,7 +75,10 @@ FollowCamera* MakeCamera() {
     camera->nearClipPlane = 0.5f;
     camera->farClipPlane = 260;
     auto* follow = g->AddComponent<FollowCamera>();
-    follow->smoothTime = 0.25f;
+    // Each frame's smoothing step starts from rest, so it closes only a small share of the gap (about
+    // 0.48 x^2 for x = 2 dt / smoothTime): a short smoothing time keeps a 40-units/s stone within about
+    // 2-3 units of its place on the screen, at 20, 30 or 60 frames a second alike.
+    follow->smoothTime = 0.06f;
     if (eng::Light* key = KeyLight()) g->AddComponent<LaneLamp>()->keyLight = eng::Handle<eng::Light>(key);
     return follow;
 }
@@ -104,18 +108,20 @@ eng::GameObject* MakeGoal() {
     using namespace Look;
     eng::GameObject* goal = eng::GameObject::Create("Goal");
     goal->transform().localPosition = {0, kLaneTop, kGoalStartZ};
-    Decal("Glow", goal->transform(), {0, 0.004f, 0}, {kLaneWidth, 2.4f}, kGoalGlowMaterial);
-    Decal("Line", goal->transform(), {0, 0.007f, 0}, {kLaneWidth, 0.26f}, kGoalLineMaterial);
+    // Wide and bright: at 40 units the line is still plain to see from the start.
+    Decal("Glow", goal->transform(), {0, 0.004f, 0}, {kLaneWidth, 3.2f}, kGoalGlowMaterial);
+    Decal("Line", goal->transform(), {0, 0.007f, 0}, {kLaneWidth, 0.42f}, kGoalLineMaterial);
     // Posts beside the lane (no colliders: a stone passes them and falls).
     for (float side : {-1.0f, 1.0f}) {
+        const float x = side * (kLaneWidth * 0.5f + 0.32f);
         eng::GameObject* post = eng::GameObject::Create(side < 0 ? "PostL" : "PostR", &goal->transform());
-        post->transform().localPosition = {side * (kLaneWidth * 0.5f + 0.28f), 0.25f, 0};
-        post->transform().localScale = {0.16f, 0.75f, 0.16f};
+        post->transform().localPosition = {x, 0.5f, 0};
+        post->transform().localScale = {0.24f, 1.2f, 0.24f};
         Draw(*post, "Cylinder", kPostMaterial);
         eng::GameObject* cap = eng::GameObject::Create("Cap", &goal->transform());
-        cap->transform().localPosition = {side * (kLaneWidth * 0.5f + 0.28f), 1.05f, 0};
-        cap->transform().localScale = {0.34f, 0.34f, 0.34f};
-        Draw(*cap, "Sphere", kPostMaterial)->color = eng::HexColor("#FFF3DC");
+        cap->transform().localPosition = {x, 1.78f, 0};
+        cap->transform().localScale = {0.5f, 0.5f, 0.5f};
+        Draw(*cap, "Sphere", kPostMaterial)->color = Palette::kPostCap;
     }
     return goal;
 }
@@ -124,7 +130,7 @@ void MakeMarks(eng::GameObject& lane) {
     using namespace Look;
     eng::GameObject* marks = eng::GameObject::Create("Marks");
     marks->AddComponent<LaneMarks>()->lane = eng::Handle<eng::GameObject>(&lane);
-    const eng::Color paint = eng::HexColor("#5A3A1E");
+    const eng::Color paint = Palette::kLanePaint;
     Decal("StartLine", marks->transform(), {0, 0.003f, 0}, {kLaneWidth - 0.3f, 0.12f}, kPaintMaterial,
           eng::Color(1, 0.98f, 0.93f, 0.9f));
     for (int m = static_cast<int>(kMarkStep); m <= kMarkMax; m += static_cast<int>(kMarkStep)) {
@@ -134,8 +140,8 @@ void MakeMarks(eng::GameObject& lane) {
         Decal("Line", mark->transform(), {0, 0, 0}, {kLaneWidth - 0.6f, ten ? 0.07f : 0.045f}, kPaintMaterial,
               eng::Color(paint.r, paint.g, paint.b, ten ? 0.45f : 0.3f));
         for (float side : {-1.0f, 1.0f})
-            Decal(side < 0 ? "NumberL" : "NumberR", mark->transform(), {side * 3.9f, 0.001f, 0.55f}, {1.5f, 0.75f},
-                  MarkNumberMaterial(m));
+            Decal(side < 0 ? "NumberL" : "NumberR", mark->transform(), {side * 3.9f, 0.001f, 0.55f},
+                  {1.5f, 0.75f}, MarkNumberMaterial(m));
     }
 }
 

@@ -40,7 +40,8 @@ void UIRankItem::SetScore(float score, bool isAlive) {
         return;
     }
     auto* loc = Container::Localization::LocalizationManager::Instance();
-    if (eng::Text* t = txt_score.Get()) t->text = loc ? loc->GetText(std::string(Texts::Fallen)) : std::string();
+    if (eng::Text* t = txt_score.Get())
+        t->text = loc ? loc->GetText(std::string(Texts::Fallen)) : std::string();
     if (eng::Text* u = txt_unit.Get()) u->gameObject()->SetActive(false);
     if (eng::GameObject* chip = gbj_fallen.Get()) chip->SetActive(true);
 }
@@ -76,8 +77,9 @@ void UILineTopDisplay::UpdateRanking() {
     };
     // Equal scores may come out in any order; a stable sort keeps the order of the last ranking, so a
     // replay of the same match shows the same table.
-    std::stable_sort(mPlayers.begin(), mPlayers.end(),
-              [&](const eng::Handle<Player>& a, const eng::Handle<Player>& b) { return score(a) < score(b); });
+    std::stable_sort(
+        mPlayers.begin(), mPlayers.end(),
+        [&](const eng::Handle<Player>& a, const eng::Handle<Player>& b) { return score(a) < score(b); });
     const size_t n = std::min(mPlayers.size(), mList_RankItem.size());
     for (size_t i = 0; i < n; ++i) {
         UIRankItem* row = mList_RankItem[i].Get();
