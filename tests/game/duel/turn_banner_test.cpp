@@ -17,7 +17,8 @@ class TurnBanner : public DuelTest {
         eng::UiSystem::Find()->Layout();
         const auto r = b->root->screenRect();
         const eng::Vec2 screen = eng::UiSystem::Find()->screenSize();
-        const bool onScreen = r.min.y >= 0 && r.max.y <= screen.y - 150 && r.min.x >= 0 && r.max.x <= screen.x;
+        const bool onScreen =
+            r.min.y >= 0 && r.max.y <= screen.y - 150 && r.min.x >= 0 && r.max.x <= screen.x;
         return onScreen ? b->txt_Title->text : "(off screen)";
     }
     bool HintShown() const {
@@ -88,10 +89,11 @@ TEST_P(BannerModes, NamesTheSideToPlayFromTheFlyInThroughEveryTurnAndPause) {
     EXPECT_EQ(InView(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, BannerModes,
-                         ::testing::Values(ModeCase{"AgainstTheComputer", Mode::ePvsCom, "내 차례", "컴퓨터 차례"},
-                                           ModeCase{"TwoPeople", Mode::ePvsP, "플레이어1 차례", "플레이어2 차례"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, BannerModes,
+    ::testing::Values(ModeCase{"AgainstTheComputer", Mode::ePvsCom, "내 차례", "컴퓨터 차례"},
+                      ModeCase{"TwoPeople", Mode::ePvsP, "플레이어1 차례", "플레이어2 차례"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TurnBanner, TheFirstTurnHintStaysUntilThePersonsFirstPickAndNeverReturns) {
     StorePlacements({{-2, -2}, {2, -2}}, {{-2, 2}, {2, 2}});

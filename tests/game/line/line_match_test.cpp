@@ -64,10 +64,11 @@ class LineMatchTest : public LineTest {
                 EXPECT_TRUE(row->gbj_fallen->activeSelf());
                 EXPECT_FALSE(row->txt_unit->gameObject()->activeSelf());
                 // Fallen in its own flick: the goal distance; knocked off later: the distance it had.
-                if (flickedNow)
+                if (flickedNow) {
                     EXPECT_FLOAT_EQ(info.Score(), Manager()->goalDistance);
-                else if (aliveBefore_[info.Name()])
+                } else if (aliveBefore_[info.Name()]) {
                     EXPECT_FLOAT_EQ(info.Score(), before_[info.Name()]);
+                }
             }
         }
         // Players whose turn has not come keep the goal distance and are not listed.

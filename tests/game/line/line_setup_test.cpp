@@ -48,7 +48,9 @@ TEST_F(LineSetupTest, TheChooserOffersTwoToSixAndRemembersTheLastCount) {
         EXPECT_EQ(CountShown(), std::to_string(s.shown));
         EXPECT_EQ(MarkersShown(), s.shown);
         EXPECT_EQ(eng::Prefs::HasKey("LinePlayerNumber"), s.stored);
-        if (s.stored) EXPECT_EQ(eng::Prefs::GetInt("LinePlayerNumber"), s.shown);
+        if (s.stored) {
+            EXPECT_EQ(eng::Prefs::GetInt("LinePlayerNumber"), s.shown);
+        }
     }
     EXPECT_TRUE(Chooser()->btn_left->interactable);
 
