@@ -21,14 +21,14 @@ void DrawGridLines(eng::Image& img, const GridPlacement& p, int columns, int row
     for (int c = 0; c < columns; ++c) {
         const bool edge = c == 0 || c == columns - 1;
         eng::DrawLine(img, GridPointPixel(img, p, columns, rows, c, 0),
-                 GridPointPixel(img, p, columns, rows, c, rows - 1), p.lineWidth * (edge ? 2.0f : 1.0f),
-                 p.color);
+                      GridPointPixel(img, p, columns, rows, c, rows - 1), p.lineWidth * (edge ? 2.0f : 1.0f),
+                      p.color);
     }
     for (int r = 0; r < rows; ++r) {
         const bool edge = r == 0 || r == rows - 1;
         eng::DrawLine(img, GridPointPixel(img, p, columns, rows, 0, r),
-                 GridPointPixel(img, p, columns, rows, columns - 1, r), p.lineWidth * (edge ? 2.0f : 1.0f),
-                 p.color);
+                      GridPointPixel(img, p, columns, rows, columns - 1, r),
+                      p.lineWidth * (edge ? 2.0f : 1.0f), p.color);
     }
 }
 
@@ -56,7 +56,8 @@ void DrawGoGrid(eng::Image& img, const GoGridDesc& d) {
     DrawGridLines(img, d.placement, n, n);
     if (d.starRadius > 0) {
         for (const glm::ivec2 s : GoStarPoints(n))
-            eng::DrawDisc(img, GridPointPixel(img, d.placement, n, n, s.x, s.y), d.starRadius, d.placement.color);
+            eng::DrawDisc(img, GridPointPixel(img, d.placement, n, n, s.x, s.y), d.starRadius,
+                          d.placement.color);
     }
 }
 

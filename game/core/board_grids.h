@@ -14,7 +14,7 @@ namespace Boards {
 /// v = 0 is the top row).
 struct GridPlacement {
     glm::vec4 rect{0.06f, 0.06f, 0.94f, 0.94f};
-    float lineWidth = 2.0f;                ///< in pixels; the outer border is drawn twice as thick
+    float lineWidth = 2.0f;               ///< in pixels; the outer border is drawn twice as thick
     glm::vec4 color = Palette::kGoLines;  ///< line colour (alpha blends over the wood)
 };
 
