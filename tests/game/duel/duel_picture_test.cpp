@@ -54,7 +54,8 @@ class DuelPictureTest : public DuelTest {
         ASSERT_NE(Loader(), nullptr);
         Loader()->LoadScene(scene);
         ASSERT_TRUE(engine->RunUntil(
-            [&] { return Manager() && Manager()->turnCount() >= 1 && Manager()->currentSide() == 0; }, 20, 0.1f));
+            [&] { return Manager() && Manager()->turnCount() >= 1 && Manager()->currentSide() == 0; }, 20,
+            0.1f));
         Seconds(0.2f);
     }
     eng::Image Grab(const std::string& name) {
@@ -94,8 +95,12 @@ TEST_F(DuelPictureTest, TheBoardsReadAsTheirWoodAndTheTableAsItsGradient) {
     const float top = Pvp::Look::kBoardTop;
     const float go = Pvp::Look::kGoSpacing * 0.5f, janggi = Pvp::Look::kJanggiSpacing * 0.5f;
     const Case cases[] = {
-        {"AlPvp_Baduk_Game", Palette::kGoWood, {{go, top, go}, {-go, top, go}, {go, top, -go}, {-go, top, -go}}},
-        {"AlPvp_Janggi_Game", Palette::kJanggiWood, {{janggi, top, 0}, {-janggi, top, 0}, {3 * janggi, top, 0}}},
+        {"AlPvp_Baduk_Game",
+         Palette::kGoWood,
+         {{go, top, go}, {-go, top, go}, {go, top, -go}, {-go, top, -go}}},
+        {"AlPvp_Janggi_Game",
+         Palette::kJanggiWood,
+         {{janggi, top, 0}, {-janggi, top, 0}, {3 * janggi, top, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -112,7 +117,8 @@ TEST_F(DuelPictureTest, TheBoardsReadAsTheirWoodAndTheTableAsItsGradient) {
         const glm::vec4 want = Bytes(c.wood);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(mean[k], want[k], want[k] * 0.08f) << "channel " << k;
         // The surround, beside the board at mid height and under it near the bottom edge.
-        for (float y : {640.0f, 40.0f}) ExpectNear(img.MeanAtScreen(12, static_cast<int>(y), 3), TableAt(y), 8, "table");
+        for (float y : {640.0f, 40.0f})
+            ExpectNear(img.MeanAtScreen(12, static_cast<int>(y), 3), TableAt(y), 8, "table");
     }
 }
 
@@ -161,7 +167,8 @@ TEST_F(DuelPictureTest, TheAimArrowDrawsOverTheStonesItCrosses) {
     ASSERT_TRUE(aim->arrowShown());
     const eng::Vec3 c = crossed->transform().position();
     // The arrow starts just past the held stone's rim.
-    ASSERT_GT(aim->arrowLength() + 0.5f, c.z - held->transform().position().z + 0.2f) << "the arrow must reach it";
+    ASSERT_GT(aim->arrowLength() + 0.5f, c.z - held->transform().position().z + 0.2f)
+        << "the arrow must reach it";
     const eng::Image img = Grab("aim_over_stone");
     const glm::vec4 got = AtWorld(img, {c.x, c.y, c.z}, 1);
     ExpectNear(got, Bytes(aim->arrowColor()), 30, "the crossed stone shows the arrow");
@@ -197,10 +204,12 @@ TEST_F(DuelPictureTest, TheComputersCounterReadsOnItsChip) {
     const eng::Text* count = Manager()->text_Cnt.at(1).Get();
     ASSERT_NE(count, nullptr);
     const auto r = count->gameObject()->GetComponent<eng::RectTransform>()->screenRect();
-    const eng::RectTransform* chip = count->transform().parent()->gameObject().GetComponent<eng::RectTransform>();
+    const eng::RectTransform* chip =
+        count->transform().parent()->gameObject().GetComponent<eng::RectTransform>();
     const auto cr = chip->screenRect();
     // The chip's own colour, inside its top-left corner and clear of the numeral, marker and name.
-    const glm::vec4 background = img.MeanAtScreen(static_cast<int>(cr.min.x + 24), static_cast<int>(cr.max.y - 24), 2);
+    const glm::vec4 background =
+        img.MeanAtScreen(static_cast<int>(cr.min.x + 24), static_cast<int>(cr.max.y - 24), 2);
     int ink = 0;
     for (int y = static_cast<int>(r.min.y); y < static_cast<int>(r.max.y); y += 2)
         for (int x = static_cast<int>(r.min.x); x < static_cast<int>(r.max.x); x += 2)
