@@ -2,6 +2,7 @@
 
 #include "game/core/al.h"
 #include "game/core/enum_manager.h"
+#include "game/core/stone_prefab.h"
 #include "game/modes/duel/duel_look.h"
 #include "game/modes/duel/duel_scene_kit.h"
 #include "game/modes/duel/pvp_game_manager_baduk.h"
@@ -20,7 +21,7 @@ void BuildAlPvpBadukGame(eng::Scene&) {
     const Kit::Hud hud = Kit::MakeHud(false, twoPeople ? "플레이어2" : "컴퓨터");
     Kit::Wire(*manager, view, sides, hud);
 
-    if (eng::GameObject* stone = eng::Resources::LoadPrefab("MapParts/DuelGoStone"))
+    if (eng::GameObject* stone = LoadStonePrefab("MapParts/DuelGoStone"))
         manager->al = eng::Handle<Al>(stone->GetComponent<Al>());
     manager->al_Mat = {{Look::kStoneMaterial, Look::BlackStone()},
                        {Look::kStoneMaterial, Look::WhiteStone()}};

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/utf8.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
@@ -13,7 +14,6 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/utf8.h"
 
 namespace Pvp::Look {
 

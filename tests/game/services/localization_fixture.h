@@ -9,8 +9,26 @@
 #include <string>
 
 #include "engine/core/core.h"
+#include "game/services/localization_keys.h"
 #include "game/services/localization_manager.h"
 #include "game/services/localization_platform.h"
+
+/// A whole export as the spreadsheet gives it: the three columns, every key the game looks up (its
+/// English text "EN <key>"), a final line feed, then the extra rows given.
+inline std::string FullExport(const std::string& extraRows = "") {
+    namespace Keys = Container::Localization::Keys;
+    std::string t = "Key\tKorean\tEnglish\n";
+    auto row = [&t](std::string_view k) {
+        t += std::string(k) + "\t" + std::string(k) + "\tEN " + std::string(k) + "\n";
+    };
+    for (std::string_view k : Keys::kCodeKeys) row(k);
+    for (std::string_view k : Keys::kSceneKeys) row(k);
+    return t + extraRows;
+}
+/// How many keys the game looks up.
+inline size_t GameKeyCount() {
+    return Container::Localization::Keys::kCodeKeys.size() + Container::Localization::Keys::kSceneKeys.size();
+}
 
 class LocalizationTest : public ::testing::Test {
   protected:
