@@ -22,6 +22,7 @@
 #include "game/shell/app_platform.h"
 #include "game/shell/loading_service.h"
 #include "game/shell/register_shell.h"
+#include "game/shell/shell_debug_keys.h"
 #include "game/ui/popup_service.h"
 #include "game/ui/ui_widgets.h"
 
@@ -57,6 +58,8 @@ void ResetProcessState() {
     EnumManager::ResetProcessState();
     Container::App::ResetProcessState();
     Floor::onDieAl.Clear();
+    Floor::ResetProcessState();
+    Container::Shell::ResetDevelopmentKeys();
     Pvp::ResetLastDuelResult();
     Pvp::AutoMatch() = {};
 }
