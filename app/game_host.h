@@ -23,7 +23,7 @@ struct HostDesc {
     std::string lang;             ///< empty = the device's
     std::optional<bool> network;  ///< empty = a real check
     eng::Renderer* renderer = nullptr;
-    bool sdlInput = false;
+    bool deviceInput = false;  ///< touches, mouse and keys from the window
     bool silentAudio = true;
     /// An automation run (headless, offscreen or scripted): URLs the game opens are recorded (and shown
     /// in the dump's "platform" section), never handed to the desktop's opener.

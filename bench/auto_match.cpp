@@ -3,6 +3,8 @@
 // 100 duels, each seeded by its pair. Every duel must end with a result; the longest one's turns and
 // game time show how far from "for ever" the slowest pair stays.
 //   bench_auto_match [game-seconds limit per duel]   (default 3600, the driver's own default)
+#include "game/modes/duel/auto_match.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,7 +15,6 @@
 #include "app/game_host.h"
 #include "bench/figure.h"
 #include "game/game.h"
-#include "game/modes/duel/auto_match.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ struct Outcome {
     Pvp::AutoMatchResult result;
 };
 
-Outcome Play(const char* scene, int level1, int level2, uint64_t seed, double limit, const std::string& dataDir) {
+Outcome Play(const char* scene, int level1, int level2, uint64_t seed, double limit,
+             const std::string& dataDir) {
     game::ResetProcessState();
     Outcome out;
     Pvp::AutoMatchConfig& am = Pvp::AutoMatch();
@@ -59,11 +61,12 @@ int main(int argc, char** argv) {
     for (int l1 = 1; l1 <= 10; ++l1) {
         for (int l2 = 1; l2 <= 10; ++l2) {
             const char* scene = (l1 + l2) % 2 == 0 ? "AlPvp_Janggi_Game" : "AlPvp_Baduk_Game";
-            const Outcome o = Play(scene, l1, l2, static_cast<uint64_t>(l1 * 100 + l2), limit, dataDir.string());
+            const Outcome o =
+                Play(scene, l1, l2, static_cast<uint64_t>(l1 * 100 + l2), limit, dataDir.string());
             ++played;
             if (!o.done) {
-                std::printf("auto-match: %s levels %d:%d: NO RESULT after %.0f s of game time\n", scene, l1, l2,
-                            limit);
+                std::printf("auto-match: %s levels %d:%d: NO RESULT after %.0f s of game time\n", scene, l1,
+                            l2, limit);
                 continue;
             }
             ++ended;
@@ -75,13 +78,15 @@ int main(int argc, char** argv) {
         }
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("auto-match: %d of %d duels ended with a result (%d draws, %d at the turn limit of %d) in %.1f s\n",
-                ended, played, draws, byLimit, Pvp::AutoMatchConfig::kDefaultTurnLimit, wall);
+    std::printf(
+        "auto-match: %d of %d duels ended with a result (%d draws, %d at the turn limit of %d) in %.1f s\n",
+        ended, played, draws, byLimit, Pvp::AutoMatchConfig::kDefaultTurnLimit, wall);
     std::printf("auto-match: most turns: %s\nauto-match: most game time: %s\n",
                 Pvp::DescribeAutoMatch(longestTurns).c_str(), Pvp::DescribeAutoMatch(longestTime).c_str());
-    bench::PrintFigure("auto-match duels over levels 1-10 on both boards ending with a result", ended, "of " +
-                       std::to_string(played), "all");
-    bench::PrintFigure("auto-match duels decided at the turn limit", byLimit, "of " + std::to_string(played), "");
+    bench::PrintFigure("auto-match duels over levels 1-10 on both boards ending with a result", ended,
+                       "of " + std::to_string(played), "all");
+    bench::PrintFigure("auto-match duels decided at the turn limit", byLimit, "of " + std::to_string(played),
+                       "");
     bench::PrintFigure("auto-match longest duel, turns", longestTurns.turns, "turns",
                        "<= " + std::to_string(Pvp::AutoMatchConfig::kDefaultTurnLimit));
     bench::PrintFigure("auto-match longest duel, game time", longestTime.gameSeconds, "s", "< 3600 s");

@@ -5,6 +5,7 @@
 #include "game/core/floor.h"
 #include "game/core/game_state.h"
 #include "game/core/register_game_core.h"
+#include "game/game_texts.h"
 #include "game/modes/duel/auto_match.h"
 #include "game/modes/duel/pvp_game_manager.h"
 #include "game/modes/duel/register_duel.h"
@@ -16,6 +17,7 @@
 #include "game/scenes/intro_scene.h"
 #include "game/scenes/robby_scene.h"
 #include "game/scenes/robby_studio.h"
+#include "game/services/localization_check.h"
 #include "game/services/object_pool_service.h"
 #include "game/services/register_localization.h"
 #include "game/services/sound_service.h"
@@ -29,6 +31,8 @@
 namespace game {
 
 void RegisterGameTypes() {
+    // A table fetched in the game must carry every module's keys, as the fetch tool's must.
+    Container::Localization::SetRequiredKeys(kTextKeyLists);
     RegisterGameCoreTypes();
     Common::RegisterCameraTypes();
     RegisterLocalizationTypes();

@@ -65,7 +65,8 @@ struct Checker {
         Check(where + ".scale", size, StoneLimits::kMinScale, StoneLimits::kMaxScale);
         for (const auto& c : g.components()) {
             if (!problem.empty()) return;
-            if (const auto* collider = dynamic_cast<const eng::Collider*>(c.get())) Collider(where, *collider);
+            if (const auto* collider = dynamic_cast<const eng::Collider*>(c.get()))
+                Collider(where, *collider);
             if (const auto* body = dynamic_cast<const eng::Rigidbody*>(c.get()))
                 Check(where + ".Rigidbody.angularDrag", body->angularDrag, 0, StoneLimits::kMaxAngularDrag);
         }

@@ -1,9 +1,9 @@
 #include "game/services/localization_check.h"
 
+#include <set>
 #include <vector>
 
 #include "engine/core/utf8.h"
-#include "game/services/localization_keys.h"
 #include "game/services/localization_table.h"
 
 namespace Container::Localization {
@@ -41,11 +41,23 @@ std::string TableTextProblem(std::string_view tsv) {
     for (std::string_view cell : Cells(header)) known = known || cell == "Korean" || cell == "English";
     if (!known) return "its header names neither Korean nor English";
     const std::string_view rest = firstBreak == std::string_view::npos ? "" : tsv.substr(firstBreak + 1);
-    if (rest.find_first_not_of("\r\n") == std::string_view::npos) return "the table has a header but no entries";
+    if (rest.find_first_not_of("\r\n") == std::string_view::npos)
+        return "the table has a header but no entries";
     return {};
 }
 
-bool AcceptFetchedTable(std::string_view body, LanguageDictionary& table, std::string* why) {
+namespace {
+std::span<const KeyList>& Required() {
+    static std::span<const KeyList> lists;
+    return lists;
+}
+}  // namespace
+
+void SetRequiredKeys(std::span<const KeyList> lists) { Required() = lists; }
+std::span<const KeyList> RequiredKeys() { return Required(); }
+
+bool AcceptFetchedTable(std::string_view body, std::span<const KeyList> required, LanguageDictionary& table,
+                        std::string* why) {
     if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
     if (std::string problem = TableTextProblem(body); !problem.empty()) return Say(why, problem);
     if (!eng::IsValidUtf8(body)) return Say(why, kNotUtf8);
@@ -60,15 +72,18 @@ bool AcceptFetchedTable(std::string_view body, LanguageDictionary& table, std::s
     std::string reason;
     if (ParseLanguageList(body, parsed, &reason) != TableParse::Complete) return Say(why, reason);
 
+    // Named up to a few: an error page lacks every key, and a line of sixty names tells no more.
+    constexpr int kNamed = 8;
     std::string missing;
     int count = 0;
+    std::set<std::string_view> asked;
     auto need = [&](std::string_view key) {
-        if (parsed.count(std::string(key))) return;
-        ++count;
-        missing += (missing.empty() ? "'" : ", '") + std::string(key) + "'";
+        if (!asked.insert(key).second || parsed.count(std::string(key))) return;
+        if (++count <= kNamed) missing += (missing.empty() ? "'" : ", '") + std::string(key) + "'";
     };
-    for (std::string_view key : Keys::kCodeKeys) need(key);
-    for (std::string_view key : Keys::kSceneKeys) need(key);
+    for (const KeyList& list : required)
+        for (std::string_view key : list.keys) need(key);
+    if (count > kNamed) missing += " and " + std::to_string(count - kNamed) + " more";
     if (count > 0)
         return Say(why, "it lacks " + std::to_string(count) + " of the keys the game looks up: " + missing);
     table = std::move(parsed);

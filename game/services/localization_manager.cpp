@@ -81,6 +81,11 @@ void LocalizationManager::OnDestroy() {
     if (instance_ == id()) instance_ = {};
 }
 
+std::string Translate(std::string_view key, std::string_view missing) {
+    const LocalizationManager* loc = LocalizationManager::Instance();
+    return loc ? loc->GetText(std::string(key)) : std::string(missing);
+}
+
 std::string LocalizationManager::GetText(const std::string& key) const {
     auto row = Langs.find(key);
     if (row == Langs.end()) return key;
@@ -139,7 +144,7 @@ eng::Routine LocalizationManager::CoGetLocalizationText(std::string url) {
     }
     LanguageDictionary fetched;
     std::string why;
-    if (!AcceptFetchedTable(request->body, fetched, &why)) {
+    if (!AcceptFetchedTable(request->body, RequiredKeys(), fetched, &why)) {
         eng::Log::Error(from + why + "; the table in use stays");
         co_return;
     }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/settings.h"
+#include "game/game_texts.h"
 #include "game/services/localization_check.h"
 #include "game/services/localization_config.h"
 #include "game/services/localization_platform.h"
@@ -179,7 +180,8 @@ int main(int argc, char** argv) {
     // Only a whole table that the game can use replaces the stored one: an error page, a sheet of
     // another layout or an export missing keys is refused with what is wrong.
     LanguageDictionary table;
-    if (!Loc::AcceptFetchedTable(r.body, table, &why)) return Fail(kTable, "the export is not taken: " + why);
+    if (!Loc::AcceptFetchedTable(r.body, game::kTextKeyLists, table, &why))
+        return Fail(kTable, "the export is not taken: " + why);
 
     // Stored without the final line feed, the way the game reads its copy (an empty last line would be
     // a short line to it).

@@ -1,13 +1,14 @@
 // Computer against computer in one process, as the soak and the balance runs play it: the strongest and
 // the weakest levels meet on both boards and every duel ends with a result; two levels too weak to knock
 // a stone off are decided at the turn limit on the stones left.
+#include "game/modes/duel/auto_match.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/game_host.h"
 #include "game/game.h"
-#include "game/modes/duel/auto_match.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -69,7 +70,9 @@ TEST(AutoMatchLevels, TwoWeakSidesAreDecidedAtTheTurnLimitOnTheStonesLeft) {
     EXPECT_TRUE(o.result.byTurnLimit);
     EXPECT_GT(o.result.stones1, 0);
     EXPECT_GT(o.result.stones2, 0);
-    const int expected = o.result.stones1 > o.result.stones2 ? 1 : o.result.stones2 > o.result.stones1 ? 2 : 0;
+    const int expected = o.result.stones1 > o.result.stones2   ? 1
+                         : o.result.stones2 > o.result.stones1 ? 2
+                                                               : 0;
     EXPECT_EQ(o.result.winner, expected);
     const std::string line = Pvp::DescribeAutoMatch(o.result);
     EXPECT_NE(line.find("after 16 turns"), std::string::npos) << line;

@@ -45,10 +45,11 @@ TEST(WriteFileAtomic, RefusesATargetThatIsNotARegularFile) {
     fs::create_symlink(victim, link);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     fs::create_directory(folder);
-    const std::pair<fs::path, std::string> cases[] = {{link, "it is a symbolic link, not a regular file"},
-                                                      {fifo, "it is a named pipe, not a regular file"},
-                                                      {folder, "it is a folder, not a regular file"},
-                                                      {"/dev/null", "it is a character device, not a regular file"}};
+    const std::pair<fs::path, std::string> cases[] = {
+        {link, "it is a symbolic link, not a regular file"},
+        {fifo, "it is a named pipe, not a regular file"},
+        {folder, "it is a folder, not a regular file"},
+        {"/dev/null", "it is a character device, not a regular file"}};
     for (const auto& [target, said] : cases) {
         SCOPED_TRACE(target.string());
         std::string why;
@@ -79,8 +80,9 @@ TEST(WriteFileAtomic, ALinkUnderTheTemporaryNameIsNotFollowed) {
 TEST(AtomicTempWriter, ReadsTheWritersProcessIdFromTheName) {
     EXPECT_EQ(AtomicTempWriter("settings.json", "settings.json.tmp4711"), 4711);
     EXPECT_EQ(AtomicTempWriter("settings.json", AtomicTempPath("settings.json", 12)), 12);
-    for (const char* other : {"settings.json", "settings.json.tmp", "settings.json.tmp12x", "settings.json.tmp-3",
-                              "settings.json.tmp0", "other.json.tmp12", "settings.json.damaged-2026"})
+    for (const char* other :
+         {"settings.json", "settings.json.tmp", "settings.json.tmp12x", "settings.json.tmp-3",
+          "settings.json.tmp0", "other.json.tmp12", "settings.json.damaged-2026"})
         EXPECT_FALSE(AtomicTempWriter("settings.json", other).has_value()) << other;
 }
 

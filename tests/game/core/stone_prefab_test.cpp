@@ -57,13 +57,27 @@ TEST_F(StonePrefabTest, ValuesThatBreakPlayAreNamedWithTheirKey) {
          "CylinderCollider.radius: -0.4 is outside"},
         {"bounce that gains energy", [](eng::Json& j) { Component(j, "CylinderCollider")["bounciness"] = 3; },
          "CylinderCollider.bounciness: 3 is outside 0 to 1"},
-        {"scale 0", [](eng::Json& j) { j["scale"] = {1, 0, 1}; }, "MapParts/PlayerAl/PlayerAl.scale.y: 0 is outside"},
-        {"a child's scale 0", [](eng::Json& j) { j["children"][0]["scale"] = {0, 0.1, 0.8}; },
+        {"scale 0",
+         [](eng::Json& j) {
+             j["scale"] = {1, 0, 1};
+         },
+         "MapParts/PlayerAl/PlayerAl.scale.y: 0 is outside"},
+        {"a child's scale 0",
+         [](eng::Json& j) {
+             j["children"][0]["scale"] = {0, 0.1, 0.8};
+         },
          "MapParts/PlayerAl/PlayerAl/Mesh.scale.x: 0 is outside 0.001 to 1000"},
-        {"far away", [](eng::Json& j) { j["position"] = {0, 0, 1e6}; }, "PlayerAl.position.z: 1e+06 is outside"},
+        {"far away",
+         [](eng::Json& j) {
+             j["position"] = {0, 0, 1e6};
+         },
+         "PlayerAl.position.z: 1e+06 is outside"},
         {"negative angular drag", [](eng::Json& j) { Component(j, "Rigidbody")["angularDrag"] = -5; },
          "PlayerAl.Rigidbody.angularDrag: -5 is outside 0 to 100"},
-        {"zero quaternion", [](eng::Json& j) { j["rotation"] = {{"x", 0}, {"y", 0}, {"z", 0}, {"w", 0}}; },
+        {"zero quaternion",
+         [](eng::Json& j) {
+             j["rotation"] = {{"x", 0}, {"y", 0}, {"z", 0}, {"w", 0}};
+         },
          "load: MapParts/PlayerAl/PlayerAl.rotation: a zero quaternion is no rotation"},
         {"a number no float holds", [](eng::Json& j) { Component(j, "CylinderCollider")["radius"] = 1e39; },
          "load: MapParts/PlayerAl/PlayerAl: CylinderCollider.radius: the number is too large"},
@@ -93,9 +107,10 @@ TEST_F(StonePrefabTest, LoadingRefusesABrokenTemplateAndLeavesTheTuningToTheSton
     const bool muted = eng::Log::SetMuted(true);
 
     EXPECT_EQ(LoadStonePrefab("MapParts/Broken"), nullptr);
-    EXPECT_TRUE(eng::Log::Contains(
-        "prefab 'MapParts/Broken' could not be loaded: MapParts/Broken/PlayerAl.CylinderCollider.radius: 0 is "
-        "outside 0.01 to 100"));
+    EXPECT_TRUE(
+        eng::Log::Contains("prefab 'MapParts/Broken' could not be loaded: "
+                           "MapParts/Broken/PlayerAl.CylinderCollider.radius: 0 is "
+                           "outside 0.01 to 100"));
 
     eng::GameObject* prefab = LoadStonePrefab("MapParts/Tuned");
     ASSERT_NE(prefab, nullptr);

@@ -249,7 +249,7 @@ TEST_F(FetchLocalizationTest, AnythingButAWholeTableLeavesTheStoredOneUntouched)
         int status;
         std::string body;
         int exitCode;
-        const char* said;
+        std::string said;
     };
     std::string withoutMenu = kGoodTable;
     withoutMenu.erase(withoutMenu.find("메뉴\t"),
@@ -263,7 +263,8 @@ TEST_F(FetchLocalizationTest, AnythingButAWholeTableLeavesTheStoredOneUntouched)
         {"repeated key", LoopbackServer::Mode::Answer, 200, kGoodTable + "메뉴\t메뉴\tMenu", 5,
          "the key '메뉴' is already in the table"},
         {"error answer of two rows", LoopbackServer::Mode::Answer, 200,
-         "Key\tKorean\tEnglish\nerror\t오류\tQuota exceeded", 5, "of the keys the game looks up: '메뉴'"},
+         "Key\tKorean\tEnglish\nerror\t오류\tQuota exceeded", 5,
+         "of the keys the game looks up: '" + std::string(GameKeys()[0]) + "'"},
         {"a key missing", LoopbackServer::Mode::Answer, 200, withoutMenu, 5,
          "it lacks 1 of the keys the game looks up: '메뉴'"},
         {"no language column", LoopbackServer::Mode::Answer, 200, "Key\n메뉴\n낙", 5,

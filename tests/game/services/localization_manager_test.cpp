@@ -189,8 +189,8 @@ TEST_F(LocalizationFetchTest, AFailedOrUnfitFetchKeepsTheTableInUseAndSaysWhy) {
         {"empty answer", true, 200, "", "failed: the table is empty"},
         {"header only", true, 200, "Key\tKorean\tEnglish\n", "the table has a header but no entries"},
         {"error answer of two rows", true, 200, "Key\tKorean\tEnglish\nerror\t오류\tQuota exceeded",
-         "it lacks " + std::to_string(GameKeyCount()) +
-             " of the keys the game looks up: '메뉴', '메뉴를 선택해주세요'"},
+         "it lacks " + std::to_string(GameKeyCount()) + " of the keys the game looks up: '" +
+             std::string(GameKeys()[0]) + "', '" + std::string(GameKeys()[1]) + "'"},
         {"byte-swapped", true, 200, utf16, "the table is not UTF-8 text: a NUL byte at byte 4"},
         {"not UTF-8", true, 200, FullExport("\xC3\x28\t\xC3\x28\tbad\n"),
          "the table is not valid UTF-8 text"},
