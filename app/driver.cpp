@@ -88,6 +88,7 @@ int Run(const Options& o) {
                            .silentAudio = o.headless});
     eng::Engine& engine = host.engine();
     if (window) Container::App::SetKeepAwakeHandler([&window](bool on) { window->SetKeepAwake(on); });
+    Container::App::SetDevelopmentKeys(o.dev);
 
     auto& input = *eng::InputSystem::Find();
     if (!o.inputFile.empty()) {

@@ -50,6 +50,7 @@ std::string HelpText() {
            "  --window WxH          window size in screen points (default 720x1280, portrait)\n"
            "  --auto-match L1:L2    computer against computer at levels L1 and L2 (1-10) in the duel\n"
            "                        scene of --scene; prints the winner and the turns, then quits\n"
+           "  --dev                 development keys (Stage: releasing Space wipes the stored settings)\n"
            "  --help                this text\n";
 }
 
@@ -146,6 +147,8 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
             if (!ParsePair(v, 'x', 200, 8192, size))
                 return fail("--window: '" + v + "' is not a size WxH from 200x200 to 8192x8192");
             o.windowSize = size;
+        } else if (a == "--dev") {
+            o.dev = true;
         } else if (a == "--auto-match") {
             std::pair<int, int> levels;
             if (!next(v)) return fail("--auto-match needs levels L1:L2");

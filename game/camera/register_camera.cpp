@@ -2,7 +2,11 @@
 
 #include "engine/core/core.h"
 #include "game/camera/multi_touch_camera.h"
+#include "game/camera/target_follow.h"
 
 namespace Common {
-void RegisterCameraTypes() { eng::ComponentTypes::Register<MultiTouchCamera>(); }
+void RegisterCameraTypes() {
+    eng::ComponentTypes::Register<MultiTouchCamera>();
+    eng::ComponentTypes::Register<Stage::TargetFollow>();
+}
 }  // namespace Common

@@ -12,6 +12,7 @@ struct State {
     int targetFrameRate = 0;
     std::function<void(bool)> keepAwake;
     std::function<void(int)> frameRate;
+    bool developmentKeys = false;
 };
 State& S() {
     static State s;
@@ -55,6 +56,9 @@ void SetTargetFrameRate(int fps) {
 }
 int TargetFrameRate() { return S().targetFrameRate; }
 void SetTargetFrameRateHandler(std::function<void(int)> handler) { S().frameRate = std::move(handler); }
+
+void SetDevelopmentKeys(bool on) { S().developmentKeys = on; }
+bool DevelopmentKeys() { return S().developmentKeys; }
 
 void ResetProcessState() { S() = State{}; }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/modes/stage/stage_texts.h"
 #include "game/services/localization_keys.h"
 #include "game/services/localization_table.h"
 #include "localization_fixture.h"
@@ -36,6 +37,7 @@ TEST(ShippedLocalizationTable, ParsesCompletelyAndHoldsEveryKeyTheGameAsksFor) {
     keys.insert(Loc::Keys::kSceneKeys.begin(), Loc::Keys::kSceneKeys.end());
     EXPECT_EQ(keys.size(), Loc::Keys::kCodeKeys.size() + Loc::Keys::kSceneKeys.size())
         << "a key is listed twice";
+    keys.insert(Stage::Texts::kKeys.begin(), Stage::Texts::kKeys.end());
     for (auto key : keys) {
         SCOPED_TRACE(std::string(key));
         auto row = table.find(std::string(key));
