@@ -124,8 +124,8 @@ PhysicsSnapshot PhysicsWorld::Impl::Save() {
 namespace {
 
 /// The manifold of an algorithm that stands for saved manifold `s` between `a` and `b`.
-btPersistentManifold* MatchManifold(btManifoldArray& list, const btCollisionObject* a, const btCollisionObject* b,
-                                    const PhysicsSnapshot::Data::Manifold& s) {
+btPersistentManifold* MatchManifold(btManifoldArray& list, const btCollisionObject* a,
+                                    const btCollisionObject* b, const PhysicsSnapshot::Data::Manifold& s) {
     btPersistentManifold* loose = nullptr;
     for (int i = 0; i < list.size(); ++i) {
         btPersistentManifold* m = list[i];
@@ -167,13 +167,15 @@ bool PhysicsWorld::Impl::Restore(const PhysicsSnapshot& snapshot) {
         same = b && b->kind == s.kind && b->rb && b->rb->id() == s.rigidbody;
     }
     if (!same) {
-        Log::Error("physics: the snapshot holds other bodies than the world (" + std::to_string(d->serials.size()) +
-                   " saved, " + std::to_string(serials.size()) + " now); not restored");
+        Log::Error("physics: the snapshot holds other bodies than the world (" +
+                   std::to_string(d->serials.size()) + " saved, " + std::to_string(serials.size()) +
+                   " now); not restored");
         return false;
     }
 
     world.ReleasePredictiveContacts();
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) dispatcher.getManifoldByIndexInternal(i)->clearManifold();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+        dispatcher.getManifoldByIndexInternal(i)->clearManifold();
 
     for (const auto& s : d->bodies) {
         BodyRec* b = bySerial[s.serial];

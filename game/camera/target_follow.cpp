@@ -7,7 +7,8 @@ namespace Stage {
 
 void TargetFollow::Awake() {
     if (!multiTouchCamera)
-        multiTouchCamera = eng::Handle<Common::MultiTouchCamera>(gameObject()->GetComponent<Common::MultiTouchCamera>());
+        multiTouchCamera =
+            eng::Handle<Common::MultiTouchCamera>(gameObject()->GetComponent<Common::MultiTouchCamera>());
 }
 
 void TargetFollow::OnEnable() {

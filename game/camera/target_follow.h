@@ -9,7 +9,9 @@
 
 namespace Stage {
 
-class TargetFollow : public eng::ComponentT<TargetFollow>, public IEventListener, public Common::IPivotFollower {
+class TargetFollow : public eng::ComponentT<TargetFollow>,
+                     public IEventListener,
+                     public Common::IPivotFollower {
     SF_COMPONENT(TargetFollow)
   public:
     /// Seconds between two positions fed to the camera.

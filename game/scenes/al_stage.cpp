@@ -1,7 +1,6 @@
 #include "game/scenes/al_stage.h"
 
 #include "engine/ui/button.h"
-#include "engine/ui/ui_color.h"
 #include "game/camera/target_follow.h"
 #include "game/core/al_controller.h"
 #include "game/core/player.h"
@@ -9,6 +8,7 @@
 #include "game/modes/stage/stage_hud.h"
 #include "game/modes/stage/stage_look.h"
 #include "game/modes/stage/stage_manager.h"
+#include "game/ui/palette.h"
 
 void BuildAlStage(eng::Scene&) {
     using namespace Stage;
@@ -21,7 +21,7 @@ void BuildAlStage(eng::Scene&) {
     eng::GameObject* ground = eng::GameObject::Create("root_Ground");
     // The player's side: a flick controller and the turn machine; the level's stones go under root_Player.
     eng::GameObject* playerSide = eng::GameObject::Create("Player");
-    playerSide->AddComponent<AlController>()->pickingColor = eng::Hex("#F2B84B");
+    playerSide->AddComponent<AlController>()->pickingColor = Palette::kPickGlow;
     auto* player = playerSide->AddComponent<Player>();
     eng::GameObject* rootPlayer = eng::GameObject::Create("root_Player", &playerSide->transform());
     // The targets' side never plays.

@@ -18,8 +18,10 @@
 #include "game/camera/orbit_camera_rig.h"
 #include "game/core/al_controller.h"
 #include "game/modes/duel/duel_look.h"
+#include "game/modes/duel/duel_texts.h"
 #include "game/modes/duel/flick_aim.h"
 #include "game/services/localization_text.h"
+#include "game/ui/palette.h"
 #include "game/ui/slide_menu_builder.h"
 
 namespace Pvp {
@@ -41,10 +43,6 @@ void DuelPulse::Update() {
     if (auto* mesh = gameObject()->GetComponent<eng::MeshRenderer>()) mesh->color.a = a;
     if (auto* g = gameObject()->GetComponent<eng::Graphic>()) g->color.a = a;
     if (scaleAmount != 0) transform().localScale = baseScale_ * (1 + scaleAmount * (s - 0.5f));
-}
-
-void DuelBannerEnd::OnSlideMenuEnd() {
-    if (auto* banner = gameObject()->GetComponentInParent<Common::UISlideMenu>()) banner->Hide();
 }
 
 namespace Kit {
@@ -125,18 +123,11 @@ SideTemplates MakeSideTemplates(eng::Transform& parent) {
     eng::GameObject* human = eng::GameObject::Create("BasePlayer", &parent);
     human->SetActive(false);
     auto* controller = human->AddComponent<AlController>();
-    controller->pickingColor = eng::HexColor("#F2B84B");
+    controller->pickingColor = Palette::kPickGlow;
     t.human = human->AddComponent<Player>();
     eng::GameObject* computer = eng::GameObject::Create("BaseComputer", &parent);
     computer->SetActive(false);
     t.computer = computer->AddComponent<ComputerPlayer>();
-    return t;
-}
-
-eng::Text* LocalizedLabel(const std::string& name, eng::GameObject* parent, const eng::RectDesc& rect,
-                          const eng::LabelDesc& desc) {
-    eng::Text* t = eng::Ui::CreateLabel(name, parent, rect, desc);
-    t->gameObject()->AddComponent<Container::Localization::LocalizationText>();
     return t;
 }
 
@@ -147,13 +138,13 @@ struct ChipStyle {
 };
 
 ChipStyle StyleOf(int side, bool janggi) {
-    if (janggi) return {side == 0 ? Look::JanggiBlue() : Look::JanggiRed(), eng::Color(1, 1, 1, 0.95f)};
-    return side == 0 ? ChipStyle{Look::BlackStone(), eng::Color(1, 1, 1, 0.9f)}
-                     : ChipStyle{Look::WhiteStone(), eng::Color(0.15f, 0.13f, 0.12f, 0.95f)};
+    if (janggi) return {side == 0 ? Palette::kJanggiBlue : Palette::kJanggiRed, eng::Color(1, 1, 1, 0.95f)};
+    return side == 0 ? ChipStyle{Palette::kBlackStone, eng::Color(1, 1, 1, 0.9f)}
+                     : ChipStyle{Palette::kWhiteStone, eng::Color(0.15f, 0.13f, 0.12f, 0.95f)};
 }
 
 /// One side's chip: background (the turn indicator), marker, counter, name.
-void MakeChip(Hud& hud, int side, bool janggi, const char* nameKey) {
+void MakeChip(Hud& hud, int side, bool janggi, std::string_view nameKey) {
     constexpr eng::Vec2 kSize{272, 128};
     constexpr float kInset = 20;
     const bool left = side == 0;
@@ -192,12 +183,11 @@ void MakeChip(Hud& hud, int side, bool janggi, const char* nameKey) {
     count->raycastTarget = false;
     hud.counters[side] = count;
 
-    eng::Text* name = LocalizedLabel(
+    eng::Text* name = Container::Localization::LocalizedLabel(
         "Name", chip,
-        eng::Ui::AnchoredAt({left ? 0.0f : 1.0f, 0.0f}, {left ? 112.0f : -112.0f, 14}, {150, 32}),
-        {.text = nameKey,
-         .fontSize = 23,
-         .color = Look::MutedText(),
+        eng::Ui::AnchoredAt({left ? 0.0f : 1.0f, 0.0f}, {left ? 112.0f : -112.0f, 14}, {150, 32}), nameKey,
+        {.fontSize = 23,
+         .color = Palette::kMutedText,
          .alignment = left ? eng::TextAnchor::MiddleLeft : eng::TextAnchor::MiddleRight,
          .bold = true,
          .bestFit = true,
@@ -208,29 +198,41 @@ void MakeChip(Hud& hud, int side, bool janggi, const char* nameKey) {
 }
 }  // namespace
 
-Hud MakeHud(bool janggi, const char* side2Key) {
+Hud MakeHud(bool janggi, std::string_view side2Key) {
     Look::EnsureUiSprites();
     Hud hud;
     hud.canvas = eng::Ui::CreateCanvas("DuelCanvas", 10);
-    MakeChip(hud, 0, janggi, "플레이어1");
+    MakeChip(hud, 0, janggi, Texts::Player1);
     MakeChip(hud, 1, janggi, side2Key);
 
     // The menu: a round secondary button between the chips, three bars as its picture.
     eng::Button* menu = eng::Ui::CreateButton(
         "btn_Menu", hud.canvas, eng::Ui::AnchoredAt({0.5f, 1}, {0, -44}, {92, 92}),
-        {.color = eng::Hex("#4A6B8A"), .pressedColor = eng::Hex("#3C5872"), .radius = 46});
+        {.color = Palette::kSecondary, .pressedColor = Palette::kSecondaryPressed, .radius = 46});
     if (auto* label = menu->gameObject()->transform().Find("Label")) label->gameObject().SetActive(false);
     for (int i = 0; i < 3; ++i) {
         eng::UiImage* bar = eng::Ui::CreateImage(
-            "Bar", menu->gameObject(), eng::Ui::Centered({40, 6}, {0, 13.0f - 13.0f * i}),
-            eng::Hex("#FFFFFF"), eng::Sprites::Rounded(3), eng::ImageType::Sliced);
+            "Bar", menu->gameObject(), eng::Ui::Centered({40, 6}, {0, 13.0f - 13.0f * i}), Palette::kWhite,
+            eng::Sprites::Rounded(3), eng::ImageType::Sliced);
         bar->raycastTarget = false;
     }
     hud.menuButton = menu->gameObject();
 
-    hud.banner =
-        Common::BuildSlideMenu(hud.canvas, {.size = {520, 104}, .topInset = 176, .holdSeconds = 1.1f});
-    if (eng::RectTransform* root = hud.banner->root.Get()) root->gameObject()->AddComponent<DuelBannerEnd>();
+    // Whose turn: slides in under the chips and stays, so a glance at any moment tells.
+    hud.banner = Common::BuildSlideMenu(hud.canvas, {.size = {520, 104}, .topInset = 176, .stays = true});
+
+    // The first turn's hint, in the thumb zone below the board.
+    eng::UiImage* hint =
+        eng::Ui::CreateImage("FlickHint", hud.canvas, eng::Ui::Bottom({540, 84}, 150), Palette::kChipOnTable,
+                             eng::Sprites::Rounded(28), eng::ImageType::Sliced);
+    hint->raycastTarget = false;
+    eng::Text* hintText = Container::Localization::LocalizedLabel(
+        "Label", hint->gameObject(), eng::Ui::Stretch(24, 6, 24, 6), Texts::FlickHint,
+        {.fontSize = 32, .color = Palette::kPanel, .bold = true, .bestFit = true, .wrap = false});
+    hintText->minSize = 20;
+    hintText->raycastTarget = false;
+    hint->gameObject()->SetActive(false);
+    hud.flickHint = hint->gameObject();
     return hud;
 }
 
@@ -242,6 +244,7 @@ void Wire(PvpGameManager& manager, const MatchView& view, const SideTemplates& s
     manager.panel_Player = {eng::Handle<PvpUIMyTurn>(hud.panels[0]), eng::Handle<PvpUIMyTurn>(hud.panels[1])};
     manager.text_Cnt = {eng::Handle<eng::Text>(hud.counters[0]), eng::Handle<eng::Text>(hud.counters[1])};
     manager.banner_Turn = eng::Handle<Common::UISlideMenu>(hud.banner);
+    manager.gbj_FlickHint = eng::Handle<eng::GameObject>(hud.flickHint);
     eng::GameObject* aim = eng::GameObject::Create("FlickAim");
     aim->AddComponent<FlickAim>()->manager = eng::Handle<PvpGameManager>(&manager);
     if (hud.menuButton) {

@@ -4,6 +4,7 @@
 // with the turn indicators, the menu button and the turn banner.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/core/core.h"
 #include "engine/ui/text.h"
@@ -40,14 +41,6 @@ class DuelPulse : public eng::ComponentT<DuelPulse> {
     float t_ = 0;
     eng::Vec3 baseScale_{1, 1, 1};
     bool hasBase_ = false;
-};
-
-/// Sits on the turn banner's animated root: when the banner's clip has slid it out, the banner is
-/// hidden, so the next turn's Show plays the clip again.
-class DuelBannerEnd : public eng::ComponentT<DuelBannerEnd> {
-    SF_COMPONENT(DuelBannerEnd)
-  public:
-    void OnSlideMenuEnd();
 };
 
 namespace Kit {
@@ -94,16 +87,14 @@ struct Hud {
     std::array<eng::Text*, 2> counters{};
     eng::GameObject* menuButton = nullptr;
     Common::UISlideMenu* banner = nullptr;
+    /// "Drag a stone to flick it", hidden until a person's first turn.
+    eng::GameObject* flickHint = nullptr;
 };
 /// `janggi` picks the pieces' colours and markers; `side2Key` the localization key of side 2's name.
-Hud MakeHud(bool janggi, const char* side2Key);
+Hud MakeHud(bool janggi, std::string_view side2Key);
 
 /// Fills the manager's scene references from the parts above.
 void Wire(PvpGameManager& manager, const MatchView& view, const SideTemplates& sides, const Hud& hud);
-
-/// A label whose text is a localization key, translated when it starts.
-eng::Text* LocalizedLabel(const std::string& name, eng::GameObject* parent, const eng::RectDesc& rect,
-                          const eng::LabelDesc& desc);
 
 }  // namespace Kit
 }  // namespace Pvp

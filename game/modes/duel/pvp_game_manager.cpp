@@ -2,9 +2,12 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/ui_image.h"
+#include "game/core/al_controller.h"
 #include "game/core/computer_ai.h"
 #include "game/core/player_info.h"
 #include "game/modes/duel/auto_match.h"
+#include "game/modes/duel/duel_texts.h"
+#include "game/services/localization_keys.h"
 #include "game/services/localization_manager.h"
 #include "game/shell/app_platform.h"
 #include "game/shell/scene_loader.h"
@@ -46,9 +49,8 @@ bool PvpUIMyTurn::IsOn() const {
 
 // ---- PvpGameManager ----
 
-std::string PvpGameManager::GetText(const char* key) {
-    auto* loc = Container::Localization::LocalizationManager::Instance();
-    return loc ? loc->GetText(key) : std::string();
+std::string PvpGameManager::GetText(std::string_view key) {
+    return Container::Localization::Translate(key, {});
 }
 
 void PvpGameManager::LoadScene(SceneType scene) {
@@ -68,6 +70,8 @@ void PvpGameManager::Start() {
     OnCreatePlayer(EnumManager::playerMode);
     OnCreateAl();
     MoveIntroCamera();
+    // Whose turn comes first is in view while the camera flies in.
+    ShowTurnBanner(0);
 }
 
 void PvpGameManager::OnDestroy() {
@@ -147,13 +151,55 @@ void PvpGameManager::SetIndicator(int side, bool on) {
     if (PvpUIMyTurn* p = panel_Player[side].Get()) on ? p->On() : p->Off();
 }
 
+std::string_view PvpGameManager::TurnKey(int side) const {
+    if (side == 0)
+        return pMode == PlayerMode::ePvsCom && !AutoMatch().on ? Texts::YourTurn : Texts::Player1Turn;
+    return pMode == PlayerMode::ePvsP && !AutoMatch().on ? Texts::Player2Turn : Texts::ComputerTurn;
+}
+
 void PvpGameManager::ShowTurnBanner(int side) {
     Common::UISlideMenu* banner = banner_Turn.Get();
     if (!banner) return;
-    const char* key = side == 0                    ? "플레이어1 차례"
-                      : pMode == PlayerMode::ePvsP ? "플레이어2 차례"
-                                                   : "컴퓨터 차례";
-    banner->Show(GetText(key));
+    if (banner->IsShown() && bannerSide_ == side) return;
+    // Off and on again: the card slides in anew with the other side's name, so the change is seen.
+    banner->Hide();
+    banner->Show(GetText(TurnKey(side)));
+    bannerSide_ = side;
+}
+
+void PvpGameManager::HideTurnBanner() {
+    if (Common::UISlideMenu* banner = banner_Turn.Get()) banner->Hide();
+    bannerSide_ = -1;
+}
+
+void PvpGameManager::AnnounceNext(int side) {
+    // Stones may still fall in the pause; the test after it decides, and hides the banner then.
+    if (IsGameOver())
+        HideTurnBanner();
+    else
+        ShowTurnBanner(1 - side);
+}
+
+void PvpGameManager::OfferFlickHint(int side) {
+    const Player* p = side == 0 ? obj_Player1.Get() : obj_Player2.Get();
+    eng::GameObject* hint = gbj_FlickHint.Get();
+    // Only a person flicks: the computer's side carries no flick controller.
+    if (!hint || !p || hinted_[side] || !p->gameObject()->GetComponent<AlController>()) return;
+    hinted_[side] = true;
+    hintSide_ = side;
+    hint->SetActive(true);
+}
+
+void PvpGameManager::UpdateFlickHint() {
+    eng::GameObject* hint = gbj_FlickHint.Get();
+    if (!hint || hintSide_ < 0) return;
+    const Player* p = hintSide_ == 0 ? obj_Player1.Get() : obj_Player2.Get();
+    const AlController* c = p ? p->gameObject()->GetComponent<AlController>() : nullptr;
+    // Gone with the first pick: the player has found out how it works.
+    if (!c || c->IsPicking() || currentSide_ != hintSide_) {
+        hint->SetActive(false);
+        hintSide_ = -1;
+    }
 }
 
 void PvpGameManager::TurnViewTo(int side) {
@@ -178,6 +224,7 @@ eng::Routine PvpGameManager::CoGameProcess() {
                        std::to_string(eng::Time::time()) + " s");
         SetIndicator(0, true);
         ShowTurnBanner(0);
+        OfferFlickHint(0);
         if (Player* p1 = obj_Player1.Get()) p1->SetState(PlayerState::Play);
         co_await eng::Wait::Until([this] {
             Player* p = obj_Player1.Get();
@@ -186,6 +233,7 @@ eng::Routine PvpGameManager::CoGameProcess() {
         SetIndicator(0, false);
         if (Player* p1 = obj_Player1.Get()) p1->SetState(PlayerState::Wait);
         currentSide_ = -1;
+        AnnounceNext(0);
         TurnViewTo(1);
         co_await eng::Wait::Seconds{kTurnPause};
 
@@ -198,6 +246,7 @@ eng::Routine PvpGameManager::CoGameProcess() {
                        std::to_string(eng::Time::time()) + " s");
         SetIndicator(1, true);
         ShowTurnBanner(1);
+        OfferFlickHint(1);
         UpdateUI();
         if (Player* p2 = obj_Player2.Get()) p2->SetState(PlayerState::Play);
         co_await eng::Wait::Until([this] {
@@ -207,12 +256,14 @@ eng::Routine PvpGameManager::CoGameProcess() {
         SetIndicator(1, false);
         if (Player* p2 = obj_Player2.Get()) p2->SetState(PlayerState::Wait);
         currentSide_ = -1;
+        AnnounceNext(1);
         TurnViewTo(0);
         co_await eng::Wait::Seconds{kTurnPause};
 
         UpdateUI();
     }
     phase_ = DuelPhase::Over;
+    HideTurnBanner();
     co_await eng::Wait::Seconds{kGameOverDelay};
     GameOver();
 }
@@ -235,18 +286,18 @@ std::string PvpGameManager::GetWinner() const {
     const Player* p2 = obj_Player2.Get();
     const bool alive1 = p1 && p1->IsAlStillAlive();
     const bool alive2 = p2 && p2->IsAlStillAlive();
-    const char* key = nullptr;
+    std::string_view key;
     if (!alive1 && !alive2)
-        key = "무승부! 입니다";
+        key = Texts::Draw;
     else if (!alive1)
-        key = pMode == PlayerMode::ePvsP ? "플레이어2 승리!" : "알까고 승리!";
+        key = pMode == PlayerMode::ePvsP ? Texts::Player2Wins : Texts::ComputerWins;
     else
-        key = "플레이어1 승리!";
+        key = Texts::Player1Wins;
     return GetText(key);
 }
 
 void PvpGameManager::GameOver() {
-    const std::string title = GetText("게임 종료");
+    const std::string title = GetText(Container::Localization::Keys::GameOver);
     const std::string content = GetWinner();
     DuelResult& r = ResultRecord();
     r.shown = false;
@@ -307,9 +358,12 @@ void PvpGameManager::ShowMenu() {
     eng::Handle<PvpGameManager> self(this);
     popups->ShowPopup(
         PopupInfo::Builder()
-            .SetTitle(GetText("메뉴"))
-            .SetContent(GetText("메뉴를 선택해주세요"))
+            .SetTitle(GetText(Texts::Menu))
+            .SetContent(GetText(Texts::MenuBody))
             .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
+            // Opened by accident, it must let the player back to the match: its close button and the
+            // back key close it, and the match behind it never stopped.
+            .SetClosable(true)
             .SetListener([self](PopupButtonType t) {
                 if (PvpGameManager* m = self.Get()) m->OnClickedMenu(t);
             })
@@ -317,7 +371,13 @@ void PvpGameManager::ShowMenu() {
 }
 
 void PvpGameManager::Update() {
-    if (eng::Input::GetKeyDown(eng::Key::Escape)) ShowMenu();
+    UpdateFlickHint();
+    if (!eng::Input::GetKeyDown(eng::Key::Escape)) return;
+    // The back key closes the menu as it closes a dialog; any other popup keeps it (the result popup
+    // stays until one of its buttons is pressed) and a second menu is refused.
+    PopupManager* popups = PopupManager::Instance;
+    if (popups && popups->Dismiss()) return;
+    ShowMenu();
 }
 
 void PvpGameManager::OnClickedMenu(PopupButtonType menu) {

@@ -6,13 +6,17 @@
 
 namespace Stage {
 
-std::string LevelPath(int stageNumber) { return std::string(StageLoader::LOAD_PATH) + std::to_string(stageNumber); }
+std::string LevelPath(int stageNumber) {
+    return std::string(StageLoader::LOAD_PATH) + std::to_string(stageNumber);
+}
 std::string MapPath(int mapNumber) { return "Map/Map_" + std::to_string(mapNumber); }
 
 namespace {
 std::string CheckPosition(const eng::Vec3& p, const std::string& key) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return key + " is not a finite number";
-    if (std::fabs(p.x) > kMaxHorizontal || std::fabs(p.z) > kMaxHorizontal || p.y < kMinHeight || p.y > kMaxHeight)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        return key + " is not a finite number";
+    if (std::fabs(p.x) > kMaxHorizontal || std::fabs(p.z) > kMaxHorizontal || p.y < kMinHeight ||
+        p.y > kMaxHeight)
         return key + " lies far off the board";
     return {};
 }
@@ -68,7 +72,8 @@ bool StageLoader::CreateStage(const StageData& stageData) {
     const std::string mapPath = MapPath(stageData.MapNumber);
     if (eng::GameObject* tpl = eng::Resources::LoadPrefab(mapPath)) {
         eng::GameObject* map = eng::Instantiate(*tpl, eng::Vector3::zero, eng::Rotation::identity);
-        if (eng::GameObject* ground = root_Ground.Get()) map->transform().SetParent(&ground->transform(), true);
+        if (eng::GameObject* ground = root_Ground.Get())
+            map->transform().SetParent(&ground->transform(), true);
     } else {
         eng::Log::Error("StageLoader: the map " + mapPath + " could not be made");
         ok = false;

@@ -16,14 +16,17 @@ void EnsureRenderAssets() {
     eng::Renderer& r = *rs->renderer();
     rs->RegisterMesh(kTopPlane, r.CreateMesh(eng::MakePlane({.size = {1, 1}})));
     eng::Image wood = eng::MakeWoodImage({.width = 1024, .height = 1024, .seed = 17});
-    rs->RegisterMaterial(kBoardWood, r.CreateMaterial({.texture = r.CreateTexture(wood), .specular = 0.12f, .shininess = 18.0f}));
+    rs->RegisterMaterial(
+        kBoardWood,
+        r.CreateMaterial({.texture = r.CreateTexture(wood), .specular = 0.12f, .shininess = 18.0f}));
     eng::Image rim = eng::MakeWoodImage({.width = 512,
                                          .height = 512,
                                          .light = eng::HexColor("#8E6236"),
                                          .grain = eng::HexColor("#6E4722"),
                                          .streaks = 14,
                                          .seed = 23});
-    rs->RegisterMaterial(kRimWood, r.CreateMaterial({.texture = r.CreateTexture(rim), .specular = 0.2f, .shininess = 30.0f}));
+    rs->RegisterMaterial(
+        kRimWood, r.CreateMaterial({.texture = r.CreateTexture(rim), .specular = 0.2f, .shininess = 30.0f}));
 }
 
 }  // namespace Stage::Look

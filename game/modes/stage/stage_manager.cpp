@@ -1,6 +1,7 @@
 #include "game/modes/stage/stage_manager.h"
 
 #include "engine/input/input.h"
+#include "game/modes/duel/duel_texts.h"
 #include "game/modes/stage/stage_texts.h"
 #include "game/services/firebase_analytics.h"
 #include "game/services/localization_manager.h"
@@ -25,8 +26,10 @@ StageManager* StageManager::Instance() { return dynamic_cast<StageManager*>(eng:
 
 void StageManager::Awake() {
     instance_ = id();
-    if (!obj_StageLoader) obj_StageLoader = eng::Handle<StageLoader>(gameObject()->GetComponent<StageLoader>());
-    if (!obj_StagePlayer) obj_StagePlayer = eng::Handle<StagePlayer>(gameObject()->GetComponent<StagePlayer>());
+    if (!obj_StageLoader)
+        obj_StageLoader = eng::Handle<StageLoader>(gameObject()->GetComponent<StageLoader>());
+    if (!obj_StagePlayer)
+        obj_StagePlayer = eng::Handle<StagePlayer>(gameObject()->GetComponent<StagePlayer>());
 }
 
 void StageManager::OnDestroy() {
@@ -68,7 +71,8 @@ eng::Routine StageManager::CoLevelStart() {
         if (broken) {
             // A level that is there but cannot be read is not the end of the list: say so.
             phase_ = StagePhase::Broken;
-            ShowInfoPopup(Texts::Get(Texts::BrokenTitle), Texts::Get(Texts::BrokenBody, std::to_string(nCurrentStage)));
+            ShowInfoPopup(Texts::Get(Texts::BrokenTitle),
+                          Texts::Get(Texts::BrokenBody, std::to_string(nCurrentStage)));
         } else {
             phase_ = StagePhase::AllCleared;
             ShowInfoPopup(Texts::Get(Texts::AllClearedTitle), Texts::Get(Texts::AllClearedBody));
@@ -78,14 +82,16 @@ eng::Routine StageManager::CoLevelStart() {
     nLife = 4;
     if (!loader->CreateStage(*stageData)) {
         phase_ = StagePhase::Broken;
-        ShowInfoPopup(Texts::Get(Texts::BrokenTitle), Texts::Get(Texts::BrokenBody, std::to_string(nCurrentStage)));
+        ShowInfoPopup(Texts::Get(Texts::BrokenTitle),
+                      Texts::Get(Texts::BrokenBody, std::to_string(nCurrentStage)));
         co_return;
     }
     phase_ = StagePhase::Intro;
     if (StagePlayer* player = obj_StagePlayer.Get()) player->CreatePlayer(stageData->Chance);
     if (UIStageTopDisplay* display = obj_uiDisplay.Get()) display->Initialize(*stageData, nLife);
     eng::Log::Info("StageManager: level " + std::to_string(nCurrentStage) + " on map " +
-                   std::to_string(stageData->MapNumber) + ", " + std::to_string(stageData->Chance) + " chance(s)");
+                   std::to_string(stageData->MapNumber) + ", " + std::to_string(stageData->Chance) +
+                   " chance(s)");
     MoveIntroCamera();
     co_await eng::Wait::Seconds{kIntroWait};
     StartCoroutine(ShowStartPopup(), "ShowStartPopup");
@@ -143,7 +149,8 @@ void StageManager::GameOver(bool isClear) {
     // The countdown and the shot loop both report here; whichever is second has nothing left to say.
     if (StagePlayer* player = obj_StagePlayer.Get()) player->Stop();
     eng::Settings& settings = eng::Engine::Current().settings();
-    eng::Log::Info("StageManager: level " + std::to_string(nCurrentStage) + (isClear ? " cleared" : " failed"));
+    eng::Log::Info("StageManager: level " + std::to_string(nCurrentStage) +
+                   (isClear ? " cleared" : " failed"));
     PopupManager* popups = PopupManager::Instance;
     eng::Handle<StageManager> self(this);
     auto listener = [self](PopupButtonType t) {
@@ -218,8 +225,8 @@ void StageManager::ShowMenu() {
     eng::Handle<StageManager> self(this);
     popups->ShowPopup(
         PopupInfo::Builder()
-            .SetTitle(loc ? loc->GetText("메뉴") : std::string())
-            .SetContent(loc ? loc->GetText("메뉴를 선택해주세요") : std::string())
+            .SetTitle(loc ? loc->GetText(std::string(Pvp::Texts::Menu)) : std::string())
+            .SetContent(loc ? loc->GetText(std::string(Pvp::Texts::MenuBody)) : std::string())
             .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
             .SetListener([self](PopupButtonType t) {
                 if (StageManager* m = self.Get()) m->OnClickedMenu(t);

@@ -12,7 +12,8 @@ std::string Get(std::string_view key) {
     size_t from = 0;
     for (;;) {
         const size_t end = key.find('\n', from);
-        const std::string line(key.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
+        const std::string line(
+            key.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from));
         out += loc ? loc->GetText(line) : line;
         if (end == std::string_view::npos) break;
         out += '\n';

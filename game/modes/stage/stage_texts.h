@@ -1,6 +1,6 @@
 #pragma once
 // The texts of Stage mode. Keys are the Korean source texts (the shipped table holds each of them in
-// Korean and English; its test reads kKeys); where a text has a number in it, {0} stands for it.
+// Korean and English; game/game_texts.h gathers kAll); where a text has a number in it, {0} stands for it.
 #include <array>
 #include <string>
 #include <string_view>
@@ -29,9 +29,10 @@ inline constexpr std::string_view ShotsLabel = "찬스";
 inline constexpr std::string_view TimeLabel = "시간";
 
 /// Every key of the table that Stage mode asks for.
-inline constexpr std::array kKeys = {
-    StageTitle, StartBody, ClearTitle, ClearBody,  FailTitle,  FailBody,  AllClearedTitle, AllClearedLine1,
-    AllClearedLine2, BrokenTitle, BrokenBody, Chance, Seconds, Hearts, LevelLabel, ShotsLabel, TimeLabel,
+inline constexpr std::array kAll = {
+    StageTitle,      StartBody,       ClearTitle,      ClearBody,   FailTitle,  FailBody,
+    AllClearedTitle, AllClearedLine1, AllClearedLine2, BrokenTitle, BrokenBody, Chance,
+    Seconds,         Hearts,          LevelLabel,      ShotsLabel,  TimeLabel,
 };
 
 /// The text of `key` in the device's language (the key itself without a localization service or a

@@ -16,9 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-nlohmann::json RunStage(const fs::path& dir, const std::string& name, const std::string& script, double seconds) {
+nlohmann::json RunStage(const fs::path& dir, const std::string& name, const std::string& script,
+                        double seconds) {
     const fs::path dump = dir / (name + ".json");
-    const std::string cmd = std::string(STONEFLICK_BINARY) + " --headless --seed 3 --lang Korean --scene AlStage --input " +
+    const std::string cmd = std::string(STONEFLICK_BINARY) +
+                            " --headless --seed 3 --lang Korean --scene AlStage --input " +
                             STONEFLICK_SOURCE_DIR "/tests/app/stage/" + script + " --run-seconds " +
                             std::to_string(seconds) + " --dump " + dump.string() + " --data-dir " +
                             (dir / name).string() + " >/dev/null 2>" + (dir / (name + ".err")).string();
@@ -43,7 +45,8 @@ TEST(StageAutomation, AScriptedFlickClearsLevelOneAndTheStageNumberMovesOn) {
 
 TEST(StageAutomation, PastTheLastLevelTheAllClearedPopupLeadsToTheLobby) {
     sftest::TempDir tmp;
-    for (const char* dir : {"stays", "home"}) eng::Settings((tmp.path / dir).string()).SetInt("STAGE_NUMBER", 999);
+    for (const char* dir : {"stays", "home"})
+        eng::Settings((tmp.path / dir).string()).SetInt("STAGE_NUMBER", 999);
     // Before the tap the popup is up; the tap on its only button opens the lobby.
     const nlohmann::json stays = RunStage(tmp.path, "stays", "all_cleared_home.jsonl", 2.5);
     ASSERT_FALSE(stays.is_discarded());

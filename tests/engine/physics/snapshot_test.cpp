@@ -18,7 +18,8 @@ struct Frame {
         auto same = [](const auto& a, const auto& b) {
             return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
         };
-        return same(pos, o.pos) && same(vel, o.vel) && same(ang, o.ang) && same(rot, o.rot) && asleep == o.asleep;
+        return same(pos, o.pos) && same(vel, o.vel) && same(ang, o.ang) && same(rot, o.rot) &&
+               asleep == o.asleep;
     }
 };
 
@@ -30,7 +31,8 @@ struct Pack {
         s.Board(12);
         for (int row = 0; row < 3; ++row)
             for (int i = 0; i < 5; ++i)
-                stones.push_back(s.StoneAt(-2.0f + 0.95f * i + 0.2f * row, 1.0f + 0.9f * row, "S" + std::to_string(stones.size())));
+                stones.push_back(s.StoneAt(-2.0f + 0.95f * i + 0.2f * row, 1.0f + 0.9f * row,
+                                           "S" + std::to_string(stones.size())));
         stones.push_back(s.StoneAt(0.3f, -4.0f, "Shooter"));
         stones.push_back(s.StoneAt(-3.5f, -3.5f, "Spare"));
         s.Steps(10);
