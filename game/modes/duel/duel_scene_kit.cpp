@@ -50,9 +50,8 @@ namespace Kit {
 void EnsureServiceScene() {
     const char* kContainer = "Container";
     if (!eng::SceneManager::IsRegistered(kContainer)) return;
-    if (eng::SceneManager::GetSceneByName(kContainer).IsValid()) return;
-    for (const auto& pending : eng::Engine::Current().pendingLoads)
-        if (pending.name == kContainer) return;
+    if (eng::SceneManager::GetSceneByName(kContainer).IsValid() || eng::SceneManager::IsLoading(kContainer))
+        return;
     eng::SceneManager::LoadSceneAsync(kContainer, eng::LoadSceneMode::Additive);
 }
 
