@@ -8,7 +8,9 @@
 #include "game/modes/duel/auto_match.h"
 #include "game/modes/duel/pvp_game_manager.h"
 #include "game/modes/duel/register_duel.h"
+#include "game/modes/line/register_line.h"
 #include "game/modes/stage/register_stage.h"
+#include "game/scenes/al_line.h"
 #include "game/scenes/al_pvp_baduk_game.h"
 #include "game/scenes/al_pvp_baduk_setting.h"
 #include "game/scenes/al_pvp_janggi_game.h"
@@ -42,6 +44,7 @@ void RegisterGameTypes() {
     RobbyStudio::RegisterStudioTypes();
     Pvp::RegisterDuelTypes();
     Stage::RegisterStageTypes();
+    Line::RegisterLineTypes();
 }
 
 void RegisterGameScenes() {
@@ -54,6 +57,7 @@ void RegisterGameScenes() {
     RegisterAlPvpBadukGameScene();
     RegisterAlPvpJanggiGameScene();
     RegisterAlStageScene();
+    RegisterAlLineScene();
 }
 
 void ResetProcessState() {
