@@ -1,12 +1,12 @@
 // The game's colours live in game/ui/palette.h: no source of the game writes a colour as "#RRGGBB".
+#include "game/ui/palette.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
-
-#include "game/ui/palette.h"
 
 namespace {
 
