@@ -6,6 +6,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_color.h"
 #include "game/modes/duel/duel_look.h"
+#include "game/ui/palette.h"
 
 namespace Stage::Look {
 
@@ -21,8 +22,8 @@ void EnsureRenderAssets() {
         r.CreateMaterial({.texture = r.CreateTexture(wood), .specular = 0.12f, .shininess = 18.0f}));
     eng::Image rim = eng::MakeWoodImage({.width = 512,
                                          .height = 512,
-                                         .light = eng::HexColor("#8E6236"),
-                                         .grain = eng::HexColor("#6E4722"),
+                                         .light = Palette::kRimWood,
+                                         .grain = Palette::kRimGrain,
                                          .streaks = 14,
                                          .seed = 23});
     rs->RegisterMaterial(
