@@ -12,7 +12,6 @@ struct State {
     int targetFrameRate = 0;
     std::function<void(bool)> keepAwake;
     std::function<void(int)> frameRate;
-    bool developmentKeys = false;
 };
 State& S() {
     static State s;
@@ -56,9 +55,6 @@ void SetTargetFrameRate(int fps) {
 }
 int TargetFrameRate() { return S().targetFrameRate; }
 void SetTargetFrameRateHandler(std::function<void(int)> handler) { S().frameRate = std::move(handler); }
-
-void SetDevelopmentKeys(bool on) { S().developmentKeys = on; }
-bool DevelopmentKeys() { return S().developmentKeys; }
 
 void ResetProcessState() { S() = State{}; }
 

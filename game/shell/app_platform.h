@@ -47,11 +47,6 @@ void SetTargetFrameRate(int fps);
 int TargetFrameRate();
 void SetTargetFrameRateHandler(std::function<void(int fps)> handler);
 
-/// Development keys (the driver's --dev): keys that exist for testing, such as the one that wipes the
-/// stored settings, work only while this is on. Off at process start.
-void SetDevelopmentKeys(bool on);
-bool DevelopmentKeys();
-
 /// Back to the values at process start (test fixtures).
 void ResetProcessState();
 

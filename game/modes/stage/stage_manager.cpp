@@ -7,6 +7,7 @@
 #include "game/services/localization_manager.h"
 #include "game/shell/app_platform.h"
 #include "game/shell/scene_loader.h"
+#include "game/shell/shell_debug_keys.h"
 #include "game/ui/popup.h"
 #include "game/ui/popup_info.h"
 #include "game/ui/popup_manager.h"
@@ -237,7 +238,7 @@ void StageManager::ShowMenu() {
 void StageManager::Update() {
     if (eng::Input::GetKeyUp(eng::Key::Escape)) ShowMenu();
     // Wiping every stored setting (the progress among them) is a tester's key, not a player's.
-    if (Container::App::DevelopmentKeys() && eng::Input::GetKeyUp(eng::Key::Space)) {
+    if (Container::Shell::DevelopmentKeys() && eng::Input::GetKeyUp(eng::Key::Space)) {
         eng::Log::Info("StageManager: Space released: every stored setting is deleted");
         eng::Engine::Current().settings().DeleteAll();
     }
