@@ -200,6 +200,7 @@ int Run(const Options& o) {
                            .network = o.network,
                            .renderer = display.renderer.get(),
                            .deviceInput = window != nullptr,
+                           .devKeys = o.dev,
                            .silentAudio = o.headless});
     eng::Engine& engine = host.engine();
     if (window) Container::App::SetKeepAwakeHandler([window](bool on) { window->SetKeepAwake(on); });
