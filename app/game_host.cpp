@@ -21,7 +21,7 @@ GameHost::GameHost(const HostDesc& desc) {
     eng::PlatformOverrides overrides;
     if (!desc.lang.empty()) overrides.language = desc.lang;
     if (desc.network) overrides.network = *desc.network;
-    services_ = std::make_unique<eng::DesktopServices>(overrides);
+    services_ = eng::CreateDeviceServices(overrides);
     Container::Localization::UsePlatformServices(services_.get());
     if (!desc.lang.empty()) Container::Localization::OverrideDeviceLanguage(desc.lang);
     Container::App::UsePlatformServices(services_.get());

@@ -49,7 +49,7 @@ class GameHost {
 
   private:
     std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<eng::DesktopServices> services_;
+    std::unique_ptr<eng::PlatformServices> services_;
     bool paused_ = false;
     float savedScale_ = 1;
 };

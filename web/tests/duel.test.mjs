@@ -1,0 +1,35 @@
+// The browser build's determinism guard: computer-against-computer duels of the WebAssembly game under
+// node end exactly as pinned here, run after run. (A wasm duel differs from the desktop's, whose libm
+// rounds differently, so these are the wasm build's own results.)
+import test from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const game = path.resolve(here, '../../build/web/stoneflick.js');
+
+function duel(scene, seed, levels) {
+  const out = execFileSync(process.execPath,
+    ['--no-experimental-fetch', game, '--headless', '--seed', String(seed), '--scene', scene, '--auto-match', levels],
+    // The packaged resources (stoneflick.data) are read from the working folder.
+    { cwd: path.dirname(game), encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], timeout: 120000, maxBuffer: 64 << 20 });
+  return out.split('\n').find((l) => l.startsWith('auto-match:'));
+}
+
+const PINNED = [
+  ['AlPvp_Baduk_Game', 3, '3:5',
+   'auto-match: AlPvp_Baduk_Game winner side 2 (level 5) after 14 turns, 76.0 s of game time, stones left 0:3 (levels 3:5)'],
+  ['AlPvp_Janggi_Game', 3, '3:5',
+   'auto-match: AlPvp_Janggi_Game winner side 2 (level 5) after 54 turns, 287.6 s of game time, stones left 0:3 (levels 3:5)'],
+];
+
+test('wasm duels under node end as pinned, every run', () => {
+  assert.ok(fs.existsSync(game), `no ${game}: run web/build first`);
+  for (const [scene, seed, levels, expected] of PINNED) assert.equal(duel(scene, seed, levels), expected);
+  // The same process kind again: nothing carried over from the first run.
+  const [scene, seed, levels, expected] = PINNED[0];
+  assert.equal(duel(scene, seed, levels), expected);
+});
