@@ -4,6 +4,7 @@
 #include <array>
 
 #include "game/modes/duel/duel_texts.h"
+#include "game/modes/line/line_texts.h"
 #include "game/services/localization_keys.h"
 #include "game/shell/shell_texts.h"
 
@@ -13,6 +14,7 @@ inline constexpr std::array kTextKeyLists = {
     Container::Localization::KeyList{"services", Container::Localization::Keys::kAll},
     Container::Localization::KeyList{"shell", Container::Shell::Texts::kAll},
     Container::Localization::KeyList{"duel", Pvp::Texts::kAll},
+    Container::Localization::KeyList{"line", Line::Texts::kAll},
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/settings.h"
+#include "engine/core/slot_pool.h"
 #include "engine/core/subsystem.h"
 #include "engine/core/time.h"
 
@@ -76,7 +77,7 @@ class Engine {
     int liveObjectCount() const;
     int liveRoutineCount() const;
     /// Handle slots ever allocated (live plus free); grows only when more objects live at once.
-    size_t handleSlotCount() const { return slots_.size(); }
+    size_t handleSlotCount() const { return handles_.capacity(); }
 
     /// Extra sections for the state dump, by name.
     void AddDumpSection(const std::string& name, std::function<Json()> fn) {
@@ -84,7 +85,8 @@ class Engine {
     }
     Json Dump() const;
 
-    // ---- used by the core's own implementation ----
+  private:
+    // ---- the core's own bookkeeping: objects, routines, scenes (engine/core/engine_core.h) ----
     Object* Resolve(HandleId id) const;
     HandleId RegisterObject(Object* o);
     void UnregisterObject(HandleId id);
@@ -138,7 +140,6 @@ class Engine {
     /// Prefab assets loaded from resources, by path (dormant, outside every scene).
     std::map<std::string, HandleId> prefabCache;
 
-  private:
     void AddSubsystemImpl(std::type_index t, std::unique_ptr<Subsystem> s);
     void FixedSteps();
     void StartAndUpdate();
@@ -154,13 +155,11 @@ class Engine {
     void CallOnDestroyTree(GameObject& g);
     void DeleteTree(GameObject* g);
 
-    struct Slot {
+    struct HandleSlot {
         Object* obj = nullptr;
-        uint32_t gen = 1;
-        bool dying = false;
+        bool dying = false;  ///< destroyed this frame: handles read absent, the object is not yet gone
     };
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> freeSlots_;
+    SlotPool<HandleSlot, HandleId> handles_;
 
     std::vector<std::unique_ptr<GameObject>>
         objects_;                         ///< owner of every object, creation order; holes compacted
@@ -189,8 +188,11 @@ class Engine {
     bool quitRequested_ = false;
     bool quitNotified_ = false;
     Engine* previous_ = nullptr;
+    friend class Object;
+    friend class Component;
     friend class GameObject;
     friend class Transform;
+    friend struct EngineCore;
 };
 
 /// The engine's random generator, for game code.

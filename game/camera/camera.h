@@ -1,5 +1,7 @@
 #pragma once
-// The game's cameras: the two-finger orbit camera of the duel and stage modes and its scene rig.
+// The game's cameras: the two-finger orbit camera of the duel and stage modes and its scene rig, and
+// the Line camera that follows the moving stone.
+#include "game/camera/follow_camera.h"
 #include "game/camera/multi_touch_camera.h"
 #include "game/camera/orbit_camera_rig.h"
 #include "game/camera/pivot_follower.h"
