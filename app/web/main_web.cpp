@@ -27,25 +27,35 @@
 namespace stoneflick {
 namespace {
 
+// clang-format off
 EM_JS(int, sf_under_node, (), {
     return (typeof process === 'object' && process.versions && process.versions.node) ? 1 : 0;
 });
+// clang-format on
 
 // node ends by itself once nothing is left to do; exiting at once could lose output still in a pipe.
+// clang-format off
 EM_JS(void, sf_node_exit_code, (int rc), { process.exitCode = rc; });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, sf_page_query, (), { return stringToNewUTF8(location.search || ''); });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sf_page_fatal, (const char* text), {
     if (Module['sfFatal']) Module['sfFatal'](UTF8ToString(text));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sf_page_scene_shown, (const char* name), {
     const shown = (Module['sfSceneShown'] = Module['sfSceneShown'] || {});
     const n = UTF8ToString(name);
     if (!(n in shown)) shown[n] = performance.now();
     if (Module['sfOnScene']) Module['sfOnScene'](n);
 });
+// clang-format on
 
 std::string Decode(const std::string& s) {
     std::string out;
@@ -103,7 +113,8 @@ WebGame* gGame = nullptr;
 eng::Json WebSection() {
     eng::Json w;
     const eng::WebStorage::Stats s = eng::WebStorage::GetStats();
-    w["storage"] = {{"flushes", s.flushes}, {"failures", s.failures}, {"busy", s.busy}, {"pending", s.pending}};
+    w["storage"] = {
+        {"flushes", s.flushes}, {"failures", s.failures}, {"busy", s.busy}, {"pending", s.pending}};
     if (gGame != nullptr && gGame->window) {
         const eng::Size2i d = gGame->window->DrawableSize(), c = gGame->window->WindowSize();
         w["canvas"] = {{"pixels", {d.width, d.height}}, {"css", {c.width, c.height}}};

@@ -113,6 +113,7 @@ class OpenAlBackend final : public AudioBackend {
 #if defined(__EMSCRIPTEN__)
 // Browsers keep sound suspended until a user gesture. The end of a touch, a click or a key counts as
 // one (the start of a touch does not), so each of them resumes the audio until it runs.
+// clang-format off
 EM_JS(void, sf_unlock_audio_on_gesture, (), {
     if (window.sfAudioUnlock) return;
     const contexts = function() {
@@ -126,7 +127,7 @@ EM_JS(void, sf_unlock_audio_on_gesture, (), {
     window.sfAudioUnlock = function() {
         let waiting = false;
         contexts().forEach(function(ac) {
-            if (ac.state != = 'running') {
+            if (ac.state !== 'running') {
                 waiting = true;
                 ac.resume().catch(function(){});
             }
@@ -143,6 +144,7 @@ EM_JS(void, sf_unlock_audio_on_gesture, (), {
     [ 'touchend', 'pointerup', 'mousedown', 'keydown' ].forEach(
         function(e) { document.addEventListener(e, window.sfAudioUnlock, true); });
 });
+// clang-format on
 #endif
 
 }  // namespace

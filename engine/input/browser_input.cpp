@@ -25,14 +25,29 @@ struct CodeKey {
     Key key;
 };
 constexpr CodeKey kCodes[] = {
-    {"Escape", Key::Escape},          {"Space", Key::Space},          {"Enter", Key::Return},
-    {"NumpadEnter", Key::Return},     {"Backspace", Key::Backspace},  {"Tab", Key::Tab},
-    {"Delete", Key::Delete},          {"Insert", Key::Insert},        {"Home", Key::Home},
-    {"End", Key::End},                {"PageUp", Key::PageUp},        {"PageDown", Key::PageDown},
-    {"ArrowUp", Key::Up},             {"ArrowDown", Key::Down},       {"ArrowLeft", Key::Left},
-    {"ArrowRight", Key::Right},       {"ShiftLeft", Key::LeftShift},  {"ShiftRight", Key::RightShift},
-    {"ControlLeft", Key::LeftControl}, {"ControlRight", Key::RightControl}, {"AltLeft", Key::LeftAlt},
-    {"AltRight", Key::RightAlt},      {"BrowserBack", Key::Escape},
+    {"Escape", Key::Escape},
+    {"Space", Key::Space},
+    {"Enter", Key::Return},
+    {"NumpadEnter", Key::Return},
+    {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},
+    {"Delete", Key::Delete},
+    {"Insert", Key::Insert},
+    {"Home", Key::Home},
+    {"End", Key::End},
+    {"PageUp", Key::PageUp},
+    {"PageDown", Key::PageDown},
+    {"ArrowUp", Key::Up},
+    {"ArrowDown", Key::Down},
+    {"ArrowLeft", Key::Left},
+    {"ArrowRight", Key::Right},
+    {"ShiftLeft", Key::LeftShift},
+    {"ShiftRight", Key::RightShift},
+    {"ControlLeft", Key::LeftControl},
+    {"ControlRight", Key::RightControl},
+    {"AltLeft", Key::LeftAlt},
+    {"AltRight", Key::RightAlt},
+    {"BrowserBack", Key::Escape},
 };
 
 }  // namespace

@@ -17,31 +17,42 @@ using platform_detail::Log;
 
 namespace {
 
+// clang-format off
 EM_JS(int, sf_video_open, (const uint8_t* data, int size, const uint8_t* poster, int posterSize, int loop), {
     const videos = (Module.sfVideos = Module.sfVideos || {next : 1});
     const id = videos.next++;
     const rec = {ready : false, failed : false, frameTime : -1, poster : null, drawn : -1};
-    const blob = new Blob([HEAPU8.slice(data, data + size)], {type : 'video/mp4'});
+    const blob = new Blob([HEAPU8.slice(data, data + size)], {
+        type:
+            'video/mp4'
+    });
     const v = document.createElement('video');
     v.muted = true;
     v.playsInline = true;
     v.loop = !!loop;
     v.preload = 'auto';
     v.setAttribute('playsinline', '');
-    v.addEventListener('loadeddata', function() { rec.ready = true; });
-    v.addEventListener('error', function() { rec.failed = true; });
+    v.addEventListener(
+        'loadeddata', function() { rec.ready = true; });
+    v.addEventListener(
+        'error', function() { rec.failed = true; });
     v.src = URL.createObjectURL(blob);
     rec.video = v;
     if (posterSize > 0) {
         const img = new Image();
         img.onload = function() { rec.poster = img; };
-        img.src = URL.createObjectURL(new Blob([HEAPU8.slice(poster, poster + posterSize)], {type : 'image/png'}));
+        img.src = URL.createObjectURL(new Blob([HEAPU8.slice(poster, poster + posterSize)], {
+            type:
+                'image/png'
+        }));
     }
     rec.canvas = document.createElement('canvas');
     videos[id] = rec;
     return id;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sf_video_close, (int id), {
     const rec = Module.sfVideos && Module.sfVideos[id];
     if (!rec) return;
@@ -50,7 +61,9 @@ EM_JS(void, sf_video_close, (int id), {
     rec.video.removeAttribute('src');
     delete Module.sfVideos[id];
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sf_video_command, (int id, int what, int loop), {
     const rec = Module.sfVideos && Module.sfVideos[id];
     if (!rec || rec.failed) return;
@@ -66,8 +79,10 @@ EM_JS(void, sf_video_command, (int id, int what, int loop), {
         v.currentTime = 0;
     }
 });
+// clang-format on
 
 // 1 when a new picture (or the poster) was copied into `dst` (w*h*4 bytes), else 0.
+// clang-format off
 EM_JS(int, sf_video_grab, (int id, uint8_t* dst, int w, int h), {
     const rec = Module.sfVideos && Module.sfVideos[id];
     if (!rec) return 0;
@@ -92,7 +107,9 @@ EM_JS(int, sf_video_grab, (int id, uint8_t* dst, int w, int h), {
     rec.drawn = stamp;
     return 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(double, sf_video_info, (int id, int what), {
     const rec = Module.sfVideos && Module.sfVideos[id];
     if (!rec) return 0;
@@ -107,6 +124,7 @@ EM_JS(double, sf_video_info, (int id, int what), {
         default: return 0;
     }
 });
+// clang-format on
 
 uint32_t Be32(const std::string& b, size_t at) {
     return (static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 24) |

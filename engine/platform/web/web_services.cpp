@@ -14,23 +14,29 @@ using platform_detail::Log;
 
 namespace {
 
+// clang-format off
 EM_JS(char*, sf_browser_language, (), {
     if (typeof navigator === 'undefined') return stringToNewUTF8('');  // node: no browser to ask
     const list = (navigator.languages && navigator.languages.length) ? navigator.languages : [navigator.language || ''];
     return stringToNewUTF8(list.join(','));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, sf_browser_online, (), {
     if (typeof navigator === 'undefined') return 1;
     return (typeof navigator.onLine === 'boolean' && !navigator.onLine) ? 0 : 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, sf_open_tab, (const char* url), {
     // noopener: the opened page gets no handle back to the game's page.
     const w = window.open(UTF8ToString(url), '_blank', 'noopener');
     // With noopener the browser may return null even when the tab opened; a thrown error is the failure.
     return 1;
 });
+// clang-format on
 
 class WebServices final : public PlatformServices {
   public:
@@ -48,7 +54,8 @@ class WebServices final : public PlatformServices {
             if (end == std::string::npos) end = list.size();
             const std::string tag = list.substr(start, end - start);
             const size_t dash = tag.find('-');
-            const std::string name = LanguageName(tag.substr(0, dash), dash == std::string::npos ? "" : tag.substr(dash + 1));
+            const std::string name =
+                LanguageName(tag.substr(0, dash), dash == std::string::npos ? "" : tag.substr(dash + 1));
             if (name != "Unknown") return name;
             start = end + 1;
         }

@@ -52,6 +52,7 @@ uint64_t Signature(const std::string& folder) {
     return h;
 }
 
+// clang-format off
 EM_JS(void, sf_storage_mount, (const char* folder), {
     const path = UTF8ToString(folder);
     try {
@@ -63,7 +64,9 @@ EM_JS(void, sf_storage_mount, (const char* folder), {
     }
     FS.syncfs(true, function(err) { Module['_sf_storage_loaded'](err ? 0 : 1); });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sf_storage_sync, (), {
     // A test can make the next flush fail, to check that the game carries on.
     if (Module['sfFailNextFlush']) {
@@ -73,6 +76,7 @@ EM_JS(void, sf_storage_sync, (), {
     }
     FS.syncfs(false, function(err) { Module['_sf_storage_flushed'](err ? 0 : 1); });
 });
+// clang-format on
 
 void StartFlush() {
     State& s = S();
@@ -131,7 +135,8 @@ EMSCRIPTEN_KEEPALIVE void sf_storage_flushed(int ok) {
         ++s.stats.failures;
         // The changes stay in memory; the next change, or a few seconds, bring another try.
         s.retryAt = emscripten_get_now() + 5000;
-        Log(Level::Warning, "storage.flush_failed", "could not write the settings to IndexedDB; will try again");
+        Log(Level::Warning, "storage.flush_failed",
+            "could not write the settings to IndexedDB; will try again");
     }
     if (s.stats.pending) StartFlush();
 }

@@ -57,6 +57,7 @@ namespace eng {
 namespace {
 
 // Keeps one history entry of our own on top, so the back button stays on the page and reaches the game.
+// clang-format off
 EM_JS(void, sf_install_back_button, (), {
     if (window.sfBackInstalled) return;
     window.sfBackInstalled = true;
@@ -66,7 +67,9 @@ EM_JS(void, sf_install_back_button, (), {
         Module['_sf_window_back']();
     });
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sf_wake_lock, (int on), {
     if (!('wakeLock' in navigator)) return;
     window.sfWakeWanted = !!on;
@@ -75,7 +78,8 @@ EM_JS(void, sf_wake_lock, (int on), {
         navigator.wakeLock.request('screen').then(function(lock) {
             window.sfWakeLock = lock;
             lock.addEventListener('release', function() { window.sfWakeLock = null; });
-        }).catch(function() {});
+            })
+            .catch(function(){});
     };
     if (!window.sfWakeListener) {
         // The browser drops the lock whenever the page is hidden: take it again on return.
@@ -89,6 +93,7 @@ EM_JS(void, sf_wake_lock, (int on), {
         window.sfWakeLock = null;
     }
 });
+// clang-format on
 
 TouchPhase PhaseOf(int eventType) {
     switch (eventType) {

@@ -63,12 +63,15 @@ struct CodeCase {
 
 class BrowserKeyCodes : public ::testing::TestWithParam<CodeCase> {};
 
-TEST_P(BrowserKeyCodes, MapToTheEnginesKeys) { EXPECT_EQ(BrowserInput::KeyFromCode(GetParam().code), GetParam().key); }
+TEST_P(BrowserKeyCodes, MapToTheEnginesKeys) {
+    EXPECT_EQ(BrowserInput::KeyFromCode(GetParam().code), GetParam().key);
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, BrowserKeyCodes,
                          ::testing::Values(CodeCase{"KeyA", Key::A}, CodeCase{"KeyZ", Key::Z},
                                            CodeCase{"Digit0", Key::Digit0}, CodeCase{"Digit9", Key::Digit9},
-                                           CodeCase{"Escape", Key::Escape}, CodeCase{"BrowserBack", Key::Escape},
+                                           CodeCase{"Escape", Key::Escape},
+                                           CodeCase{"BrowserBack", Key::Escape},
                                            CodeCase{"Enter", Key::Return}, CodeCase{"ArrowLeft", Key::Left},
                                            CodeCase{"ShiftRight", Key::RightShift}, CodeCase{"F1", Key::F1},
                                            CodeCase{"F12", Key::F12}, CodeCase{"F13", Key::None},
