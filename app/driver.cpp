@@ -176,7 +176,7 @@ int Finish(const Options& o, eng::Engine& engine, const std::vector<Screenshot>&
     }
     if (!o.dumpFile.empty()) {
         std::string why;
-        if (!eng::WriteFileAtomic(o.dumpFile, engine.Dump().dump(2) + "\n", &why)) {
+        if (!eng::WriteFileAtomic(o.dumpFile, eng::JsonText(engine.Dump(), 2) + "\n", &why)) {
             std::fprintf(stderr, "stoneflick: cannot write dump %s: %s\n", o.dumpFile.c_str(), why.c_str());
             rc = 1;
         }

@@ -37,7 +37,7 @@ class HttpClient {
     [[nodiscard]] virtual int Pending() const = 0;
 };
 
-/// libcurl on one worker thread (requests run one after another, in order).
+/// libcurl on one worker thread (requests run one after another, in order), started by the first Get.
 class CurlHttpClient final : public HttpClient {
   public:
     CurlHttpClient();
@@ -51,6 +51,9 @@ class CurlHttpClient final : public HttpClient {
     struct State;
     std::unique_ptr<State> state_;
 };
+
+/// This platform's client: CurlHttpClient on the desktop, the browser's fetch() on the web.
+[[nodiscard]] std::unique_ptr<HttpClient> CreateHttpClient();
 
 /// A test twin: answers from a table of canned responses by URL (others get a 404), delivered on the
 /// next Poll after the request, or only after `delayPolls` further polls.

@@ -2,6 +2,7 @@
 
 #include "game/core/al.h"
 #include "game/core/enum_manager.h"
+#include "game/core/stone_prefab.h"
 #include "game/modes/duel/duel_look.h"
 #include "game/modes/duel/duel_scene_kit.h"
 #include "game/modes/duel/duel_texts.h"
@@ -22,7 +23,7 @@ void BuildAlPvpBadukGame(eng::Scene&) {
     const Kit::Hud hud = Kit::MakeHud(false, twoPeople ? Texts::Player2 : Texts::Computer);
     Kit::Wire(*manager, view, sides, hud);
 
-    if (eng::GameObject* stone = eng::Resources::LoadPrefab("MapParts/DuelGoStone"))
+    if (eng::GameObject* stone = LoadStonePrefab("MapParts/DuelGoStone"))
         manager->al = eng::Handle<Al>(stone->GetComponent<Al>());
     manager->al_Mat = {{Look::kStoneMaterial, Palette::kBlackStone},
                        {Look::kStoneMaterial, Palette::kWhiteStone}};
