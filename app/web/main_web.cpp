@@ -151,11 +151,12 @@ EM_BOOL Frame(double nowMs, void*) {
     }
     eng::WebStorage::FlushChanges();
     // The first frame that drew each newly loaded scene (the page hides its cover then; tests time it).
-    for (const auto& rec : engine.scenes) {
-        if (!rec.loaded || g.shownScenes.count(rec.id)) continue;
-        g.shownScenes.insert(rec.id);
+    for (int i = 0; i < eng::SceneManager::sceneCount(); ++i) {
+        const eng::Scene scene = eng::SceneManager::GetSceneAt(i);
+        if (!scene.IsValid() || g.shownScenes.count(scene.id)) continue;
+        g.shownScenes.insert(scene.id);
         g.recent = {};
-        sf_page_scene_shown(rec.name.c_str());
+        sf_page_scene_shown(scene.name.c_str());
     }
     if (engine.quitRequested()) {
         engine.NotifyQuit();

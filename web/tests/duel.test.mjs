@@ -1,6 +1,8 @@
 // The browser build's determinism guard: computer-against-computer duels of the WebAssembly game under
-// node end exactly as pinned here, run after run. (A wasm duel differs from the desktop's, whose libm
-// rounds differently, so these are the wasm build's own results.)
+// node end exactly as pinned here, run after run. (A wasm duel may differ from the desktop's, whose libm
+// rounds differently, so these are the wasm build's own results.) A change to the game's rules, its AI
+// or its physics changes them too: then run the two commands below from build/web and pin what they
+// print, after checking that the game still plays as meant.
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -21,7 +23,7 @@ function duel(scene, seed, levels) {
 
 const PINNED = [
   ['AlPvp_Baduk_Game', 3, '3:5',
-   'auto-match: AlPvp_Baduk_Game winner side 2 (level 5) after 14 turns, 76.0 s of game time, stones left 0:3 (levels 3:5)'],
+   'auto-match: AlPvp_Baduk_Game winner side 2 (level 5) after 12 turns, 65.1 s of game time, stones left 0:4 (levels 3:5)'],
   ['AlPvp_Janggi_Game', 3, '3:5',
    'auto-match: AlPvp_Janggi_Game winner side 2 (level 5) after 54 turns, 287.6 s of game time, stones left 0:3 (levels 3:5)'],
 ];

@@ -34,7 +34,8 @@ EM_JS(char*, sf_http_next, (), {
     const done = Module.sfHttpDone;
     if (!done || !done.length) return 0;
     const r = done.shift();
-    return stringToNewUTF8(r.id + '\n' + r.status + '\n' + r.error.replace(/\n/g, ' ') + '\n' + r.body);
+    const nl = String.fromCharCode(10);  // (a backslash would not survive the macro)
+    return stringToNewUTF8(r.id + nl + r.status + nl + r.error.split(nl).join(' ') + nl + r.body);
 });
 // clang-format on
 
