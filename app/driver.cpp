@@ -200,7 +200,8 @@ int Run(const Options& o) {
                            .network = o.network,
                            .renderer = display.renderer.get(),
                            .deviceInput = window != nullptr,
-                           .silentAudio = o.headless});
+                           .silentAudio = o.headless,
+                           .devKeys = o.dev});
     eng::Engine& engine = host.engine();
     if (window) Container::App::SetKeepAwakeHandler([window](bool on) { window->SetKeepAwake(on); });
 

@@ -10,11 +10,13 @@
 #include "game/modes/duel/pvp_game_manager.h"
 #include "game/modes/duel/register_duel.h"
 #include "game/modes/line/register_line.h"
+#include "game/modes/stage/register_stage.h"
 #include "game/scenes/al_line.h"
 #include "game/scenes/al_pvp_baduk_game.h"
 #include "game/scenes/al_pvp_baduk_setting.h"
 #include "game/scenes/al_pvp_janggi_game.h"
 #include "game/scenes/al_sandbox.h"
+#include "game/scenes/al_stage.h"
 #include "game/scenes/container_scene.h"
 #include "game/scenes/intro_scene.h"
 #include "game/scenes/robby_scene.h"
@@ -46,6 +48,7 @@ void RegisterGameTypes() {
     RegisterShellTypes();
     RobbyStudio::RegisterStudioTypes();
     Pvp::RegisterDuelTypes();
+    Stage::RegisterStageTypes();
     Line::RegisterLineTypes();
 }
 
@@ -58,6 +61,7 @@ void RegisterGameScenes() {
     RegisterAlPvPBadukSettingScene();
     RegisterAlPvpBadukGameScene();
     RegisterAlPvpJanggiGameScene();
+    RegisterAlStageScene();
     RegisterAlLineScene();
 }
 

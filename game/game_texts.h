@@ -5,6 +5,7 @@
 
 #include "game/modes/duel/duel_texts.h"
 #include "game/modes/line/line_texts.h"
+#include "game/modes/stage/stage_texts.h"
 #include "game/services/localization_keys.h"
 #include "game/shell/shell_texts.h"
 
@@ -14,6 +15,7 @@ inline constexpr std::array kTextKeyLists = {
     Container::Localization::KeyList{"services", Container::Localization::Keys::kAll},
     Container::Localization::KeyList{"shell", Container::Shell::Texts::kAll},
     Container::Localization::KeyList{"duel", Pvp::Texts::kAll},
+    Container::Localization::KeyList{"stage", Stage::Texts::kAll},
     Container::Localization::KeyList{"line", Line::Texts::kAll},
 };
 
