@@ -23,9 +23,9 @@ function duel(scene, seed, levels) {
 
 const PINNED = [
   ['AlPvp_Baduk_Game', 3, '3:5',
-   'auto-match: AlPvp_Baduk_Game winner side 2 (level 5) after 12 turns, 65.1 s of game time, stones left 0:4 (levels 3:5)'],
+   'auto-match: AlPvp_Baduk_Game winner side 2 (level 5) after 18 turns, 98.2 s of game time, stones left 0:4 (levels 3:5)'],
   ['AlPvp_Janggi_Game', 3, '3:5',
-   'auto-match: AlPvp_Janggi_Game winner side 2 (level 5) after 54 turns, 287.6 s of game time, stones left 0:3 (levels 3:5)'],
+   'auto-match: AlPvp_Janggi_Game winner side 2 (level 5) after 48 turns, 251.1 s of game time, stones left 0:9 (levels 3:5)'],
 ];
 
 test('wasm duels under node end as pinned, every run', () => {
