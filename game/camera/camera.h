@@ -1,5 +1,7 @@
 #pragma once
-// The game's cameras: the two-finger orbit camera of the duel and stage modes and its scene rig.
+// The game's cameras: the two-finger orbit camera of the duel and stage modes, its scene rig, and the
+// navigator camera that a toggle switches on.
+#include "game/camera/camera_navigator.h"
 #include "game/camera/multi_touch_camera.h"
 #include "game/camera/orbit_camera_rig.h"
 #include "game/camera/pivot_follower.h"

@@ -1,8 +1,12 @@
 #include "game/camera/register_camera.h"
 
 #include "engine/core/core.h"
+#include "game/camera/camera_navigator.h"
 #include "game/camera/multi_touch_camera.h"
 
 namespace Common {
-void RegisterCameraTypes() { eng::ComponentTypes::Register<MultiTouchCamera>(); }
+void RegisterCameraTypes() {
+    eng::ComponentTypes::Register<MultiTouchCamera>();
+    eng::ComponentTypes::Register<CameraNavigator>();
+}
 }  // namespace Common
