@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_fields.h"
 #include "engine/core/log.h"
 #include "engine/core/settings.h"
 
@@ -82,28 +83,58 @@ GlyphBitmap Font::Rasterize(int glyph, float scale) const {
 }
 
 FontLibrary::FontLibrary() {
-    if (Engine* e = Engine::CurrentOrNull(); e && !e->resourceDir().empty())
-        searchDirs.push_back(e->resourceDir() + "/fonts");
-    searchDirs.push_back("/usr/share/fonts/truetype/nanum");
+    if (Engine* e = Engine::CurrentOrNull(); e && !e->resourceDir().empty()) {
+        const std::string dir = e->resourceDir() + "/fonts";
+        searchDirs.push_back(dir);
+        if (std::optional<std::string> text = ReadFile(dir + "/fallback.json")) {
+            const Json j = Json::parse(*text, nullptr, false);
+            if (j.is_object()) {
+                for (const auto& [name, files] : j.items()) {
+                    if (!files.is_array()) continue;
+                    for (const auto& f : files)
+                        if (f.is_string()) fallbackFiles[name].push_back(f.get<std::string>());
+                }
+            } else {
+                Log::Warning("ui.font.fallback_list: " + dir +
+                             "/fallback.json is not a JSON object; ignored");
+            }
+        }
+    }
     byId_.push_back(nullptr);  // id 0 = no font
 }
 FontLibrary::~FontLibrary() = default;
 
-Font* FontLibrary::Get(const std::string& name) {
-    if (auto it = fonts_.find(name); it != fonts_.end()) return it->second.get();
-    if (missing_.count(name)) return nullptr;
-    std::string why = "no " + name + ".ttf in the font folders";
+Font* FontLibrary::Adopt(std::unique_ptr<Font> font) {
+    font->id_ = static_cast<uint16_t>(byId_.size());
+    byId_.push_back(font.get());
+    fonts_.push_back(std::move(font));
+    return fonts_.back().get();
+}
+
+std::string FontLibrary::FindFile(const std::string& name) const {
     for (const auto& dir : searchDirs) {
-        const std::string path = dir + "/" + name + ".ttf";
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) continue;
-        if (auto f = Font::Load(name, path, &why)) {
-            f->id_ = static_cast<uint16_t>(byId_.size());
-            byId_.push_back(f.get());
-            return (fonts_[name] = std::move(f)).get();
+        for (const char* ext : {".ttf", ".otf"}) {
+            const std::string path = dir + "/" + name + ext;
+            std::error_code ec;
+            if (std::filesystem::is_regular_file(path, ec)) return path;
         }
     }
-    missing_[name] = true;
+    return {};
+}
+
+Font* FontLibrary::Get(const std::string& name) {
+    if (auto it = byName_.find(name); it != byName_.end()) return it->second;
+    std::string why = "no " + name + ".ttf or .otf in the font folders";
+    if (const std::string path = FindFile(name); !path.empty()) {
+        if (auto f = Font::Load(name, path, &why)) return byName_[name] = Adopt(std::move(f));
+    }
+    // Without the game's own copy, a full system font of the same family still draws the text.
+    if (Font* f = LoadFallback(name)) {
+        Log::Warning("ui.font.system: font '" + name + "' is not among the resources (" + why + "); using " +
+                     f->name());
+        return byName_[name] = f;
+    }
+    byName_[name] = nullptr;
     Log::Error("ui.font.missing: font '" + name + "' not found (" + why + "); its text shows boxes");
     return nullptr;
 }
@@ -111,13 +142,40 @@ Font* FontLibrary::Get(const std::string& name) {
 Font* FontLibrary::Get(const std::string& family, bool bold) {
     if (!bold) return Get(family);
     const std::string boldName = family + "Bold";
-    if (fonts_.count(boldName)) return fonts_[boldName].get();
+    if (auto it = byName_.find(boldName); it != byName_.end() && it->second) return it->second;
     // A missing bold face is not an error: the regular face stands in.
-    for (const auto& dir : searchDirs) {
-        std::error_code ec;
-        if (std::filesystem::exists(dir + "/" + boldName + ".ttf", ec)) return Get(boldName);
-    }
+    if (!FindFile(boldName).empty() || fallbackFiles.count(boldName)) return Get(boldName);
     return Get(family);
+}
+
+Font* FontLibrary::LoadFallback(const std::string& name) {
+    if (auto it = fallbacks_.find(name); it != fallbacks_.end()) return it->second;
+    Font* found = nullptr;
+    if (auto it = fallbackFiles.find(name); it != fallbackFiles.end()) {
+        for (const std::string& path : it->second) {
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(path, ec)) continue;
+            std::string why;
+            if (auto f = Font::Load(name + " (system)", path, &why)) {
+                found = Adopt(std::move(f));
+                break;
+            }
+        }
+    }
+    fallbacks_[name] = found;
+    return found;
+}
+
+Font* FontLibrary::Fallback(const Font* font) {
+    if (!font) return nullptr;
+    const std::string& name = font->name();
+    // A system font is its own last resort.
+    if (name.ends_with(" (system)")) return nullptr;
+    const bool first = !fallbacks_.count(name);
+    Font* f = LoadFallback(name);
+    if (first && f)
+        Log::Info("ui.font.fallback: characters missing from '" + name + "' come from " + f->name());
+    return f;
 }
 
 }  // namespace eng

@@ -56,23 +56,36 @@ class Font {
     mutable std::unordered_map<int, float> advances_;
 };
 
-/// Fonts by name ("NanumGothic" -> NanumGothic.ttf), looked for in the search folders in order:
-/// resources/fonts, then the system's fonts-nanum folder. A font that cannot be found is logged once
-/// and reads as nullptr; text then draws missing-glyph boxes.
+/// Fonts by name ("StoneflickGothic" -> StoneflickGothic.ttf or .otf), looked for in the search folders
+/// (resources/fonts). The game ships small subsets holding the characters it shows; for a character a
+/// subset lacks, Fallback() names a full system font (listed in resources/fonts/fallback.json), which is
+/// read only when such a character is first laid out. A font found nowhere is logged once and reads as
+/// nullptr; text then draws missing-glyph boxes.
 class FontLibrary {
   public:
     FontLibrary();
     ~FontLibrary();
     Font* Get(const std::string& name);
-    /// The bold face of a family ("NanumGothic" -> "NanumGothicBold"), or the family itself when it has none.
+    /// The bold face of a family ("StoneflickGothic" -> "StoneflickGothicBold"), or the family itself when
+    /// it has none.
     Font* Get(const std::string& family, bool bold);
+    /// The system font that stands in for characters missing from `font`; nullptr when none is installed
+    /// (always on the web). Loaded on first use.
+    Font* Fallback(const Font* font);
     [[nodiscard]] Font* ById(uint16_t id) const { return id < byId_.size() ? byId_[id] : nullptr; }
-    /// Folders searched for "<name>.ttf"; tests and the web build may add their own in front.
+    /// Folders searched for "<name>.ttf" / "<name>.otf"; tests may add their own in front.
     std::vector<std::string> searchDirs;
+    /// Font name -> system font files tried in order for its missing characters (and for the font itself
+    /// when no folder has it).
+    std::map<std::string, std::vector<std::string>> fallbackFiles;
 
   private:
-    std::map<std::string, std::unique_ptr<Font>> fonts_;
-    std::map<std::string, bool> missing_;
+    Font* Adopt(std::unique_ptr<Font> font);
+    std::string FindFile(const std::string& name) const;
+    Font* LoadFallback(const std::string& name);
+    std::vector<std::unique_ptr<Font>> fonts_;
+    std::map<std::string, Font*> byName_;     // nullptr = looked for and not found
+    std::map<std::string, Font*> fallbacks_;  // by font name; nullptr = none installed
     std::vector<Font*> byId_;
 };
 

@@ -18,8 +18,8 @@ class Text : public UiComponentT<Text, Graphic> {
   public:
     /// UTF-8, with rich-text tags when richText holds.
     std::string text;
-    /// Font family: "NanumGothic" (NanumGothicBold is its bold face).
-    std::string font = "NanumGothic";
+    /// Font family: "StoneflickGothic" (StoneflickGothicBold is its bold face).
+    std::string font = "StoneflickGothic";
     /// Canvas units per em, > 0.
     float fontSize = 28;
     bool bold = false;

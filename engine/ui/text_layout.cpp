@@ -51,10 +51,21 @@ TextBlock LayoutText(FontLibrary& fonts, const std::vector<TextSpan>& spans, con
             }
             const char32_t shown = cp == '\t' ? U' ' : cp;
             if (f) c.glyph = f->GlyphIndex(shown);
-            if (f && c.glyph != 0) {
-                c.advance = f->Advance(c.glyph) * scale * (cp == '\t' ? 4.0f : 1.0f);
-                if (!chars.empty() && chars.back().font == f && chars.back().glyph != 0)
-                    c.advance += f->Kern(chars.back().glyph, c.glyph) * scale;
+            const Font* used = f;
+            float usedScale = scale;
+            if (f && c.glyph == 0) {
+                // The game's fonts hold only the characters it ships with; a system font may have others.
+                if (Font* sys = fonts.Fallback(f); sys && sys->GlyphIndex(shown) != 0) {
+                    used = sys;
+                    usedScale = sys->ScaleForSize(px);
+                    c.glyph = sys->GlyphIndex(shown);
+                    c.font = sys;
+                }
+            }
+            if (used && c.glyph != 0) {
+                c.advance = used->Advance(c.glyph) * usedScale * (cp == '\t' ? 4.0f : 1.0f);
+                if (!chars.empty() && chars.back().font == used && chars.back().glyph != 0)
+                    c.advance += used->Kern(chars.back().glyph, c.glyph) * usedScale;
             } else {
                 c.advance = GlyphCache::BoxAdvance(block.px);
             }

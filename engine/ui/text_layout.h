@@ -14,9 +14,9 @@ class Font;
 class FontLibrary;
 
 struct TextStyle {
-    std::string font = "NanumGothic";  ///< family name; <b> picks its bold face
-    int px = 28;                       ///< pixels per em, >= 1
-    bool bold = false;                 ///< the whole text in the bold face
+    std::string font = "StoneflickGothic";  ///< family name; <b> picks its bold face
+    int px = 28;                            ///< pixels per em, >= 1
+    bool bold = false;                      ///< the whole text in the bold face
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool wrap = true;          ///< false: lines break only at '\n'
     float lineSpacing = 1.0f;  ///< multiplies the font's line height

@@ -4,7 +4,9 @@
 #include "game/core/enum_manager.h"
 #include "game/modes/duel/duel_look.h"
 #include "game/modes/duel/duel_scene_kit.h"
+#include "game/modes/duel/duel_texts.h"
 #include "game/modes/duel/pvp_game_manager_baduk.h"
+#include "game/ui/palette.h"
 
 void BuildAlPvpBadukGame(eng::Scene&) {
     using namespace Pvp;
@@ -17,13 +19,13 @@ void BuildAlPvpBadukGame(eng::Scene&) {
     auto* manager = managerObject->AddComponent<PvpGameManager_Baduk>();
     const Kit::SideTemplates sides = Kit::MakeSideTemplates(managerObject->transform());
     const bool twoPeople = EnumManager::playerMode == EnumManager::PlayerMode::ePvsP;
-    const Kit::Hud hud = Kit::MakeHud(false, twoPeople ? "플레이어2" : "컴퓨터");
+    const Kit::Hud hud = Kit::MakeHud(false, twoPeople ? Texts::Player2 : Texts::Computer);
     Kit::Wire(*manager, view, sides, hud);
 
     if (eng::GameObject* stone = eng::Resources::LoadPrefab("MapParts/DuelGoStone"))
         manager->al = eng::Handle<Al>(stone->GetComponent<Al>());
-    manager->al_Mat = {{Look::kStoneMaterial, Look::BlackStone()},
-                       {Look::kStoneMaterial, Look::WhiteStone()}};
+    manager->al_Mat = {{Look::kStoneMaterial, Palette::kBlackStone},
+                       {Look::kStoneMaterial, Palette::kWhiteStone}};
 }
 
 void RegisterAlPvpBadukGameScene() { eng::SceneManager::Register("AlPvp_Baduk_Game", BuildAlPvpBadukGame); }

@@ -10,12 +10,18 @@
 #include "game/core/enum_manager.h"
 #include "game/modes/duel/duel_look.h"
 #include "game/modes/duel/duel_scene_kit.h"
+#include "game/modes/duel/duel_texts.h"
 #include "game/modes/duel/pvp_position_setter.h"
+#include "game/services/localization_keys.h"
 #include "game/services/localization_text.h"
+#include "game/ui/palette.h"
 
 namespace {
 using namespace Pvp;
 namespace Look = Pvp::Look;
+namespace Keys = Container::Localization::Keys;
+using Container::Localization::LocalizedButton;
+using Container::Localization::LocalizedLabel;
 
 // The placement halves: inside the computer's own rectangle's mirror and its twin, clear of the edges.
 constexpr float kAreaHalfX = 4.5f, kAreaNearZ = 0.5f, kAreaFarZ = 4.5f;
@@ -56,14 +62,6 @@ eng::GameObject* MakeQuad(const char* name, eng::Transform* parent, eng::Vec3 at
     return g;
 }
 
-eng::Button* LocalizedButton(const std::string& name, eng::GameObject* parent, const eng::RectDesc& rect,
-                             const eng::ButtonDesc& desc) {
-    eng::Button* b = eng::Ui::CreateButton(name, parent, rect, desc);
-    if (eng::Transform* label = b->gameObject()->transform().Find("Label"))
-        label->gameObject().AddComponent<Container::Localization::LocalizationText>();
-    return b;
-}
-
 template <class F>
 void OnClick(eng::Button* b, PvPPositionSetter* setter, F method) {
     eng::Handle<PvPPositionSetter> h(setter);
@@ -72,9 +70,8 @@ void OnClick(eng::Button* b, PvPPositionSetter* setter, F method) {
     });
 }
 
-const eng::Color kLight = eng::Hex("#FFF8EC");
 const eng::ButtonDesc kSecondary{
-    .color = eng::Hex("#4A6B8A"), .pressedColor = eng::Hex("#3C5872"), .fontSize = 28};
+    .color = Palette::kSecondary, .pressedColor = Palette::kSecondaryPressed, .fontSize = 28};
 const eng::ButtonDesc kPrimary{.fontSize = 40};
 
 /// A side's "stones left" chip.
@@ -88,18 +85,17 @@ eng::GameObject* MakeRemainingChip(const char* name, eng::GameObject* canvas, en
         eng::Ui::CreateImage("Marker", chip, eng::Ui::AnchoredAt({0, 0.5f}, {16, 0}, {68, 68}),
                              eng::Color(1, 1, 1, 1), Look::MarkerSprite(side, false));
     marker->raycastTarget = false;
-    Kit::LocalizedLabel("Label", chip, eng::Ui::AnchoredAt({0, 0.5f}, {96, 0}, {130, 60}),
-                        {.text = "남은 알",
-                         .fontSize = 28,
-                         .color = Look::PanelText(),
-                         .alignment = eng::TextAnchor::MiddleLeft,
-                         .bold = true,
-                         .bestFit = true,
-                         .wrap = false});
+    LocalizedLabel("Label", chip, eng::Ui::AnchoredAt({0, 0.5f}, {96, 0}, {130, 60}), Texts::StonesLeft,
+                   {.fontSize = 28,
+                    .color = Palette::kText,
+                    .alignment = eng::TextAnchor::MiddleLeft,
+                    .bold = true,
+                    .bestFit = true,
+                    .wrap = false});
     eng::Text* n = eng::Ui::CreateLabel("Count", chip, eng::Ui::AnchoredAt({1, 0.5f}, {-22, 2}, {100, 80}),
                                         {.text = "0",
                                          .fontSize = 56,
-                                         .color = side == 0 ? Look::BlackStone() : Look::PanelText(),
+                                         .color = side == 0 ? Palette::kBlackStone : Palette::kText,
                                          .alignment = eng::TextAnchor::MiddleRight,
                                          .bold = true,
                                          .wrap = false});
@@ -115,7 +111,7 @@ eng::GameObject* MakeHint(const char* name, eng::GameObject* canvas) {
     eng::GameObject* hint = eng::Ui::CreateElement(name, canvas, eng::Ui::Centered({150, 190}));
     eng::UiImage* ring =
         eng::Ui::CreateImage("Ring", hint, eng::Ui::AnchoredAt({0.5f, 1}, {0, 0}, {130, 130}),
-                             eng::Hex("#FFD27A"), Look::HintRingSprite());
+                             Palette::kHintRing, Look::HintRingSprite());
     ring->raycastTarget = false;
     auto* pulse = ring->gameObject()->AddComponent<DuelPulse>();
     pulse->period = 1.0f;
@@ -123,8 +119,8 @@ eng::GameObject* MakeHint(const char* name, eng::GameObject* canvas) {
     pulse->maxAlpha = 1.0f;
     pulse->scaleAmount = 0.18f;
     eng::Text* label =
-        Kit::LocalizedLabel("Label", hint, eng::Ui::AnchoredAt({0.5f, 0}, {0, 0}, {220, 50}),
-                            {.text = "터치", .fontSize = 30, .color = kLight, .bold = true, .wrap = false});
+        LocalizedLabel("Label", hint, eng::Ui::AnchoredAt({0.5f, 0}, {0, 0}, {220, 50}), Texts::Tap,
+                       {.fontSize = 30, .color = Palette::kPanel, .bold = true, .wrap = false});
     label->outlineWidth = 2;
     label->outlineColor = eng::Color(0, 0, 0, 0.6f);
     label->raycastTarget = false;
@@ -164,18 +160,11 @@ void BuildAlPvPBadukSetting(eng::Scene&) {
 
     // ---- the screen ----
     eng::GameObject* canvas = eng::Ui::CreateCanvas("SettingCanvas", 10);
-    eng::Button* home =
-        LocalizedButton("btn_Home", canvas, eng::Ui::AnchoredAt({0, 1}, {24, -28}, {170, 84}), kSecondary);
-    if (eng::Transform* l = home->gameObject()->transform().Find("Label"))
-        l->gameObject().GetComponent<eng::Text>()->text = "홈으로";
-    eng::Text* title =
-        Kit::LocalizedLabel("Title", canvas, eng::Ui::AnchoredAt({0.5f, 1}, {0, -150}, {640, 60}),
-                            {.text = "알을 놓을 자리를 터치하세요",
-                             .fontSize = 34,
-                             .color = kLight,
-                             .bold = true,
-                             .bestFit = true,
-                             .wrap = false});
+    eng::Button* home = LocalizedButton("btn_Home", canvas, eng::Ui::AnchoredAt({0, 1}, {24, -28}, {170, 84}),
+                                        Keys::ButtonGoHome, kSecondary);
+    eng::Text* title = LocalizedLabel(
+        "Title", canvas, eng::Ui::AnchoredAt({0.5f, 1}, {0, -150}, {640, 60}), Texts::PlaceHint,
+        {.fontSize = 34, .color = Palette::kPanel, .bold = true, .bestFit = true, .wrap = false});
     title->minSize = 20;
     title->maxSize = 34;
     title->shadowOffset = {0, -2};
@@ -191,47 +180,41 @@ void BuildAlPvPBadukSetting(eng::Scene&) {
     // The start row appears once every stone is placed: start (primary) and place again (secondary).
     eng::GameObject* startRow =
         eng::Ui::CreateElement("btn_Start", canvas, eng::Ui::AnchoredAt({0.5f, 0}, {0, 56}, {600, 112}));
-    eng::Button* again = LocalizedButton("btn_RePosition", startRow,
-                                         eng::Ui::AnchoredAt({0, 0.5f}, {0, 0}, {220, 100}), kSecondary);
-    again->gameObject()->transform().Find("Label")->gameObject().GetComponent<eng::Text>()->text =
-        "다시 놓기";
-    eng::Button* start = LocalizedButton("btn_GameStart", startRow,
-                                         eng::Ui::AnchoredAt({1, 0.5f}, {0, 0}, {350, 112}), kPrimary);
-    start->gameObject()->transform().Find("Label")->gameObject().GetComponent<eng::Text>()->text = "시작";
+    eng::Button* again =
+        LocalizedButton("btn_RePosition", startRow, eng::Ui::AnchoredAt({0, 0.5f}, {0, 0}, {220, 100}),
+                        Texts::PlaceAgain, kSecondary);
+    eng::Button* start =
+        LocalizedButton("btn_GameStart", startRow, eng::Ui::AnchoredAt({1, 0.5f}, {0, 0}, {350, 112}),
+                        Keys::ButtonStart, kPrimary);
     startRow->SetActive(false);
 
     // The count chooser over a dimmed board.
     eng::GameObject* chooser = eng::Ui::CreateElement("panel_AlCnt", canvas, eng::Ui::Stretch());
     eng::Ui::CreateImage("Dim", chooser, eng::Ui::Stretch(), eng::Color(0, 0, 0, 0.55f));
     eng::GameObject* panel = eng::Ui::CreatePanel("Panel", chooser, eng::Ui::Centered({600, 520}, {0, -40}));
-    Kit::LocalizedLabel(
-        "Title", panel, eng::Ui::Top(64, 40, 40),
-        {.text = "알 개수", .fontSize = 50, .color = Look::PanelText(), .bold = true, .wrap = false});
-    Kit::LocalizedLabel("Body", panel, eng::Ui::Top(44, 118, 40),
-                        {.text = "한 편이 가질 알의 개수를 고르세요",
-                         .fontSize = 28,
-                         .color = Look::MutedText(),
-                         .bestFit = true,
-                         .wrap = false});
+    LocalizedLabel("Title", panel, eng::Ui::Top(64, 40, 40), Texts::StoneCount,
+                   {.fontSize = 50, .color = Palette::kText, .bold = true, .wrap = false});
+    LocalizedLabel("Body", panel, eng::Ui::Top(44, 118, 40), Texts::StoneCountBody,
+                   {.fontSize = 28, .color = Palette::kMutedText, .bestFit = true, .wrap = false});
     eng::Button* left = eng::Ui::CreateButton("btn_Left", panel, eng::Ui::Centered({112, 112}, {-190, 20}),
                                               {.label = "◀",
-                                               .color = eng::Hex("#4A6B8A"),
-                                               .pressedColor = eng::Hex("#3C5872"),
+                                               .color = Palette::kSecondary,
+                                               .pressedColor = Palette::kSecondaryPressed,
                                                .radius = 56,
                                                .fontSize = 40});
     eng::Button* right = eng::Ui::CreateButton("btn_Right", panel, eng::Ui::Centered({112, 112}, {190, 20}),
                                                {.label = "▶",
-                                                .color = eng::Hex("#4A6B8A"),
-                                                .pressedColor = eng::Hex("#3C5872"),
+                                                .color = Palette::kSecondary,
+                                                .pressedColor = Palette::kSecondaryPressed,
                                                 .radius = 56,
                                                 .fontSize = 40});
     eng::Text* count = eng::Ui::CreateLabel(
         "text_AlNum", panel, eng::Ui::Centered({200, 130}, {0, 20}),
-        {.text = "8", .fontSize = 110, .color = Look::PanelText(), .bold = true, .wrap = false});
+        {.text = "8", .fontSize = 110, .color = Palette::kText, .bold = true, .wrap = false});
     count->outlineWidth = 2;
     count->outlineColor = eng::Color(1, 1, 1, 0.8f);
-    eng::Button* ok = LocalizedButton("btn_Ok", panel, eng::Ui::Bottom({320, 100}, 36), kPrimary);
-    ok->gameObject()->transform().Find("Label")->gameObject().GetComponent<eng::Text>()->text = "확인";
+    eng::Button* ok =
+        LocalizedButton("btn_Ok", panel, eng::Ui::Bottom({320, 100}, 36), Keys::ButtonConfirm, kPrimary);
 
     // ---- the component's references ----
     setter->root_Al = eng::Handle<eng::GameObject>(markers);
@@ -246,7 +229,8 @@ void BuildAlPvPBadukSetting(eng::Scene&) {
     setter->text_1psNum = eng::Handle<eng::Text>(n1);
     setter->text_2psNum = eng::Handle<eng::Text>(n2);
     setter->text_AlNum = eng::Handle<eng::Text>(count);
-    setter->al_mat = {{Look::kStoneMaterial, Look::BlackStone()}, {Look::kStoneMaterial, Look::WhiteStone()}};
+    setter->al_mat = {{Look::kStoneMaterial, Palette::kBlackStone},
+                      {Look::kStoneMaterial, Palette::kWhiteStone}};
 
     OnClick(left, setter, &PvPPositionSetter::OnClicked_Left);
     OnClick(right, setter, &PvPPositionSetter::OnClicked_Right);

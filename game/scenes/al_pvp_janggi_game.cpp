@@ -6,7 +6,9 @@
 #include "game/core/enum_manager.h"
 #include "game/modes/duel/duel_look.h"
 #include "game/modes/duel/duel_scene_kit.h"
+#include "game/modes/duel/duel_texts.h"
 #include "game/modes/duel/pvp_game_manager_janggi.h"
+#include "game/ui/palette.h"
 
 namespace {
 using Pvp::Look::JanggiPiece;
@@ -45,7 +47,7 @@ void MakePiece(eng::GameObject& prefab, eng::GameObject& root, const Placement& 
     if (eng::Transform* mesh = g->transform().Find("Mesh"))
         if (auto* mr = mesh->gameObject().GetComponent<eng::MeshRenderer>()) {
             mr->meshName = Look::JanggiBodyMesh(p.piece);
-            mr->color = Look::JanggiIvory();
+            mr->color = Palette::kJanggiIvory;
         }
     if (eng::Transform* face = g->transform().Find("Face")) {
         const float size = Look::JanggiPieceRadius(p.piece) * 1.62f;
@@ -77,7 +79,7 @@ void BuildAlPvpJanggiGame(eng::Scene&) {
     auto* manager = managerObject->AddComponent<PvpGameManager_Janggi>();
     const Kit::SideTemplates sides = Kit::MakeSideTemplates(managerObject->transform());
     const bool twoPeople = EnumManager::playerMode == EnumManager::PlayerMode::ePvsP;
-    const Kit::Hud hud = Kit::MakeHud(true, twoPeople ? "플레이어2" : "컴퓨터");
+    const Kit::Hud hud = Kit::MakeHud(true, twoPeople ? Texts::Player2 : Texts::Computer);
     Kit::Wire(*manager, view, sides, hud);
     manager->root_blue = eng::Handle<eng::GameObject>(blue);
     manager->root_red = eng::Handle<eng::GameObject>(red);

@@ -5,6 +5,7 @@
 #include "engine/render/camera_component.h"
 #include "engine/render/image.h"
 #include "engine/ui/ui.h"
+#include "game/services/localization_keys.h"
 #include "game/services/localization_text.h"
 #include "game/services/video_manager.h"
 #include "game/shell/pvp_robby_manager.h"
@@ -13,42 +14,23 @@
 #include "game/shell/ui_play_mode.h"
 #include "game/ui/pager_page_control.h"
 #include "game/ui/pager_view_controller.h"
+#include "game/ui/palette.h"
 
 namespace {
 using namespace eng;
 namespace T = Container::Shell::Texts;
+using Container::Localization::LocalizedButton;
+using Container::Localization::LocalizedLabel;
+using Container::Localization::LocalizedToggle;
 using Container::UI::UIPageControl;
 using Container::UI::UIPagingViewController;
 
-// Look (LOOK.md): warm panels on the dark table, the primary action in orange in the thumb zone.
-const Color kCream = Hex("#FFF8EC");
-const Color kSand = Hex("#E6D5B8");
-const Color kInk = Hex("#3A2E25");
-const Color kMuted = Hex("#7A6A5C");
-const Color kPrimary = Hex("#E2703A");
-const Color kPrimaryPressed = Hex("#C95E2C");
-const Color kSecondary = Hex("#4A6B8A");
-const Color kSecondaryPressed = Hex("#3C5872");
-const Color kChip = Hex("#FFFFFF14");
-
+// Look (LOOK.md, colours in game/ui/palette.h): warm panels on the dark table, the primary action in
+// orange in the thumb zone.
 constexpr Vec2 kCardSize{520, 580};
 constexpr float kCardSpacing = 24;
 constexpr Vec2 kPreviewSize{480, 336};
 constexpr int kStars = 5;
-
-/// A label whose text is a localization key, translated when it starts.
-Text* Localized(const std::string& name, GameObject* parent, const RectDesc& rect, std::string_view key,
-                LabelDesc desc) {
-    desc.text = std::string(key);
-    Text* t = Ui::CreateLabel(name, parent, rect, desc);
-    t->gameObject()->AddComponent<Container::Localization::LocalizationText>();
-    return t;
-}
-
-void LocalizeButton(Button* b) {
-    if (Transform* label = b->transform().Find("Label"))
-        label->gameObject().AddComponent<Container::Localization::LocalizationText>();
-}
 
 // ---- generated pictures -----------------------------------------------------------------------------
 
@@ -128,12 +110,12 @@ Button* IconButton(const std::string& name, GameObject* parent, Vec2 anchor, flo
     GameObject* root = Ui::CreateElement(name, parent, Ui::AnchoredAt(anchor, {x, -36}, {120, 130}));
     Button* b = Ui::CreateButton("Button", root, Ui::AnchoredAt({0.5f, 1}, {0, 0}, {88, 88}),
                                  {.label = glyph,
-                                  .color = kSecondary,
-                                  .pressedColor = kSecondaryPressed,
+                                  .color = Palette::kSecondary,
+                                  .pressedColor = Palette::kSecondaryPressed,
                                   .radius = 44,
                                   .fontSize = 44});
-    Localized("Caption", root, Ui::AnchoredAt({0.5f, 0}, {0, 0}, {120, 36}), caption,
-              {.fontSize = 22, .color = kSand, .bestFit = true, .wrap = false});
+    LocalizedLabel("Caption", root, Ui::AnchoredAt({0.5f, 0}, {0, 0}, {120, 36}), caption,
+                   {.fontSize = 22, .color = Palette::kPanelBorder, .bestFit = true, .wrap = false});
     return b;
 }
 
@@ -170,15 +152,20 @@ GameObject* MapCard(UiSystem& ui, GameObject* content, const CardDesc& d) {
     else
         PlainBoard(preview, d.wood, d.lines, d.gridLines);
     GameObject* chip = Ui::CreateElement("Players", preview, Ui::AnchoredAt({0, 1}, {16, -16}, {132, 48}));
-    Ui::CreateImage("Chip", chip, Ui::Stretch(), Hex("#2B2A33D0"), Sprites::Rounded(16), ImageType::Sliced)
+    Ui::CreateImage("Chip", chip, Ui::Stretch(), Palette::kChipOnTable, Sprites::Rounded(16),
+                    ImageType::Sliced)
         ->raycastTarget = false;
-    Ui::CreateLabel(
-        "Label", chip, Ui::Stretch(8, 2, 8, 2),
-        {.text = d.players, .fontSize = 24, .color = kCream, .bold = true, .bestFit = true, .wrap = false});
-    Localized("Title", card, Ui::AnchoredAt({0.5f, 0}, {0, 122}, {470, 64}), d.title,
-              {.fontSize = 42, .color = kInk, .bold = true, .bestFit = true, .wrap = false});
-    Localized("Info", card, Ui::AnchoredAt({0.5f, 0}, {0, 36}, {460, 80}), d.info,
-              {.fontSize = 26, .color = kMuted, .bestFit = true});
+    Ui::CreateLabel("Label", chip, Ui::Stretch(8, 2, 8, 2),
+                    {.text = d.players,
+                     .fontSize = 24,
+                     .color = Palette::kPanel,
+                     .bold = true,
+                     .bestFit = true,
+                     .wrap = false});
+    LocalizedLabel("Title", card, Ui::AnchoredAt({0.5f, 0}, {0, 122}, {470, 64}), d.title,
+                   {.fontSize = 42, .color = Palette::kText, .bold = true, .bestFit = true, .wrap = false});
+    LocalizedLabel("Info", card, Ui::AnchoredAt({0.5f, 0}, {0, 36}, {460, 80}), d.info,
+                   {.fontSize = 26, .color = Palette::kMutedText, .bestFit = true});
     return card;
 }
 
@@ -203,14 +190,14 @@ UIPagingViewController* MapPager(UiSystem& ui, GameObject* canvas, UIPageControl
 
     // Page order is map order: Go board, Janggi board, Line, Stage.
     const CardDesc cards[] = {
-        {"Card_Baduk", T::BadukName, T::BadukInfo, "1P · 2P", Robby::kCardPreviews[0], Hex("#D9B77E"),
-         Hex("#3A2A18"), 9},
-        {"Card_Janggi", T::JanggiName, T::JanggiInfo, "1P · 2P", Robby::kCardPreviews[1], Hex("#E2C28C"),
-         Hex("#5A3A1E"), 8},
-        {"Card_Line", T::LineName, T::LineInfo, "2-6P", Robby::kCardPreviews[2], Hex("#C49A5A"),
-         Hex("#FFF8EC"), 2},
-        {"Card_Stage", T::StageName, T::StageInfo, "1P", Robby::kCardPreviews[3], Hex("#D9B77E"),
-         Hex("#B5473A"), 4},
+        {"Card_Baduk", T::BadukName, T::BadukInfo, "1P · 2P", Robby::kCardPreviews[0], Palette::kGoWood,
+         Palette::kGoLines, 9},
+        {"Card_Janggi", T::JanggiName, T::JanggiInfo, "1P · 2P", Robby::kCardPreviews[1],
+         Palette::kJanggiWood, Palette::kJanggiLines, 8},
+        {"Card_Line", T::LineName, T::LineInfo, "2-6P", Robby::kCardPreviews[2], Palette::kGoGrain,
+         Palette::kPanel, 2},
+        {"Card_Stage", T::StageName, T::StageInfo, "1P", Robby::kCardPreviews[3], Palette::kGoWood,
+         Palette::kDanger, 4},
     };
     for (const auto& c : cards) MapCard(ui, content, c);
 
@@ -226,10 +213,11 @@ UIPageControl* PageDots(GameObject* canvas) {
     layout->spacing = 16;
     layout->childAlignment = TextAnchor::MiddleCenter;
     auto* group = row->AddComponent<ToggleGroup>();
-    UiImage* dot = Ui::CreateImage("Dot", row, Ui::Centered({20, 20}), Hex("#FFFFFF40"), Sprites::Circle());
+    UiImage* dot = Ui::CreateImage("Dot", row, Ui::Centered({20, 20}), Palette::kGlassDot, Sprites::Circle());
     auto* toggle = dot->gameObject()->AddComponent<Toggle>();
     toggle->interactable = false;  // the dots only show where the pager is
-    UiImage* on = Ui::CreateImage("On", dot->gameObject(), Ui::Stretch(), kPrimary, Sprites::Circle());
+    UiImage* on =
+        Ui::CreateImage("On", dot->gameObject(), Ui::Stretch(), Palette::kPrimary, Sprites::Circle());
     on->raycastTarget = false;
     toggle->graphic = Handle<Graphic>(on);
     toggle->targetGraphic = Handle<Graphic>(dot);
@@ -239,14 +227,13 @@ UIPageControl* PageDots(GameObject* canvas) {
     return control;
 }
 
-ToggleDesc ModeToggle(std::string_view label, bool on, ToggleGroup* group) {
-    return {.label = std::string(label),
-            .isOn = on,
+ToggleDesc ModeToggle(bool on, ToggleGroup* group) {
+    return {.isOn = on,
             .group = group,
-            .offColor = Hex("#3A3944"),
-            .onColor = kSecondary,
-            .offTextColor = kSand,
-            .onTextColor = Hex("#FFFFFF"),
+            .offColor = Palette::kToggleOffOnTable,
+            .onColor = Palette::kSecondary,
+            .offTextColor = Palette::kPanelBorder,
+            .onTextColor = Palette::kWhite,
             .radius = 22,
             .fontSize = 30};
 }
@@ -255,17 +242,15 @@ ToggleDesc ModeToggle(std::string_view label, bool on, ToggleGroup* group) {
 void OptionGroups(GameObject* canvas, Pvp::UIPlayMode* mode) {
     const RectDesc area = Ui::Top(96, 856, 60);
     GameObject* duel = Ui::CreateElement("DuelOptions", canvas, area);
-    Ui::CreateImage("Back", duel, Ui::Stretch(), kChip, Sprites::Rounded(28), ImageType::Sliced);
+    Ui::CreateImage("Back", duel, Ui::Stretch(), Palette::kGlassFaint, Sprites::Rounded(28),
+                    ImageType::Sliced);
     auto* group = duel->AddComponent<ToggleGroup>();
     Toggle* com =
-        Ui::CreateToggle("Toggle_1PvsCom", duel, {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {2, 0}, {-12, -12}},
-                         ModeToggle(T::VsComputer, true, group));
+        LocalizedToggle("Toggle_1PvsCom", duel, {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {2, 0}, {-12, -12}},
+                        T::VsComputer, ModeToggle(true, group));
     Toggle* two =
-        Ui::CreateToggle("Toggle_1Pvs2P", duel, {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {-2, 0}, {-12, -12}},
-                         ModeToggle(T::TwoPlayers, false, group));
-    for (Toggle* t : {com, two})
-        for (auto* label : t->gameObject()->GetComponentsInChildren<Text>(true))
-            label->gameObject()->AddComponent<Container::Localization::LocalizationText>();
+        LocalizedToggle("Toggle_1Pvs2P", duel, {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {-2, 0}, {-12, -12}},
+                        T::TwoPlayers, ModeToggle(false, group));
     mode->toggle_1pvsCom = Handle<Toggle>(com);
     mode->toggle_1pvs2p = Handle<Toggle>(two);
     Handle<Pvp::UIPlayMode> h(mode);
@@ -277,24 +262,27 @@ void OptionGroups(GameObject* canvas, Pvp::UIPlayMode* mode) {
     });
 
     GameObject* line = Ui::CreateElement("LineOptions", canvas, area);
-    Ui::CreateImage("Back", line, Ui::Stretch(), kChip, Sprites::Rounded(28), ImageType::Sliced);
-    Localized("Note", line, Ui::Stretch(24, 8, 24, 8), T::LinePlayers,
-              {.fontSize = 30, .color = kSand, .bestFit = true, .wrap = false});
+    Ui::CreateImage("Back", line, Ui::Stretch(), Palette::kGlassFaint, Sprites::Rounded(28),
+                    ImageType::Sliced);
+    LocalizedLabel("Note", line, Ui::Stretch(24, 8, 24, 8), T::LinePlayers,
+                   {.fontSize = 30, .color = Palette::kPanelBorder, .bestFit = true, .wrap = false});
 
     GameObject* stage = Ui::CreateElement("StageOptions", canvas, area);
-    Ui::CreateImage("Back", stage, Ui::Stretch(), kChip, Sprites::Rounded(28), ImageType::Sliced);
-    Localized("Note", stage, Ui::Centered({360, 64}, {-54, 0}), T::StageNext,
-              {.fontSize = 30,
-               .color = kSand,
-               .alignment = TextAnchor::MiddleRight,
-               .bestFit = true,
-               .wrap = false});
+    Ui::CreateImage("Back", stage, Ui::Stretch(), Palette::kGlassFaint, Sprites::Rounded(28),
+                    ImageType::Sliced);
+    LocalizedLabel("Note", stage, Ui::Centered({360, 64}, {-54, 0}), T::StageNext,
+                   {.fontSize = 30,
+                    .color = Palette::kPanelBorder,
+                    .alignment = TextAnchor::MiddleRight,
+                    .bestFit = true,
+                    .wrap = false});
     GameObject* bubble = Ui::CreateElement("Number", stage, Ui::Centered({88, 64}, {186, 0}));
-    Ui::CreateImage("Back", bubble, Ui::Stretch(), kPrimary, Sprites::Rounded(22), ImageType::Sliced);
+    Ui::CreateImage("Back", bubble, Ui::Stretch(), Palette::kPrimary, Sprites::Rounded(22),
+                    ImageType::Sliced);
     Ui::CreateLabel("Label", bubble, Ui::Stretch(),
                     {.text = std::to_string(std::max(1, Prefs::GetInt("STAGE_NUMBER", 1))),
                      .fontSize = 34,
-                     .color = Hex("#FFFFFF"),
+                     .color = Palette::kWhite,
                      .bold = true,
                      .wrap = false});
 
@@ -303,12 +291,13 @@ void OptionGroups(GameObject* canvas, Pvp::UIPlayMode* mode) {
 
 void LevelPanel(UiSystem& ui, GameObject* canvas, Pvp::UIPlayMode* mode) {
     GameObject* panel = Ui::CreateElement("LevelPanel", canvas, Ui::Top(72, 968, 60));
-    Ui::CreateImage("Back", panel, Ui::Stretch(), kChip, Sprites::Rounded(28), ImageType::Sliced);
+    Ui::CreateImage("Back", panel, Ui::Stretch(), Palette::kGlassFaint, Sprites::Rounded(28),
+                    ImageType::Sliced);
     mode->text_ComLevel =
         Handle<Text>(Ui::CreateLabel("Caption", panel, {{0, 0}, {0, 1}, {0, 0.5f}, {28, 0}, {236, 0}},
                                      {.text = "AI Level : 3",
                                       .fontSize = 30,
-                                      .color = kCream,
+                                      .color = Palette::kPanel,
                                       .alignment = TextAnchor::MiddleLeft,
                                       .bold = true,
                                       .bestFit = true,
@@ -319,7 +308,7 @@ void LevelPanel(UiSystem& ui, GameObject* canvas, Pvp::UIPlayMode* mode) {
         const Vec2 at{-24 - (kStars - 1 - i) * 62.0f, 0};
         GameObject* slot = Ui::CreateElement("StarSlot" + std::to_string(i + 1), panel,
                                              Ui::AnchoredAt({1, 0.5f}, at, {58, 58}));
-        Ui::CreateImage("Rim", slot, Ui::Stretch(), Hex("#C49A5A"), star)->raycastTarget = false;
+        Ui::CreateImage("Rim", slot, Ui::Stretch(), Palette::kGoGrain, star)->raycastTarget = false;
         UiImage* img = Ui::CreateImage("Star", slot, Ui::Stretch(5, 5, 5, 5), {1, 1, 1, 1}, star);
         auto* b = img->gameObject()->AddComponent<Button>();
         b->targetGraphic = Handle<Graphic>(img);
@@ -329,7 +318,7 @@ void LevelPanel(UiSystem& ui, GameObject* canvas, Pvp::UIPlayMode* mode) {
         });
         mode->comLevel.push_back(Handle<GameObject>(img->gameObject()));
     }
-    mode->color_star = kPrimary;
+    mode->color_star = Palette::kPrimary;
     mode->gbj_level = Handle<GameObject>(panel);
 }
 
@@ -337,24 +326,27 @@ void LevelPanel(UiSystem& ui, GameObject* canvas, Pvp::UIPlayMode* mode) {
 void HowToPlayPanel(Container::Video::VideoManager* video) {
     GameObject* canvas = Ui::CreateCanvas("HowToPlayCanvas", 50);
     GameObject* root = Ui::CreateElement("HowToPlayPanel", canvas, Ui::Stretch());
-    Ui::CreateImage("Dim", root, Ui::Stretch(-2000, -2000, -2000, -2000), WithAlpha(Hex("#000000"), 0.55f));
+    Ui::CreateImage("Dim", root, Ui::Stretch(-2000, -2000, -2000, -2000), Palette::kBackdrop);
     // Opaque: the lobby behind must not show through the film.
-    GameObject* panel = Ui::CreatePanel("Panel", root, Ui::Centered({648, 700}, {0, 20}), {.fill = kCream});
-    Localized("Title", panel, Ui::Top(64, 36, 40), T::HowToPlay,
-              {.fontSize = 46, .color = kInk, .bold = true});
+    GameObject* panel =
+        Ui::CreatePanel("Panel", root, Ui::Centered({648, 700}, {0, 20}), {.fill = Palette::kPanel});
+    LocalizedLabel("Title", panel, Ui::Top(64, 36, 40), T::HowToPlay,
+                   {.fontSize = 46, .color = Palette::kText, .bold = true});
     GameObject* frame = Ui::CreateElement("Frame", panel, Ui::AnchoredAt({0.5f, 1}, {0, -124}, {592, 333}));
-    Ui::CreateImage("Back", frame, Ui::Stretch(), Hex("#1F1E25"), Sprites::Rounded(18), ImageType::Sliced);
+    Ui::CreateImage("Back", frame, Ui::Stretch(), Palette::kTableBottom, Sprites::Rounded(18),
+                    ImageType::Sliced);
     auto* screen = Ui::CreateElement("Screen", frame, Ui::Stretch(8, 8, 8, 8))->AddComponent<RawImage>();
     screen->raycastTarget = false;
     Text* message = Ui::CreateLabel("Message", frame, Ui::Stretch(32, 24, 32, 24),
-                                    {.text = std::string(T::VideoMissing), .fontSize = 30, .color = kSand});
+                                    {.text = std::string(Container::Localization::Keys::VideoMissing),
+                                     .fontSize = 30,
+                                     .color = Palette::kPanelBorder});
     message->gameObject()->SetActive(false);
-    Localized("Hint", panel, Ui::AnchoredAt({0.5f, 0}, {0, 152}, {560, 76}), T::HowToPlayHint,
-              {.fontSize = 28, .color = kMuted, .bestFit = true});
-    Button* close = Ui::CreateButton(
-        "CloseButton", panel, Ui::Bottom({300, 96}, 32),
-        {.label = std::string(T::Close), .color = kSecondary, .pressedColor = kSecondaryPressed});
-    LocalizeButton(close);
+    LocalizedLabel("Hint", panel, Ui::AnchoredAt({0.5f, 0}, {0, 152}, {560, 76}), T::HowToPlayHint,
+                   {.fontSize = 28, .color = Palette::kMutedText, .bestFit = true});
+    Button* close = LocalizedButton(
+        "CloseButton", panel, Ui::Bottom({300, 96}, 32), Container::Localization::Keys::ButtonClose,
+        {.color = Palette::kSecondary, .pressedColor = Palette::kSecondaryPressed});
     Handle<Container::Video::VideoManager> h(video);
     close->onClick.AddListener([h] {
         if (!h) return;
@@ -385,12 +377,12 @@ void BuildRobbyScene(Scene&) {
     Ui::CreateLabel("Title", canvas, Ui::Top(84, 52, 140),
                     {.text = "Stoneflick",
                      .fontSize = 60,
-                     .color = kCream,
+                     .color = Palette::kPanel,
                      .bold = true,
                      .bestFit = true,
                      .wrap = false});
-    Localized("Tagline", canvas, Ui::Top(40, 138, 140), T::Tagline,
-              {.fontSize = 26, .color = kSand, .bestFit = true, .wrap = false});
+    LocalizedLabel("Tagline", canvas, Ui::Top(40, 138, 140), T::Tagline,
+                   {.fontSize = 26, .color = Palette::kPanelBorder, .bestFit = true, .wrap = false});
     Handle<Pvp::PvpRobbyManager> hm(manager);
     IconButton("HowToPlay", canvas, {0, 1}, 20, "?", T::HowToPlay)->onClick.AddListener([hm] {
         if (hm) hm->OnClicked_HowToPlay();
@@ -404,16 +396,12 @@ void BuildRobbyScene(Scene&) {
     OptionGroups(canvas, mode);
     LevelPanel(*ui, canvas, mode);
 
-    UiImage* glow = Ui::CreateImage("StartShadow", canvas, Ui::Bottom({600, 150}, 70), Hex("#00000050"),
+    UiImage* glow = Ui::CreateImage("StartShadow", canvas, Ui::Bottom({600, 150}, 70), Palette::kShadowCard,
                                     Sprites::Shadow(22, 18), ImageType::Sliced);
     glow->raycastTarget = false;
-    Button* start = Ui::CreateButton("StartButton", canvas, Ui::Bottom({560, 112}, 88),
-                                     {.label = std::string(T::Play),
-                                      .color = kPrimary,
-                                      .pressedColor = kPrimaryPressed,
-                                      .radius = 22,
-                                      .fontSize = 42});
-    LocalizeButton(start);
+    Button* start = LocalizedButton(
+        "StartButton", canvas, Ui::Bottom({560, 112}, 88), T::Play,
+        {.color = Palette::kPrimary, .pressedColor = Palette::kPrimaryPressed, .radius = 22, .fontSize = 42});
     start->onClick.AddListener([hm] {
         if (hm) hm->OnClicked_Start();
     });

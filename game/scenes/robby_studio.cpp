@@ -11,6 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui.h"
+#include "game/ui/palette.h"
 
 namespace RobbyStudio {
 namespace {
@@ -36,19 +37,19 @@ Looks MakeLooks() {
             {.texture = r->CreateTexture(img), .uvScale = uvScale, .specular = 0.12f, .shininess = 24});
     };
     l.goWood = woodMat({}, [](Image& i) { DrawGoGrid(i, {}); });
-    l.janggiWood = woodMat({.light = HexColor("#E2C28C"), .grain = HexColor("#CFA872"), .seed = 11},
+    l.janggiWood = woodMat({.light = Palette::kJanggiWood, .grain = Palette::kPreviewJanggiGrain, .seed = 11},
                            [](Image& i) { DrawJanggiGrid(i, {}); });
     l.laneWood = woodMat({.width = 512,
                           .height = 1024,
-                          .light = HexColor("#C49A5A"),
-                          .grain = HexColor("#A97E45"),
+                          .light = Palette::kGoGrain,
+                          .grain = Palette::kPreviewLineGrain,
                           .streaks = 12,
                           .seed = 5},
                          [](Image&) {});
     l.stageWood =
-        woodMat({.light = HexColor("#D9B77E"), .grain = HexColor("#BF9556"), .streaks = 20, .seed = 3},
+        woodMat({.light = Palette::kGoWood, .grain = Palette::kPreviewGoGrain, .streaks = 20, .seed = 3},
                 [](Image& i) { DrawGoGrid(i, {.lines = 9, .starRadius = 7}); });
-    l.rim = r->CreateMaterial({.baseColor = HexColor("#7A5230"), .specular = 0.1f});
+    l.rim = r->CreateMaterial({.baseColor = Palette::kPreviewRim, .specular = 0.1f});
     l.stone = r->CreateMesh(MakeCylinder({.radius = kStoneR,
                                           .height = kStoneH,
                                           .bevel = 0.07f,
@@ -66,18 +67,18 @@ Looks MakeLooks() {
                                      24));
     l.unitBox = r->CreateMesh(MakeBox({}));
     l.black = r->CreateMaterial(
-        {.baseColor = HexColor("#26262B"), .specular = 0.55f, .shininess = 80, .rim = 0.2f});
+        {.baseColor = Palette::kBlackStone, .specular = 0.55f, .shininess = 80, .rim = 0.2f});
     l.white = r->CreateMaterial(
-        {.baseColor = HexColor("#F2F0EA"), .specular = 0.35f, .shininess = 60, .rim = 0.35f});
+        {.baseColor = Palette::kWhiteStone, .specular = 0.35f, .shininess = 60, .rim = 0.35f});
     l.red = r->CreateMaterial(
-        {.baseColor = HexColor("#C8372D"), .specular = 0.3f, .shininess = 40, .rim = 0.25f});
+        {.baseColor = Palette::kJanggiRed, .specular = 0.3f, .shininess = 40, .rim = 0.25f});
     l.blue = r->CreateMaterial(
-        {.baseColor = HexColor("#1F6F8B"), .specular = 0.3f, .shininess = 40, .rim = 0.25f});
-    l.cream = r->CreateMaterial({.baseColor = HexColor("#F2E6CC"), .specular = 0.2f});
-    l.target = r->CreateMaterial(
-        {.baseColor = HexColor("#B5473A"), .specular = 0.4f, .shininess = 50, .rim = 0.25f});
-    l.goal = r->CreateMaterial({.baseColor = HexColor("#E2703A"), .shading = Shading::Unlit});
-    l.startLine = r->CreateMaterial({.baseColor = HexColor("#FFF8EC"), .shading = Shading::Unlit});
+        {.baseColor = Palette::kJanggiBlue, .specular = 0.3f, .shininess = 40, .rim = 0.25f});
+    l.cream = r->CreateMaterial({.baseColor = Palette::kPreviewCream, .specular = 0.2f});
+    l.target =
+        r->CreateMaterial({.baseColor = Palette::kDanger, .specular = 0.4f, .shininess = 50, .rim = 0.25f});
+    l.goal = r->CreateMaterial({.baseColor = Palette::kPrimary, .shading = Shading::Unlit});
+    l.startLine = r->CreateMaterial({.baseColor = Palette::kPanel, .shading = Shading::Unlit});
     l.glowMat = r->CreateMaterial(
         {.baseColor = {0.89f, 0.40f, 0.18f, 0.32f}, .shading = Shading::Unlit, .blend = BlendMode::Additive});
     l.arrowMat = r->CreateMaterial({.baseColor = {1, 1, 1, 1}, .shading = Shading::Unlit});
@@ -264,8 +265,8 @@ void BuildFilm(Scene&) {
     GameObject* finger = Ui::CreateElement("Finger", canvas, Ui::AnchoredAt({0, 0}, {0, 0}, {64, 64}));
     finger->GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
     finger->AddComponent<OpacityGroup>()->alpha = 0;
-    Ui::CreateImage("Ring", finger, Ui::Stretch(), Hex("#FFFFFF90"), Sprites::Circle());
-    Ui::CreateImage("Core", finger, Ui::Stretch(12, 12, 12, 12), Hex("#FFF8ECC0"), Sprites::Circle());
+    Ui::CreateImage("Ring", finger, Ui::Stretch(), Palette::kGlassRing, Sprites::Circle());
+    Ui::CreateImage("Core", finger, Ui::Stretch(12, 12, 12, 12), Palette::kPanelGlass, Sprites::Circle());
 
     auto* d = GameObject::Create("FilmDirector")->AddComponent<FilmDirector>();
     d->shooter = Handle<GameObject>(shooter);

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/ui/ui.h"
+#include "game/services/localization_keys.h"
 #include "game/services/localization_manager.h"
 #include "game/shell/app_platform.h"
+#include "game/ui/palette.h"
 
 namespace Container::Ads::TestNetwork {
 namespace {
@@ -13,16 +15,9 @@ bool& Initialized() {
     return on;
 }
 
-std::string L(const std::string& key) {
-    auto* loc = Container::Localization::LocalizationManager::Instance();
-    return loc ? loc->GetText(key) : key;
-}
+std::string L(std::string_view key) { return Container::Localization::Translate(key, key); }
 
-// Texts of the test advertisement (keys of the localization table).
-constexpr const char* kBadge = "테스트 광고";
-constexpr const char* kNotice = "테스트 광고입니다. 실제 광고가 아닙니다.";
-constexpr const char* kCountdown = "보상까지";
-constexpr const char* kEarned = "보상 획득! 닫으면 받습니다";
+namespace Keys = Container::Localization::Keys;
 
 eng::Routine CoInitialize(std::function<void()> done) {
     co_await eng::Wait::NextFrame{};
@@ -108,7 +103,7 @@ void RewardedAd::State::Tick(float dt) {
         r->fillAmount = 1.0f - left / total;
     }
     if (rewarded)
-        if (eng::Text* t = caption.Get()) t->text = L(kEarned);
+        if (eng::Text* t = caption.Get()) t->text = L(Keys::AdEarned);
 }
 
 void RewardedAd::State::Build(std::weak_ptr<State> self) {
@@ -120,21 +115,21 @@ void RewardedAd::State::Build(std::weak_ptr<State> self) {
     runner->ad_ = std::move(self);
 
     // An opaque backdrop that takes every tap: nothing of the game can be pressed under the ad.
-    Ui::CreateImage("Backdrop", canvas, Ui::Stretch(-2000, -2000, -2000, -2000), Hex("#17161C"));
+    Ui::CreateImage("Backdrop", canvas, Ui::Stretch(-2000, -2000, -2000, -2000), Palette::kFloor);
 
     GameObject* badge = Ui::CreateElement("Badge", canvas, Ui::AnchoredAt({0, 1}, {32, -40}, {236, 60}));
-    Ui::CreateImage("Chip", badge, Ui::Stretch(), Hex("#B5473A"), Sprites::Rounded(16), ImageType::Sliced);
+    Ui::CreateImage("Chip", badge, Ui::Stretch(), Palette::kDanger, Sprites::Rounded(16), ImageType::Sliced);
     Ui::CreateLabel("Label", badge, Ui::Stretch(12, 4, 12, 4),
-                    {.text = L(kBadge) + " · TEST",
+                    {.text = L(Keys::AdBadge) + " · TEST",
                      .fontSize = 26,
-                     .color = Hex("#FFFFFF"),
+                     .color = Palette::kWhite,
                      .bold = true,
                      .bestFit = true});
 
     Button* close = Ui::CreateButton("Close", canvas, Ui::AnchoredAt({1, 1}, {-32, -32}, {84, 84}),
                                      {.label = "×",
-                                      .color = Hex("#FFFFFF2E"),
-                                      .pressedColor = Hex("#FFFFFF55"),
+                                      .color = Palette::kGlass,
+                                      .pressedColor = Palette::kGlassPressed,
                                       .radius = 42,
                                       .fontSize = 38});
     std::weak_ptr<State> closeRef = runner->ad_;
@@ -145,19 +140,22 @@ void RewardedAd::State::Build(std::weak_ptr<State> self) {
 
     GameObject* card = Ui::CreatePanel("Creative", canvas, Ui::Centered({600, 820}, {0, 10}));
     Ui::CreateLabel("Title", card, Ui::Top(80, 48),
-                    {.text = "Stoneflick", .fontSize = 56, .color = Hex("#3A2E25"), .bold = true});
-    Ui::CreateLabel("Notice", card, Ui::Top(80, 132, 40),
-                    {.text = L(kNotice), .fontSize = 28, .color = Hex("#7A6A5C"), .bestFit = true});
+                    {.text = "Stoneflick", .fontSize = 56, .color = Palette::kText, .bold = true});
+    Ui::CreateLabel(
+        "Notice", card, Ui::Top(80, 132, 40),
+        {.text = L(Keys::AdNotice), .fontSize = 28, .color = Palette::kMutedText, .bestFit = true});
 
     // The advertised "product": a small wooden board with a few stones on it.
     GameObject* board = Ui::CreateElement("Board", card, Ui::Centered({440, 300}, {0, 50}));
-    Ui::CreateImage("Shadow", board, Ui::Stretch(-24, -30, -24, -18), Hex("#00000030"),
+    Ui::CreateImage("Shadow", board, Ui::Stretch(-24, -30, -24, -18), Palette::kShadowSoft,
                     Sprites::Shadow(24, 18), ImageType::Sliced);
-    Ui::CreateImage("Wood", board, Ui::Stretch(), Hex("#D9B77E"), Sprites::Rounded(24), ImageType::Sliced);
+    Ui::CreateImage("Wood", board, Ui::Stretch(), Palette::kGoWood, Sprites::Rounded(24), ImageType::Sliced);
     for (int i = 1; i < 6; ++i) {
         const float f = i / 6.0f;
-        Ui::CreateImage("Line", board, {{0, f}, {1, f}, {0.5f, 0.5f}, {0, 0}, {-48, 2}}, Hex("#5A3A1E80"));
-        Ui::CreateImage("Line", board, {{f, 0}, {f, 1}, {0.5f, 0.5f}, {0, 0}, {2, -48}}, Hex("#5A3A1E80"));
+        Ui::CreateImage("Line", board, {{0, f}, {1, f}, {0.5f, 0.5f}, {0, 0}, {-48, 2}},
+                        Palette::kGridOnWood);
+        Ui::CreateImage("Line", board, {{f, 0}, {f, 1}, {0.5f, 0.5f}, {0, 0}, {2, -48}},
+                        Palette::kGridOnWood);
     }
     struct Stone {
         Vec2 at;
@@ -168,30 +166,32 @@ void RewardedAd::State::Build(std::weak_ptr<State> self) {
     for (const auto& st : stones) {
         GameObject* g =
             Ui::CreateElement(st.black ? "BlackStone" : "WhiteStone", board, Ui::Centered({84, 84}, st.at));
-        Ui::CreateImage("Shade", g, Ui::Centered({84, 84}, {3, -5}), Hex("#00000045"), Sprites::Circle());
-        Ui::CreateImage("Body", g, Ui::Stretch(), Hex(st.black ? "#26262B" : "#F2F0EA"), Sprites::Circle());
+        Ui::CreateImage("Shade", g, Ui::Centered({84, 84}, {3, -5}), Palette::kShadowStone,
+                        Sprites::Circle());
+        Ui::CreateImage("Body", g, Ui::Stretch(), st.black ? Palette::kBlackStone : Palette::kWhiteStone,
+                        Sprites::Circle());
         Ui::CreateImage("Shine", g, Ui::Centered({30, 30}, {-16, 18}),
-                        Hex(st.black ? "#FFFFFF30" : "#FFFFFFC0"), Sprites::Circle());
+                        st.black ? Palette::kGlassDarkShine : Palette::kGlassShine, Sprites::Circle());
     }
 
     GameObject* timer = Ui::CreateElement("Countdown", card, Ui::Bottom({200, 200}, 96));
-    Ui::CreateImage("Track", timer, Ui::Stretch(), Hex("#E6D5B8"), Sprites::Circle());
-    UiImage* fill = Ui::CreateImage("Progress", timer, Ui::Stretch(), Hex("#E2703A"), Sprites::Circle(),
+    Ui::CreateImage("Track", timer, Ui::Stretch(), Palette::kPanelBorder, Sprites::Circle());
+    UiImage* fill = Ui::CreateImage("Progress", timer, Ui::Stretch(), Palette::kPrimary, Sprites::Circle(),
                                     ImageType::Filled);
     fill->fillMethod = FillMethod::Radial360;
     fill->fillAmount = 0;
     ring = Handle<UiImage>(fill);
-    Ui::CreateImage("Hole", timer, Ui::Stretch(18, 18, 18, 18), Hex("#FFF8EC"), Sprites::Circle());
+    Ui::CreateImage("Hole", timer, Ui::Stretch(18, 18, 18, 18), Palette::kPanel, Sprites::Circle());
     number =
         Handle<Text>(Ui::CreateLabel("Seconds", timer, Ui::Stretch(20, 20, 20, 20),
-                                     {.text = "", .fontSize = 64, .color = Hex("#3A2E25"), .bold = true}));
-    caption = Handle<Text>(
-        Ui::CreateLabel("Caption", card, Ui::Bottom({540, 60}, 28),
-                        {.text = L(kCountdown), .fontSize = 30, .color = Hex("#7A6A5C"), .bestFit = true}));
+                                     {.text = "", .fontSize = 64, .color = Palette::kText, .bold = true}));
+    caption = Handle<Text>(Ui::CreateLabel(
+        "Caption", card, Ui::Bottom({540, 60}, 28),
+        {.text = L(Keys::AdCountdown), .fontSize = 30, .color = Palette::kMutedText, .bestFit = true}));
 
     Ui::CreateLabel(
         "Footer", canvas, Ui::Bottom({640, 48}, 40),
-        {.text = "Test advertisement · no real ad is shown", .fontSize = 24, .color = Hex("#7A6A5C")});
+        {.text = "Test advertisement · no real ad is shown", .fontSize = 24, .color = Palette::kMutedText});
     Tick(0);
 }
 

@@ -1,32 +1,35 @@
 #pragma once
-// The localization keys the game asks for, in one place: the shipped table must hold every one of
-// them (its test reads these lists). Keys are the Korean source texts.
+// The localization keys of the services module and the ones several modules share (popup titles and
+// button labels). Keys are the Korean source texts. Every module that shows text keeps one list like
+// this (game/game_texts.h gathers them); the shipped table must hold every key of every list.
 #include <array>
+#include <span>
 #include <string_view>
+
+namespace Container::Localization {
+
+/// One module's keys, for the table test and the fetch tool.
+struct KeyList {
+    std::string_view module;
+    std::span<const std::string_view> keys;
+};
+
+}  // namespace Container::Localization
 
 namespace Container::Localization::Keys {
 
-// Asked for by the game's code.
-inline constexpr std::string_view Menu = "메뉴";
-inline constexpr std::string_view MenuBody = "메뉴를 선택해주세요";
+// Shared popup texts.
 inline constexpr std::string_view GameOver = "게임 종료";
 inline constexpr std::string_view QuitQuestion = "게임을 종료하시겠습니까?";
-inline constexpr std::string_view LineGameOver = "게임이 종료되었습니다.";
-inline constexpr std::string_view LineWinner = "1등 플레이어 :";
 inline constexpr std::string_view NetworkError = "네트워크 오류";
 inline constexpr std::string_view NetworkErrorBody = "네트워크 연결 확인 후 재접속 해주세요";
+
+// The line mode's texts, kept here until its module has its own list.
+inline constexpr std::string_view LineGameOver = "게임이 종료되었습니다.";
+inline constexpr std::string_view LineWinner = "1등 플레이어 :";
 inline constexpr std::string_view Fallen = "낙";
-inline constexpr std::string_view Draw = "무승부! 입니다";
-inline constexpr std::string_view Player1Wins = "플레이어1 승리!";
-inline constexpr std::string_view Player2Wins = "플레이어2 승리!";
-inline constexpr std::string_view ComputerWins = "알까고 승리!";
 inline constexpr std::string_view GoalDistance = "목표 거리";
 inline constexpr std::string_view StartQuestion = "게임을 시작하시겠습니까?";
-
-inline constexpr std::array kCodeKeys = {
-    Menu,   MenuBody, GameOver,    QuitQuestion, LineGameOver, LineWinner,   NetworkError,  NetworkErrorBody,
-    Fallen, Draw,     Player1Wins, Player2Wins,  ComputerWins, GoalDistance, StartQuestion,
-};
 
 // Popup button labels: the label keys for the popup's button table (one per button kind but None).
 inline constexpr std::string_view ButtonYes = "예";
@@ -40,9 +43,18 @@ inline constexpr std::string_view ButtonStart = "시작";
 inline constexpr std::string_view ButtonNext = "다음";
 inline constexpr std::string_view ButtonReward = "보상 받기";
 
-inline constexpr std::array kSceneKeys = {
-    ButtonYes,    ButtonNo,         ButtonConfirm, ButtonClose, ButtonRePlay,
-    ButtonGoHome, ButtonFinishGame, ButtonStart,   ButtonNext,  ButtonReward,
+// The test advertisement and the how-to-play video.
+inline constexpr std::string_view AdBadge = "테스트 광고";
+inline constexpr std::string_view AdNotice = "테스트 광고입니다. 실제 광고가 아닙니다.";
+inline constexpr std::string_view AdCountdown = "보상까지";
+inline constexpr std::string_view AdEarned = "보상 획득! 닫으면 받습니다";
+inline constexpr std::string_view VideoMissing = "게임 방법 영상을 재생할 수 없습니다";
+
+inline constexpr std::array kAll = {
+    GameOver,     QuitQuestion, NetworkError,  NetworkErrorBody, LineGameOver, LineWinner,
+    Fallen,       GoalDistance, StartQuestion, ButtonYes,        ButtonNo,     ButtonConfirm,
+    ButtonClose,  ButtonRePlay, ButtonGoHome,  ButtonFinishGame, ButtonStart,  ButtonNext,
+    ButtonReward, AdBadge,      AdNotice,      AdCountdown,      AdEarned,     VideoMissing,
 };
 
 }  // namespace Container::Localization::Keys

@@ -52,6 +52,11 @@ void LocalizationManager::OnDestroy() {
     if (instance_ == id()) instance_ = {};
 }
 
+std::string Translate(std::string_view key, std::string_view missing) {
+    const LocalizationManager* loc = LocalizationManager::Instance();
+    return loc ? loc->GetText(std::string(key)) : std::string(missing);
+}
+
 std::string LocalizationManager::GetText(const std::string& key) const {
     auto row = Langs.find(key);
     if (row == Langs.end()) return key;

@@ -4,6 +4,7 @@
 // refuses a second instance: a manager created while one is registered destroys its own object.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/core.h"
 #include "game/ui/language_dictionary.h"
@@ -60,5 +61,8 @@ class LocalizationManager : public eng::ComponentT<LocalizationManager> {
     bool refused_ = false;
     static inline eng::HandleId instance_{};
 };
+
+/// The registered manager's text for `key`; `missing` when no localization service is present.
+[[nodiscard]] std::string Translate(std::string_view key, std::string_view missing);
 
 }  // namespace Container::Localization

@@ -1,6 +1,8 @@
 #include "game/services/localization_text.h"
 
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "game/services/localization_manager.h"
 
 namespace Container::Localization {
@@ -14,6 +16,16 @@ eng::Text* Label(const eng::GameObject& g, bool rich) {
     return nullptr;
 }
 
+// Every label of the new element (a button's or toggle's is its "Label") translates its key when it
+// starts.
+template <class T>
+T* Localized(T* made) {
+    for (eng::Text* label : made->gameObject()->template GetComponentsInChildren<eng::Text>(true))
+        if (!label->gameObject()->template GetComponent<LocalizationText>())
+            label->gameObject()->template AddComponent<LocalizationText>();
+    return made;
+}
+
 }  // namespace
 
 void LocalizationText::Start() {
@@ -24,6 +36,24 @@ void LocalizationText::Start() {
     }
     if (auto* plain = Label(*gameObject(), false)) plain->text = manager->GetText(plain->text);
     if (auto* rich = Label(*gameObject(), true)) rich->text = manager->GetText(rich->text);
+}
+
+eng::Text* LocalizedLabel(const std::string& name, eng::GameObject* parent, const eng::RectDesc& rect,
+                          std::string_view key, eng::LabelDesc desc) {
+    desc.text = std::string(key);
+    return Localized(eng::Ui::CreateLabel(name, parent, rect, desc));
+}
+
+eng::Button* LocalizedButton(const std::string& name, eng::GameObject* parent, const eng::RectDesc& rect,
+                             std::string_view key, eng::ButtonDesc desc) {
+    desc.label = std::string(key);
+    return Localized(eng::Ui::CreateButton(name, parent, rect, desc));
+}
+
+eng::Toggle* LocalizedToggle(const std::string& name, eng::GameObject* parent, const eng::RectDesc& rect,
+                             std::string_view key, eng::ToggleDesc desc) {
+    desc.label = std::string(key);
+    return Localized(eng::Ui::CreateToggle(name, parent, rect, desc));
 }
 
 }  // namespace Container::Localization

@@ -1,5 +1,6 @@
 #include "game/services/video_manager.h"
 
+#include "game/services/localization_keys.h"
 #include "game/services/localization_manager.h"
 
 namespace Container::Video {
@@ -47,8 +48,8 @@ void VideoManager::Update() {
 void VideoManager::ShowMessage() {
     if (eng::RawImage* img = mScreen.Get()) img->SetEnabled(false);
     if (eng::Text* t = txt_Message.Get()) {
-        auto* loc = Container::Localization::LocalizationManager::Instance();
-        t->text = loc ? loc->GetText(kMissingVideo) : kMissingVideo;
+        t->text = Container::Localization::Translate(Container::Localization::Keys::VideoMissing,
+                                                     Container::Localization::Keys::VideoMissing);
         t->gameObject()->SetActive(true);
     }
 }

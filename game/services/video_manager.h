@@ -33,9 +33,6 @@ class VideoManager : public eng::ComponentT<VideoManager> {
     /// The registered manager, or nullptr.
     static VideoManager* Instance();
 
-    /// Key of the message shown when the video is missing.
-    static constexpr const char* kMissingVideo = "게임 방법 영상을 재생할 수 없습니다";
-
     /// Opens the panel; with autoPlay the video starts too.
     void Show(bool autoPlay);
     void PlayVideo();

@@ -8,8 +8,7 @@ namespace Container::Loading {
 void LoadingCaption::OnEnable() {
     eng::Text* label = gameObject()->GetComponent<eng::Text>();
     if (!label) return;
-    const auto* localization = Localization::LocalizationManager::Instance();
-    label->text = localization ? localization->GetText(key) : key;
+    label->text = Localization::Translate(key, key);
 }
 
 }  // namespace Container::Loading

@@ -12,6 +12,8 @@
 #include "game/shell/loading_common.h"
 #include "game/shell/loading_manager.h"
 #include "game/shell/loading_scene.h"
+#include "game/shell/shell_texts.h"
+#include "game/ui/palette.h"
 
 namespace Container::Loading {
 namespace {
@@ -21,7 +23,7 @@ eng::Text* Caption(eng::GameObject* parent, const eng::RectDesc& rect, std::stri
     eng::Text* t = eng::Ui::CreateLabel("Caption", parent, rect,
                                         {.text = std::string(key),
                                          .fontSize = size,
-                                         .color = eng::Hex("#7A6A5C"),
+                                         .color = Palette::kMutedText,
                                          .bold = true,
                                          .bestFit = true,
                                          .wrap = false});
@@ -34,7 +36,7 @@ eng::Text* Caption(eng::GameObject* parent, const eng::RectDesc& rect, std::stri
 // nothing of the dimmed screen shows through them.
 eng::PanelDesc OpaqueCard() {
     eng::PanelDesc d;
-    d.fill = eng::Hex("#FFF8EC");
+    d.fill = Palette::kPanel;
     return d;
 }
 
@@ -48,24 +50,23 @@ void BuildCommon(eng::GameObject* root) {
     eng::GameObject* content = eng::Ui::CreateElement("Root", holder, eng::Ui::Stretch());
     content->SetActive(false);
     // Takes every press: nothing behind the overlay reacts while it waits.
-    eng::Ui::CreateImage("Dim", content, eng::Ui::Stretch(), eng::WithAlpha(eng::Hex("#1F1E25"), 0.6f));
+    eng::Ui::CreateImage("Dim", content, eng::Ui::Stretch(), eng::WithAlpha(Palette::kTableBottom, 0.6f));
     eng::GameObject* card =
         eng::Ui::CreatePanel("Card", content, eng::Ui::Centered({300, 300}), OpaqueCard());
 
     const float d = 132, ring = 18;
     const eng::RectDesc icon = eng::Ui::Centered({d, d}, {0, 30});
-    eng::Ui::CreateImage("Track", card, icon, eng::Hex("#EFE3CF"), eng::Sprites::Circle())->raycastTarget =
-        false;
+    eng::Ui::CreateImage("Track", card, icon, Palette::kTrack, eng::Sprites::Circle())->raycastTarget = false;
     eng::GameObject* spinner = eng::Ui::CreateElement("Spinner", card, icon);
-    eng::UiImage* arc = eng::Ui::CreateImage("Arc", spinner, eng::Ui::Stretch(), eng::Hex("#E2703A"),
+    eng::UiImage* arc = eng::Ui::CreateImage("Arc", spinner, eng::Ui::Stretch(), Palette::kPrimary,
                                              eng::Sprites::Circle(), eng::ImageType::Filled);
     arc->fillMethod = eng::FillMethod::Radial360;
     arc->fillAmount = 0.3f;
     arc->raycastTarget = false;
-    eng::Ui::CreateImage("Hole", spinner, eng::Ui::Stretch(ring, ring, ring, ring), eng::Hex("#FFF8EC"),
+    eng::Ui::CreateImage("Hole", spinner, eng::Ui::Stretch(ring, ring, ring, ring), Palette::kPanel,
                          eng::Sprites::Circle())
         ->raycastTarget = false;
-    Caption(card, eng::Ui::Bottom({260, 44}, 36), kWaitKey, 26);
+    Caption(card, eng::Ui::Bottom({260, 44}, 36), Shell::Texts::Wait, 26);
 
     auto* loading = holder->AddComponent<LoadingCommon>();
     loading->loadingType = LoadingType::Common;
@@ -78,23 +79,21 @@ void BuildScene(eng::GameObject* root) {
     eng::GameObject* content = eng::Ui::CreateElement("Root", holder, eng::Ui::Stretch());
     content->SetActive(false);
     // A scene is being replaced behind it: nothing of it shows, only the table's colour.
-    eng::Ui::CreateImage("Backdrop", content, eng::Ui::Stretch(), eng::Hex("#2B2A33"));
+    eng::Ui::CreateImage("Backdrop", content, eng::Ui::Stretch(), Palette::kTableTop);
     eng::GameObject* card =
         eng::Ui::CreatePanel("Card", content, eng::Ui::Centered({560, 300}), OpaqueCard());
-    Caption(card, eng::Ui::Top(40, 40, 40), kLoadingKey, 30);
+    Caption(card, eng::Ui::Top(40, 40, 40), Shell::Texts::Loading, 30);
     eng::Text* percent = eng::Ui::CreateLabel(
         "Percentage", card, eng::Ui::Top(80, 92, 40),
-        {.text = "0%", .fontSize = 64, .color = eng::Hex("#3A2E25"), .bold = true, .wrap = false});
+        {.text = "0%", .fontSize = 64, .color = Palette::kText, .bold = true, .wrap = false});
     percent->gameObject()->SetActive(false);
 
     const eng::Vec2 bar{460, 32};
-    eng::GameObject* track =
-        eng::Ui::CreateImage("Track", card, eng::Ui::Bottom(bar, 52), eng::Hex("#EFE3CF"),
-                             eng::Sprites::Rounded(10), eng::ImageType::Sliced)
-            ->gameObject();
-    eng::UiImage* fill =
-        eng::Ui::CreateImage("Fill", track, eng::Ui::Stretch(6, 6, 6, 6), eng::Hex("#E2703A"),
-                             eng::Sprites::White(), eng::ImageType::Filled);
+    eng::GameObject* track = eng::Ui::CreateImage("Track", card, eng::Ui::Bottom(bar, 52), Palette::kTrack,
+                                                  eng::Sprites::Rounded(10), eng::ImageType::Sliced)
+                                 ->gameObject();
+    eng::UiImage* fill = eng::Ui::CreateImage("Fill", track, eng::Ui::Stretch(6, 6, 6, 6), Palette::kPrimary,
+                                              eng::Sprites::White(), eng::ImageType::Filled);
     fill->fillMethod = eng::FillMethod::Horizontal;
     fill->fillAmount = 0;
 

@@ -6,6 +6,7 @@
 #include "game/core/game_state.h"
 #include "game/services/firebase_analytics.h"
 #include "game/services/google_play_manager.h"
+#include "game/services/localization_keys.h"
 #include "game/services/localization_manager.h"
 #include "game/services/video_manager.h"
 #include "game/shell/app_platform.h"
@@ -20,17 +21,10 @@ using Container::Popup::PopupManager;
 using Container::SceneManageMent::SceneLoader;
 using Container::SceneManageMent::SceneType;
 
-// The text for a key; empty without a localization service.
-std::string GetText(const char* key) {
-    auto* loc = Container::Localization::LocalizationManager::Instance();
-    return loc ? loc->GetText(key) : std::string();
-}
+namespace Keys = Container::Localization::Keys;
 
-// Popup texts (keys of the localization table).
-constexpr const char* kNetworkErrorTitle = "네트워크 오류";
-constexpr const char* kNetworkErrorBody = "네트워크 연결 확인 후 재접속 해주세요";
-constexpr const char* kQuitTitle = "게임 종료";
-constexpr const char* kQuitBody = "게임을 종료하시겠습니까?";
+// The text for a key; empty without a localization service.
+std::string GetText(std::string_view key) { return Container::Localization::Translate(key, {}); }
 }  // namespace
 
 std::optional<SceneType> PvpRobbyManager::SceneForMap(EnumManager::Map map) {
@@ -81,8 +75,8 @@ eng::Routine PvpRobbyManager::CoStart() {
     eng::Log::Warning("Lobby: no network");
     if (PopupManager* popups = PopupManager::Instance) {
         popups->ShowPopup(PopupInfo::Builder()
-                              .SetTitle(GetText(kNetworkErrorTitle))
-                              .SetContent(GetText(kNetworkErrorBody))
+                              .SetTitle(GetText(Keys::NetworkError))
+                              .SetContent(GetText(Keys::NetworkErrorBody))
                               .SetButtons({PopupButtonType::Confirm})
                               .SetAnimation(Container::Popup::PopupAnimationType::Scale)
                               .SetListener([](PopupButtonType t) {
@@ -123,8 +117,8 @@ void PvpRobbyManager::AskQuit() {
         return;
     }
     popups->ShowPopup(PopupInfo::Builder()
-                          .SetTitle(GetText(kQuitTitle))
-                          .SetContent(GetText(kQuitBody))
+                          .SetTitle(GetText(Keys::GameOver))
+                          .SetContent(GetText(Keys::QuitQuestion))
                           .SetButtons({PopupButtonType::Yes, PopupButtonType::No})
                           .SetAnimation(Container::Popup::PopupAnimationType::Scale)
                           .SetListener([](PopupButtonType t) {

@@ -1,6 +1,7 @@
 #include "game/shell/scene_curtain.h"
 
 #include "engine/ui/ui.h"
+#include "game/ui/palette.h"
 
 namespace Container::SceneManageMent {
 
@@ -57,11 +58,12 @@ eng::Animator* BuildSceneCurtain(eng::Transform* parent, int sortOrder) {
     auto* group = cover->AddComponent<eng::OpacityGroup>();
     group->alpha = 0;
     // Bleeds past the reference area so that a wide window is covered too.
-    eng::Ui::CreateImage("Fill", cover, eng::Ui::Stretch(-2000, -2000, -2000, -2000), eng::Hex("#1F1E25"));
-    eng::Ui::CreateLabel("Title", cover, eng::Ui::Centered({600, 80}),
-                         {.text = "Stoneflick", .fontSize = 52, .color = eng::Hex("#E6D5B8"), .bold = true});
+    eng::Ui::CreateImage("Fill", cover, eng::Ui::Stretch(-2000, -2000, -2000, -2000), Palette::kTableBottom);
+    eng::Ui::CreateLabel(
+        "Title", cover, eng::Ui::Centered({600, 80}),
+        {.text = "Stoneflick", .fontSize = 52, .color = Palette::kPanelBorder, .bold = true});
     eng::UiImage* bar =
-        eng::Ui::CreateImage("Accent", cover, eng::Ui::Centered({96, 8}, {0, -64}), eng::Hex("#E2703A"),
+        eng::Ui::CreateImage("Accent", cover, eng::Ui::Centered({96, 8}, {0, -64}), Palette::kPrimary,
                              eng::Sprites::Rounded(4), eng::ImageType::Sliced);
     bar->raycastTarget = false;
     cover->AddComponent<SceneCurtain>();

@@ -1,6 +1,7 @@
 #pragma once
-// Texts the app shell shows (lobby cards and buttons, the how-to-play panel, the test advertisement),
-// by their localization keys, the Korean source texts. The shipped table holds every one of them.
+// Texts the app shell shows (lobby cards and buttons, the how-to-play panel, the loading captions), by
+// their localization keys, the Korean source texts. The shipped table holds every one of them; the
+// shared popup texts are in game/services/localization_keys.h.
 #include <array>
 #include <string_view>
 
@@ -23,22 +24,14 @@ inline constexpr std::string_view Play = "게임 시작";
 inline constexpr std::string_view HowToPlay = "게임 방법";
 inline constexpr std::string_view Rate = "평가하기";
 inline constexpr std::string_view HowToPlayHint = "돌을 누른 채 끌었다 놓으면 끈 방향으로 날아갑니다";
-inline constexpr std::string_view VideoMissing = "게임 방법 영상을 재생할 수 없습니다";
-inline constexpr std::string_view Close = "닫기";
-inline constexpr std::string_view AdBadge = "테스트 광고";
-inline constexpr std::string_view AdNotice = "테스트 광고입니다. 실제 광고가 아닙니다.";
-inline constexpr std::string_view AdCountdown = "보상까지";
-inline constexpr std::string_view AdEarned = "보상 획득! 닫으면 받습니다";
-inline constexpr std::string_view NetworkErrorTitle = "네트워크 오류";
-inline constexpr std::string_view NetworkErrorBody = "네트워크 연결 확인 후 재접속 해주세요";
-inline constexpr std::string_view QuitTitle = "게임 종료";
-inline constexpr std::string_view QuitBody = "게임을 종료하시겠습니까?";
+
+inline constexpr std::string_view Wait = "잠시만 기다려 주세요";
+inline constexpr std::string_view Loading = "불러오는 중";
 
 inline constexpr std::array kAll = {
-    Tagline,     BadukName, BadukInfo,         JanggiName,       JanggiInfo,  LineName,  LineInfo,
-    StageName,   StageInfo, VsComputer,        TwoPlayers,       LinePlayers, StageNext, Play,
-    HowToPlay,   Rate,      HowToPlayHint,     VideoMissing,     Close,       AdBadge,   AdNotice,
-    AdCountdown, AdEarned,  NetworkErrorTitle, NetworkErrorBody, QuitTitle,   QuitBody,
+    Tagline,   BadukName, BadukInfo,     JanggiName, JanggiInfo,  LineName,  LineInfo,
+    StageName, StageInfo, VsComputer,    TwoPlayers, LinePlayers, StageNext, Play,
+    HowToPlay, Rate,      HowToPlayHint, Wait,       Loading,
 };
 
 }  // namespace Container::Shell::Texts

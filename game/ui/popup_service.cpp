@@ -10,6 +10,7 @@
 #include "engine/ui/ui_color.h"
 #include "engine/ui/ui_factory.h"
 #include "game/services/localization_keys.h"
+#include "game/ui/palette.h"
 #include "game/ui/popup.h"
 #include "game/ui/popup_animator.h"
 #include "game/ui/popup_button.h"
@@ -28,10 +29,6 @@ constexpr float kSide = 40;
 constexpr float kButtonHeight = 104;
 constexpr float kButtonInset = 44;
 
-eng::Color Primary() { return eng::Hex("#E2703A"); }
-eng::Color Secondary() { return eng::Hex("#4A6B8A"); }
-eng::Color Danger() { return eng::Hex("#B5473A"); }
-
 eng::AudioClip LoadClip(const std::string& path) {
     if (path.empty() || !eng::AudioSystem::Find()) return {};
     return eng::AudioClip::Load(path);
@@ -39,8 +36,9 @@ eng::AudioClip LoadClip(const std::string& path) {
 
 eng::GameObject* BuildButtonTemplate(eng::GameObject* root, PopupManager* manager,
                                      const PopupServiceDesc& desc) {
-    eng::UiImage* bg = eng::Ui::CreateImage("PopupButton", root, eng::Ui::Centered({260, kButtonHeight}),
-                                            Primary(), eng::Sprites::Rounded(22), eng::ImageType::Sliced);
+    eng::UiImage* bg =
+        eng::Ui::CreateImage("PopupButton", root, eng::Ui::Centered({260, kButtonHeight}), Palette::kPrimary,
+                             eng::Sprites::Rounded(22), eng::ImageType::Sliced);
     eng::GameObject* g = bg->gameObject();
     auto* button = g->AddComponent<PopupButton>();
     button->targetGraphic = eng::Handle<eng::Graphic>(bg);
@@ -50,15 +48,15 @@ eng::GameObject* BuildButtonTemplate(eng::GameObject* root, PopupManager* manage
     button->obj_manager = eng::Handle<PopupManager>(manager);
     button->clip_click = LoadClip(desc.clickSound);
     eng::Text* label = eng::Ui::CreateLabel("Label", g, eng::Ui::Stretch(18, 10, 18, 10),
-                                            {.text = "확인",
+                                            {.text = std::string(Keys::ButtonConfirm),
                                              .fontSize = 34,
-                                             .color = eng::Hex("#FFFFFF"),
+                                             .color = Palette::kWhite,
                                              .bold = true,
                                              .bestFit = true,
                                              .wrap = false});
     label->minSize = 20;
     label->shadowOffset = {0, -2};
-    label->shadowColor = eng::Hex("#00000033");
+    label->shadowColor = Palette::kShadowLabel;
     g->SetActive(false);
     return g;
 }
@@ -79,16 +77,16 @@ PopupInfoDictionary DefaultButtonTable() {
     const auto row = [&](PopupButtonType type, std::string_view key, eng::Color color) {
         table[type] = PopupButtonInfo{std::string(key), color};
     };
-    row(PopupButtonType::Yes, Keys::ButtonYes, Primary());
-    row(PopupButtonType::No, Keys::ButtonNo, Secondary());
-    row(PopupButtonType::Confirm, Keys::ButtonConfirm, Primary());
-    row(PopupButtonType::Close, Keys::ButtonClose, Secondary());
-    row(PopupButtonType::RePlay, Keys::ButtonRePlay, Primary());
-    row(PopupButtonType::GoHome, Keys::ButtonGoHome, Secondary());
-    row(PopupButtonType::FinishGame, Keys::ButtonFinishGame, Danger());
-    row(PopupButtonType::Start, Keys::ButtonStart, Primary());
-    row(PopupButtonType::Next, Keys::ButtonNext, Primary());
-    row(PopupButtonType::Reward, Keys::ButtonReward, Primary());
+    row(PopupButtonType::Yes, Keys::ButtonYes, Palette::kPrimary);
+    row(PopupButtonType::No, Keys::ButtonNo, Palette::kSecondary);
+    row(PopupButtonType::Confirm, Keys::ButtonConfirm, Palette::kPrimary);
+    row(PopupButtonType::Close, Keys::ButtonClose, Palette::kSecondary);
+    row(PopupButtonType::RePlay, Keys::ButtonRePlay, Palette::kPrimary);
+    row(PopupButtonType::GoHome, Keys::ButtonGoHome, Palette::kSecondary);
+    row(PopupButtonType::FinishGame, Keys::ButtonFinishGame, Palette::kDanger);
+    row(PopupButtonType::Start, Keys::ButtonStart, Palette::kPrimary);
+    row(PopupButtonType::Next, Keys::ButtonNext, Palette::kPrimary);
+    row(PopupButtonType::Reward, Keys::ButtonReward, Palette::kPrimary);
     return table;
 }
 
@@ -99,25 +97,24 @@ eng::GameObject* BuildPopupService(const PopupServiceDesc& desc, eng::Transform*
     root->AddComponent<eng::RectTransform>();
     root->AddComponent<eng::Canvas>()->sortOrder = desc.sortOrder;
 
-    eng::UiImage* dim =
-        eng::Ui::CreateImage("Dim", root, eng::Ui::Stretch(), eng::WithAlpha(eng::Hex("#000000"), 0.55f));
+    eng::UiImage* dim = eng::Ui::CreateImage("Dim", root, eng::Ui::Stretch(), Palette::kBackdrop);
     dim->gameObject()->AddComponent<eng::OpacityGroup>();
     dim->gameObject()->AddComponent<PopupDim>()->m_fFadeSeconds = desc.dimFadeSeconds;
     dim->gameObject()->SetActive(false);
 
     // Opaque: at the look's 96 % the screen behind ghosted through the body text.
     eng::PanelDesc look;
-    look.fill = eng::Hex("#FFF8EC");
+    look.fill = Palette::kPanel;
     eng::GameObject* panel = eng::Ui::CreatePanel("Popup", root, eng::Ui::Centered(kPanelSize), look);
     eng::Text* title = eng::Ui::CreateLabel(
         "Title", panel, eng::Ui::Top(64, 44, kSide),
-        {.fontSize = 48, .color = eng::Hex("#3A2E25"), .bold = true, .bestFit = true, .wrap = false});
+        {.fontSize = 48, .color = Palette::kText, .bold = true, .bestFit = true, .wrap = false});
     title->minSize = 30;
-    eng::Ui::CreateImage("Divider", panel, eng::Ui::Top(2, 128, 64), eng::Hex("#E6D5B8"))->raycastTarget =
+    eng::Ui::CreateImage("Divider", panel, eng::Ui::Top(2, 128, 64), Palette::kPanelBorder)->raycastTarget =
         false;
     eng::Text* content = eng::Ui::CreateLabel(
         "Content", panel, eng::Ui::Stretch(kSide + 8, kButtonInset + kButtonHeight + 28, kSide + 8, 150),
-        {.fontSize = 30, .color = eng::Hex("#3A2E25"), .bestFit = true});
+        {.fontSize = 30, .color = Palette::kText, .bestFit = true});
     content->minSize = 26;
     content->lineSpacing = 1.15f;
     eng::GameObject* buttons = eng::Ui::CreateElement(

@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_color.h"
 #include "engine/ui/ui_factory.h"
+#include "game/ui/palette.h"
 
 namespace Common {
 namespace {
@@ -35,15 +36,15 @@ UISlideMenu* BuildSlideMenu(eng::GameObject* parent, const SlideMenuDesc& d) {
     root->SetActive(false);
     // Opaque: the banner passes over the screen's counters and must not let them show through.
     eng::PanelDesc look;
-    look.fill = eng::Hex("#FFF8EC");
+    look.fill = Palette::kPanel;
     eng::GameObject* card = eng::Ui::CreatePanel("Card", root, eng::Ui::Stretch(), look);
     eng::UiImage* accent =
         eng::Ui::CreateImage("Accent", card, eng::Ui::AnchoredAt({0, 0.5f}, {28, 0}, {12, d.size.y - 48}),
-                             eng::Hex("#E2703A"), eng::Sprites::Rounded(6), eng::ImageType::Sliced);
+                             Palette::kPrimary, eng::Sprites::Rounded(6), eng::ImageType::Sliced);
     accent->raycastTarget = false;
     eng::Text* title = eng::Ui::CreateLabel(
         "Title", card, eng::Ui::Stretch(64, 12, 64, 12),
-        {.fontSize = 48, .color = eng::Hex("#3A2E25"), .bold = true, .bestFit = true, .wrap = false});
+        {.fontSize = 48, .color = Palette::kText, .bold = true, .bestFit = true, .wrap = false});
     title->minSize = 28;
 
     auto* animator = root->AddComponent<eng::Animator>();

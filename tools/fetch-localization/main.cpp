@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "engine/core/settings.h"
+#include "game/game_texts.h"
 #include "game/services/localization_config.h"
-#include "game/services/localization_keys.h"
 #include "game/services/localization_platform.h"
 #include "game/services/localization_table.h"
 
@@ -185,10 +185,9 @@ int main(int argc, char** argv) {
     if (table.begin()->second.size() < 2) return Fail(kTable, "the export has no language columns");
 
     std::set<std::string_view> missing;
-    for (auto key : Loc::Keys::kCodeKeys)
-        if (!table.count(std::string(key))) missing.insert(key);
-    for (auto key : Loc::Keys::kSceneKeys)
-        if (!table.count(std::string(key))) missing.insert(key);
+    for (const Loc::KeyList& list : game::kTextKeyLists)
+        for (auto key : list.keys)
+            if (!table.count(std::string(key))) missing.insert(key);
     for (auto key : missing)
         std::fprintf(stderr, "fetch-localization: warning: the export has no row for the game's key '%.*s'\n",
                      static_cast<int>(key.size()), key.data());

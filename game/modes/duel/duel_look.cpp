@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/resources.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
@@ -14,16 +15,9 @@
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/utf8.h"
+#include "game/ui/palette.h"
 
 namespace Pvp::Look {
-
-eng::Color BlackStone() { return eng::HexColor("#26262B"); }
-eng::Color WhiteStone() { return eng::HexColor("#F2F0EA"); }
-eng::Color JanggiRed() { return eng::HexColor("#C8372D"); }
-eng::Color JanggiBlue() { return eng::HexColor("#1F6F8B"); }
-eng::Color JanggiIvory() { return eng::HexColor("#EADBB8"); }
-eng::Color PanelText() { return eng::HexColor("#3A2E25"); }
-eng::Color MutedText() { return eng::HexColor("#7A6A5C"); }
 
 eng::Vec3 JanggiPoint(int file, int rank) {
     return {(file - (kJanggiFiles - 1) * 0.5f) * kJanggiSpacing, kBoardTop,
@@ -106,19 +100,22 @@ float SdOctagon(float x, float y, float cx, float cy, float apothem) {
     return std::max({dx, dy, (dx + dy) * k}) - apothem;
 }
 
-/// A font with the pieces' characters: a CJK serif from the system, else whatever has the glyphs.
+/// A font with the pieces' characters: the game's own CJK serif subset, else a system CJK font.
 eng::Font* PieceFont() {
     static std::unique_ptr<eng::Font> font;
     static bool tried = false;
     if (tried) return font.get();
     tried = true;
-    const char* paths[] = {
+    const std::string own = eng::Resources::Resolve("fonts/StoneflickPieces.otf");
+    const std::string paths[] = {
+        own,
         "/usr/share/fonts/opentype/noto/NotoSerifCJK-Bold.ttc",
         "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
         "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
         "/usr/share/fonts/truetype/nanum/NanumMyeongjoBold.ttf",
     };
-    for (const char* p : paths) {
+    for (const std::string& p : paths) {
+        if (p.empty()) continue;
         std::string err;
         auto f = eng::Font::Load("DuelPieces", p, &err);
         if (f && f->GlyphIndex(U'車') != 0 && f->GlyphIndex(U'漢') != 0) {
@@ -149,7 +146,7 @@ void DrawCharacter(eng::Image& img, const char* utf8, float cx, float cy, float 
 eng::Image PieceFace(JanggiPiece piece, bool red) {
     constexpr int kSize = 256;
     eng::Image img(kSize, kSize, {0, 0, 0, 0});
-    const eng::Color ink = red ? JanggiRed() : JanggiBlue();
+    const eng::Color ink = red ? Palette::kJanggiRed : Palette::kJanggiBlue;
     const float c = kSize * 0.5f;
     if (red) {
         FillShape(img, ink, [&](float x, float y) {
@@ -183,8 +180,8 @@ eng::Image MarkerImage(int side, bool janggi) {
     FillShape(img, eng::Color(0, 0, 0, 0.22f),
               [&](float x, float y) { return SdCircle(x, y, c, c + 4, 48) / 3; });
     if (!janggi) {
-        const eng::Color body = side == 0 ? BlackStone() : WhiteStone();
-        const eng::Color rim = side == 0 ? eng::HexColor("#111114") : eng::HexColor("#BDB6A8");
+        const eng::Color body = side == 0 ? Palette::kBlackStone : Palette::kWhiteStone;
+        const eng::Color rim = side == 0 ? Palette::kBlackStoneRim : Palette::kWhiteStoneRim;
         FillShape(img, rim, [&](float x, float y) { return SdCircle(x, y, c, c, 46); });
         FillShape(img, body, [&](float x, float y) { return SdCircle(x, y, c, c, 43); });
         const eng::Color shine = side == 0 ? eng::Color(1, 1, 1, 0.22f) : eng::Color(1, 1, 1, 0.7f);
@@ -192,9 +189,9 @@ eng::Image MarkerImage(int side, bool janggi) {
         return img;
     }
     const bool red = side == 1;
-    const eng::Color ink = red ? JanggiRed() : JanggiBlue();
+    const eng::Color ink = red ? Palette::kJanggiRed : Palette::kJanggiBlue;
     FillShape(img, ink, [&](float x, float y) { return SdOctagon(x, y, c, c, 44); });
-    FillShape(img, JanggiIvory(), [&](float x, float y) { return SdOctagon(x, y, c, c, 39); });
+    FillShape(img, Palette::kJanggiIvory, [&](float x, float y) { return SdOctagon(x, y, c, c, 39); });
     if (red) FillShape(img, ink, [&](float x, float y) { return std::abs(SdCircle(x, y, c, c, 31)) - 2.2f; });
     DrawCharacter(img, JanggiCharacter(JanggiPiece::General, red), c, c, red ? 40 : 48, ink);
     return img;
@@ -261,27 +258,26 @@ void EnsureRenderAssets() {
         r.CreateMaterial({.texture = r.CreateTexture(go, clamp), .specular = 0.12f, .shininess = 18.0f}));
     eng::Image janggi = eng::MakeWoodImage({.width = 1000,
                                             .height = 1100,
-                                            .light = eng::HexColor("#E2C28C"),
-                                            .grain = eng::HexColor("#CDA66C"),
+                                            .light = Palette::kJanggiWood,
+                                            .grain = Palette::kJanggiGrain,
                                             .streaks = 24,
                                             .seed = 5});
     eng::DrawJanggiGrid(janggi, {.placement = {.rect = {(1 - kJanggiGridU) / 2, (1 - kJanggiGridV) / 2,
                                                         (1 + kJanggiGridU) / 2, (1 + kJanggiGridV) / 2},
                                                .lineWidth = 2.6f,
-                                               .color = eng::HexColor("#5A3A1E")}});
+                                               .color = Palette::kJanggiLines}});
     rs->RegisterMaterial(
         kJanggiBoardMaterial,
         r.CreateMaterial({.texture = r.CreateTexture(janggi, clamp), .specular = 0.12f, .shininess = 18.0f}));
     eng::Image side = eng::MakeWoodImage({.width = 512,
                                           .height = 512,
-                                          .light = eng::HexColor("#B98F55"),
-                                          .grain = eng::HexColor("#9C7440"),
+                                          .light = Palette::kBoardSide,
+                                          .grain = Palette::kBoardSideGrain,
                                           .streaks = 16,
                                           .seed = 3});
     rs->RegisterMaterial(kBoardSideMaterial,
                          r.CreateMaterial({.texture = r.CreateTexture(side), .specular = 0.08f}));
-    rs->RegisterMaterial(kFloorMaterial,
-                         r.CreateMaterial({.baseColor = eng::HexColor("#17161C"), .specular = 0.0f}));
+    rs->RegisterMaterial(kFloorMaterial, r.CreateMaterial({.baseColor = Palette::kFloor, .specular = 0.0f}));
     rs->RegisterMaterial(kLineMaterial, r.CreateMaterial({.shading = eng::Shading::Unlit,
                                                           .blend = eng::BlendMode::Alpha,
                                                           .doubleSided = true}));
@@ -319,8 +315,8 @@ void EnsureUiSprites() {
     s.Add(ChipOffSprite(),
           ChipImage(eng::Color(1.0f, 0.973f, 0.925f, 0.62f), eng::Color(0.9f, 0.835f, 0.72f, 0.9f), 3),
           border, 2);
-    const eng::Color accent[2][2] = {{eng::HexColor("#E2703A"), eng::HexColor("#E2703A")},
-                                     {JanggiBlue(), JanggiRed()}};
+    const eng::Color accent[2][2] = {{Palette::kPrimary, Palette::kPrimary},
+                                     {Palette::kJanggiBlue, Palette::kJanggiRed}};
     for (int board = 0; board < 2; ++board)
         for (int side = 0; side < 2; ++side) {
             s.Add(ChipOnSprite(side, board == 1),

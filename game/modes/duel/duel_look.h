@@ -1,5 +1,5 @@
 #pragma once
-// The duel's look: the palette, the two boards' measures, and the meshes, textures, materials and UI
+// The duel's look: the two boards' measures, and the meshes, textures, materials and UI
 // sprites that the duel's prefabs and screens name. Render assets are made once per render system when
 // it has a renderer (a headless run draws nothing and needs none); UI sprites are made once per UI.
 #include <array>
@@ -8,15 +8,6 @@
 #include "engine/core/core.h"
 
 namespace Pvp::Look {
-
-// ---- palette ----
-eng::Color BlackStone();   ///< #26262B
-eng::Color WhiteStone();   ///< #F2F0EA
-eng::Color JanggiRed();    ///< #C8372D
-eng::Color JanggiBlue();   ///< #1F6F8B
-eng::Color JanggiIvory();  ///< the pieces' wood
-eng::Color PanelText();    ///< #3A2E25
-eng::Color MutedText();    ///< #7A6A5C
 
 // ---- board measures (world units; the board's top at y = kBoardTop, its centre over the origin) ----
 inline constexpr float kBoardTop = 1.35f;

@@ -18,8 +18,10 @@
 #include "game/camera/orbit_camera_rig.h"
 #include "game/core/al_controller.h"
 #include "game/modes/duel/duel_look.h"
+#include "game/modes/duel/duel_texts.h"
 #include "game/modes/duel/flick_aim.h"
 #include "game/services/localization_text.h"
+#include "game/ui/palette.h"
 #include "game/ui/slide_menu_builder.h"
 
 namespace Pvp {
@@ -125,18 +127,11 @@ SideTemplates MakeSideTemplates(eng::Transform& parent) {
     eng::GameObject* human = eng::GameObject::Create("BasePlayer", &parent);
     human->SetActive(false);
     auto* controller = human->AddComponent<AlController>();
-    controller->pickingColor = eng::HexColor("#F2B84B");
+    controller->pickingColor = Palette::kPickGlow;
     t.human = human->AddComponent<Player>();
     eng::GameObject* computer = eng::GameObject::Create("BaseComputer", &parent);
     computer->SetActive(false);
     t.computer = computer->AddComponent<ComputerPlayer>();
-    return t;
-}
-
-eng::Text* LocalizedLabel(const std::string& name, eng::GameObject* parent, const eng::RectDesc& rect,
-                          const eng::LabelDesc& desc) {
-    eng::Text* t = eng::Ui::CreateLabel(name, parent, rect, desc);
-    t->gameObject()->AddComponent<Container::Localization::LocalizationText>();
     return t;
 }
 
@@ -147,13 +142,13 @@ struct ChipStyle {
 };
 
 ChipStyle StyleOf(int side, bool janggi) {
-    if (janggi) return {side == 0 ? Look::JanggiBlue() : Look::JanggiRed(), eng::Color(1, 1, 1, 0.95f)};
-    return side == 0 ? ChipStyle{Look::BlackStone(), eng::Color(1, 1, 1, 0.9f)}
-                     : ChipStyle{Look::WhiteStone(), eng::Color(0.15f, 0.13f, 0.12f, 0.95f)};
+    if (janggi) return {side == 0 ? Palette::kJanggiBlue : Palette::kJanggiRed, eng::Color(1, 1, 1, 0.95f)};
+    return side == 0 ? ChipStyle{Palette::kBlackStone, eng::Color(1, 1, 1, 0.9f)}
+                     : ChipStyle{Palette::kWhiteStone, eng::Color(0.15f, 0.13f, 0.12f, 0.95f)};
 }
 
 /// One side's chip: background (the turn indicator), marker, counter, name.
-void MakeChip(Hud& hud, int side, bool janggi, const char* nameKey) {
+void MakeChip(Hud& hud, int side, bool janggi, std::string_view nameKey) {
     constexpr eng::Vec2 kSize{272, 128};
     constexpr float kInset = 20;
     const bool left = side == 0;
@@ -192,12 +187,11 @@ void MakeChip(Hud& hud, int side, bool janggi, const char* nameKey) {
     count->raycastTarget = false;
     hud.counters[side] = count;
 
-    eng::Text* name = LocalizedLabel(
+    eng::Text* name = Container::Localization::LocalizedLabel(
         "Name", chip,
-        eng::Ui::AnchoredAt({left ? 0.0f : 1.0f, 0.0f}, {left ? 112.0f : -112.0f, 14}, {150, 32}),
-        {.text = nameKey,
-         .fontSize = 23,
-         .color = Look::MutedText(),
+        eng::Ui::AnchoredAt({left ? 0.0f : 1.0f, 0.0f}, {left ? 112.0f : -112.0f, 14}, {150, 32}), nameKey,
+        {.fontSize = 23,
+         .color = Palette::kMutedText,
          .alignment = left ? eng::TextAnchor::MiddleLeft : eng::TextAnchor::MiddleRight,
          .bold = true,
          .bestFit = true,
@@ -208,22 +202,22 @@ void MakeChip(Hud& hud, int side, bool janggi, const char* nameKey) {
 }
 }  // namespace
 
-Hud MakeHud(bool janggi, const char* side2Key) {
+Hud MakeHud(bool janggi, std::string_view side2Key) {
     Look::EnsureUiSprites();
     Hud hud;
     hud.canvas = eng::Ui::CreateCanvas("DuelCanvas", 10);
-    MakeChip(hud, 0, janggi, "플레이어1");
+    MakeChip(hud, 0, janggi, Texts::Player1);
     MakeChip(hud, 1, janggi, side2Key);
 
     // The menu: a round secondary button between the chips, three bars as its picture.
     eng::Button* menu = eng::Ui::CreateButton(
         "btn_Menu", hud.canvas, eng::Ui::AnchoredAt({0.5f, 1}, {0, -44}, {92, 92}),
-        {.color = eng::Hex("#4A6B8A"), .pressedColor = eng::Hex("#3C5872"), .radius = 46});
+        {.color = Palette::kSecondary, .pressedColor = Palette::kSecondaryPressed, .radius = 46});
     if (auto* label = menu->gameObject()->transform().Find("Label")) label->gameObject().SetActive(false);
     for (int i = 0; i < 3; ++i) {
         eng::UiImage* bar = eng::Ui::CreateImage(
-            "Bar", menu->gameObject(), eng::Ui::Centered({40, 6}, {0, 13.0f - 13.0f * i}),
-            eng::Hex("#FFFFFF"), eng::Sprites::Rounded(3), eng::ImageType::Sliced);
+            "Bar", menu->gameObject(), eng::Ui::Centered({40, 6}, {0, 13.0f - 13.0f * i}), Palette::kWhite,
+            eng::Sprites::Rounded(3), eng::ImageType::Sliced);
         bar->raycastTarget = false;
     }
     hud.menuButton = menu->gameObject();

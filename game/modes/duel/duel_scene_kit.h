@@ -4,6 +4,7 @@
 // with the turn indicators, the menu button and the turn banner.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/core/core.h"
 #include "engine/ui/text.h"
@@ -96,14 +97,10 @@ struct Hud {
     Common::UISlideMenu* banner = nullptr;
 };
 /// `janggi` picks the pieces' colours and markers; `side2Key` the localization key of side 2's name.
-Hud MakeHud(bool janggi, const char* side2Key);
+Hud MakeHud(bool janggi, std::string_view side2Key);
 
 /// Fills the manager's scene references from the parts above.
 void Wire(PvpGameManager& manager, const MatchView& view, const SideTemplates& sides, const Hud& hud);
-
-/// A label whose text is a localization key, translated when it starts.
-eng::Text* LocalizedLabel(const std::string& name, eng::GameObject* parent, const eng::RectDesc& rect,
-                          const eng::LabelDesc& desc);
 
 }  // namespace Kit
 }  // namespace Pvp

@@ -10,6 +10,7 @@
 #include "game/core/al_controller.h"
 #include "game/modes/duel/duel_look.h"
 #include "game/modes/duel/pvp_game_manager.h"
+#include "game/ui/palette.h"
 
 namespace Pvp {
 
@@ -49,8 +50,7 @@ float FlickAim::ForceFraction(const AlController& c) {
 }
 
 eng::Color FlickAim::ArrowColor(float fraction) {
-    const eng::Color gold = eng::HexColor("#F2D16B"), orange = eng::HexColor("#E2703A"),
-                     red = eng::HexColor("#C8372D");
+    const eng::Color gold = Palette::kAimWeak, orange = Palette::kPrimary, red = Palette::kJanggiRed;
     const float f = std::clamp(fraction, 0.0f, 1.0f);
     return f < 0.5f ? Mix(gold, orange, f * 2) : Mix(orange, red, (f - 0.5f) * 2);
 }

@@ -5,6 +5,8 @@
 #include "game/core/computer_ai.h"
 #include "game/core/player_info.h"
 #include "game/modes/duel/auto_match.h"
+#include "game/modes/duel/duel_texts.h"
+#include "game/services/localization_keys.h"
 #include "game/services/localization_manager.h"
 #include "game/shell/app_platform.h"
 #include "game/shell/scene_loader.h"
@@ -46,9 +48,8 @@ bool PvpUIMyTurn::IsOn() const {
 
 // ---- PvpGameManager ----
 
-std::string PvpGameManager::GetText(const char* key) {
-    auto* loc = Container::Localization::LocalizationManager::Instance();
-    return loc ? loc->GetText(key) : std::string();
+std::string PvpGameManager::GetText(std::string_view key) {
+    return Container::Localization::Translate(key, {});
 }
 
 void PvpGameManager::LoadScene(SceneType scene) {
@@ -150,9 +151,9 @@ void PvpGameManager::SetIndicator(int side, bool on) {
 void PvpGameManager::ShowTurnBanner(int side) {
     Common::UISlideMenu* banner = banner_Turn.Get();
     if (!banner) return;
-    const char* key = side == 0                    ? "플레이어1 차례"
-                      : pMode == PlayerMode::ePvsP ? "플레이어2 차례"
-                                                   : "컴퓨터 차례";
+    const std::string_view key = side == 0                    ? Texts::Player1Turn
+                                 : pMode == PlayerMode::ePvsP ? Texts::Player2Turn
+                                                              : Texts::ComputerTurn;
     banner->Show(GetText(key));
 }
 
@@ -235,18 +236,18 @@ std::string PvpGameManager::GetWinner() const {
     const Player* p2 = obj_Player2.Get();
     const bool alive1 = p1 && p1->IsAlStillAlive();
     const bool alive2 = p2 && p2->IsAlStillAlive();
-    const char* key = nullptr;
+    std::string_view key;
     if (!alive1 && !alive2)
-        key = "무승부! 입니다";
+        key = Texts::Draw;
     else if (!alive1)
-        key = pMode == PlayerMode::ePvsP ? "플레이어2 승리!" : "알까고 승리!";
+        key = pMode == PlayerMode::ePvsP ? Texts::Player2Wins : Texts::ComputerWins;
     else
-        key = "플레이어1 승리!";
+        key = Texts::Player1Wins;
     return GetText(key);
 }
 
 void PvpGameManager::GameOver() {
-    const std::string title = GetText("게임 종료");
+    const std::string title = GetText(Container::Localization::Keys::GameOver);
     const std::string content = GetWinner();
     DuelResult& r = ResultRecord();
     r.shown = false;
@@ -307,8 +308,8 @@ void PvpGameManager::ShowMenu() {
     eng::Handle<PvpGameManager> self(this);
     popups->ShowPopup(
         PopupInfo::Builder()
-            .SetTitle(GetText("메뉴"))
-            .SetContent(GetText("메뉴를 선택해주세요"))
+            .SetTitle(GetText(Texts::Menu))
+            .SetContent(GetText(Texts::MenuBody))
             .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
             .SetListener([self](PopupButtonType t) {
                 if (PvpGameManager* m = self.Get()) m->OnClickedMenu(t);

@@ -127,7 +127,7 @@ class PvpGameManager : public eng::Component {
     /// Asks the scene loader for a scene (logged when there is none).
     static void LoadScene(Container::SceneManageMent::SceneType scene);
     /// Localized text of a key; empty without a localization service.
-    static std::string GetText(const char* key);
+    static std::string GetText(std::string_view key);
     /// In 1P vs 2P, eases the camera to the end of the board where `side` sits (0 or 1).
     void TurnViewTo(int side);
     /// Side `side`'s indicator on or off.

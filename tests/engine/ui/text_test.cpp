@@ -31,16 +31,41 @@ class TextTest : public UiTest {
     GameObject* canvas = nullptr;
 };
 
-TEST_F(TextTest, TheNanumFontsHaveHangulAndLatin) {
-    Font* regular = ui.fonts().Get("NanumGothic");
-    Font* bold = ui.fonts().Get("NanumGothic", true);
-    ASSERT_NE(regular, nullptr) << "fonts-nanum is not installed";
+TEST_F(TextTest, TheGamesOwnFontsHaveHangulAndLatin) {
+    Font* regular = ui.fonts().Get("StoneflickGothic");
+    Font* bold = ui.fonts().Get("StoneflickGothic", true);
+    ASSERT_NE(regular, nullptr) << "resources/fonts lacks the game's font";
     ASSERT_NE(bold, nullptr);
     EXPECT_NE(regular, bold);
-    EXPECT_EQ(bold->name(), "NanumGothicBold");
-    for (char32_t c : std::u32string(U"돌튕기기Stone42!"))
+    EXPECT_EQ(regular->name(), "StoneflickGothic");  // the resource subset, not a system stand-in
+    EXPECT_EQ(bold->name(), "StoneflickGothicBold");
+    for (char32_t c : std::u32string(U"돌Stone42!?"))
         EXPECT_NE(regular->GlyphIndex(c), 0) << static_cast<int>(c);
     EXPECT_EQ(regular->GlyphIndex(U'\U0001F600'), 0);
+}
+
+// A character the shipped subset lacks comes from the full system font, which is read only then.
+TEST_F(TextTest, ACharacterMissingFromTheSubsetComesFromTheSystemFont) {
+    Font* regular = ui.fonts().Get("StoneflickGothic");
+    ASSERT_NE(regular, nullptr);
+    const char32_t rare = U'뷁';  // in no text the game shows
+    ASSERT_EQ(regular->GlyphIndex(rare), 0) << "the subset grew to hold it: pick another rare syllable";
+    Log::ClearLines();
+    Label("돌 Stone", {600, 100});
+    EXPECT_EQ(Quads().size(), 6u);
+    EXPECT_EQ(Log::Count("ui.font.fallback"), 0) << "shipped text must not load a system font";
+
+    Label("뷁", {600, 100});
+    const auto& q = Quads();
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/nanum/NanumGothic.ttf"))
+        GTEST_SKIP() << "fonts-nanum is not installed: the character stays a box";
+    EXPECT_EQ(Log::Count("ui.font.fallback"), 1);
+    Font* sys = ui.fonts().Fallback(regular);
+    ASSERT_NE(sys, nullptr);
+    EXPECT_NE(sys->GlyphIndex(rare), 0);
+    // The first label's six quads and one real glyph, wider than a missing-glyph box.
+    ASSERT_EQ(q.size(), 7u);
+    EXPECT_GT(q[6].pos[1].x - q[6].pos[0].x, std::round(40 * 0.45f) + 2);
 }
 
 TEST_F(TextTest, EveryVisibleCharacterIsOneQuad) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "duel_fixture.h"
+#include "game/ui/palette.h"
 
 namespace duel {
 namespace {
@@ -53,8 +54,8 @@ TEST_P(GoBoardSetup, StonesStandWhereTheyBelongWithNamesLayersAndMaterials) {
         EXPECT_EQ(s2[i]->gameObject()->layer, c.expectedLayer2);
         EXPECT_TRUE(s1[i]->transform().IsChildOf(Side(0)->transform()));
         EXPECT_TRUE(s2[i]->transform().IsChildOf(Side(1)->transform()));
-        EXPECT_EQ(s1[i]->GetColor(), Pvp::Look::BlackStone());
-        EXPECT_EQ(s2[i]->GetColor(), Pvp::Look::WhiteStone());
+        EXPECT_EQ(s1[i]->GetColor(), Palette::kBlackStone);
+        EXPECT_EQ(s2[i]->GetColor(), Palette::kWhiteStone);
         const eng::Vec3 p1 = s1[i]->transform().position();
         if (c.count > 0) {
             EXPECT_EQ(p1, *GameState::GetPos(i, true));

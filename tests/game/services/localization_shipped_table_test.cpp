@@ -4,13 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "game/services/localization_keys.h"
+#include "game/game_texts.h"
 #include "game/services/localization_table.h"
 #include "localization_fixture.h"
 
@@ -32,12 +34,15 @@ TEST(ShippedLocalizationTable, ParsesCompletelyAndHoldsEveryKeyTheGameAsksFor) {
     std::string why;
     ASSERT_EQ(Loc::ParseLanguageList(tsv, table, &why), Loc::TableParse::Complete) << why;
 
-    std::set<std::string_view> keys(Loc::Keys::kCodeKeys.begin(), Loc::Keys::kCodeKeys.end());
-    keys.insert(Loc::Keys::kSceneKeys.begin(), Loc::Keys::kSceneKeys.end());
-    EXPECT_EQ(keys.size(), Loc::Keys::kCodeKeys.size() + Loc::Keys::kSceneKeys.size())
-        << "a key is listed twice";
-    for (auto key : keys) {
-        SCOPED_TRACE(std::string(key));
+    // A key stands in one module's list only: a module that shows another's text uses that list.
+    std::map<std::string_view, std::string_view> keys;  // key -> module
+    for (const Loc::KeyList& list : game::kTextKeyLists)
+        for (auto key : list.keys) {
+            auto [at, added] = keys.emplace(key, list.module);
+            EXPECT_TRUE(added) << "'" << key << "' is listed by " << list.module << " and by " << at->second;
+        }
+    for (const auto& [key, module] : keys) {
+        SCOPED_TRACE(std::string(module) + ": " + std::string(key));
         auto row = table.find(std::string(key));
         ASSERT_NE(row, table.end());
         // The Korean text is the key itself; English is every other language's fallback.
@@ -53,6 +58,33 @@ TEST(ShippedLocalizationTable, ParsesCompletelyAndHoldsEveryKeyTheGameAsksFor) {
             EXPECT_EQ(Loc::TrimEnd(text).size(), text.size()) << language << " text ends in white space";
         }
     }
+}
+
+// Code asks for a text through its module's key list, never by writing the key out: a key written
+// as a literal is one the lists (and so this test and the fetch tool) do not know about.
+TEST(ShippedLocalizationTable, NoCodeWritesAKeyOutsideTheKeyLists) {
+    LanguageDictionary table;
+    ASSERT_EQ(Loc::ParseLanguageList(ShippedTable(), table, nullptr), Loc::TableParse::Complete);
+    const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(STONEFLICK_SOURCE_DIR "/game")) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".cpp" && ext != ".h") continue;
+        const std::string name = entry.path().filename().string();
+        // The lists themselves.
+        if (name == "localization_keys.h" || name.ends_with("_texts.h")) continue;
+        ++files;
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) {
+            const std::string code = line.substr(0, line.find("//"));
+            for (std::sregex_iterator m(code.begin(), code.end(), literal), end; m != end; ++m)
+                EXPECT_FALSE(table.count((*m)[1].str()))
+                    << entry.path().lexically_relative(STONEFLICK_SOURCE_DIR).string() << ":" << n
+                    << " writes the key '" << (*m)[1].str() << "'; add it to the module's key list";
+        }
+    }
+    EXPECT_GT(files, 100);
 }
 
 class ShippedTableManagerTest : public LocalizationTest {};

@@ -2,6 +2,7 @@
 // to its end, its percentages and bar, and when it hides itself.
 #include <cmath>
 
+#include "game/shell/shell_texts.h"
 #include "loading_test_support.h"
 
 namespace loadingtest {
@@ -235,7 +236,7 @@ TEST_F(LoadingTest, CaptionsReadInTheDeviceLanguage) {
     }
     // Every caption's key is in the shipped table.
     auto* table = Container::Localization::LocalizationManager::Instance();
-    for (std::string_view key : kLoadingKeys) {
+    for (std::string_view key : {Container::Shell::Texts::Wait, Container::Shell::Texts::Loading}) {
         EXPECT_NE(table->Langs.find(std::string(key)), table->Langs.end()) << key;
         EXPECT_NE(table->GetText(std::string(key)), std::string(key)) << key;
     }

@@ -426,24 +426,6 @@ TEST_F(LobbyTest, TheReviewButtonDoesNothingWithoutTheStoreFront) {
     EXPECT_TRUE(platform.openedUrls.empty());
 }
 
-TEST_F(LobbyTest, EveryTextOfTheShellIsInTheShippedTable) {
-    auto text = eng::ReadFile(STONEFLICK_SOURCE_DIR "/resources/localization.tsv");
-    ASSERT_TRUE(text);
-    EXPECT_NE(text->back(), '\n');
-    LanguageDictionary table;
-    std::string why;
-    ASSERT_EQ(Container::Localization::ParseLanguageList(*text, table, &why),
-              Container::Localization::TableParse::Complete)
-        << why;
-    for (auto key : Container::Shell::Texts::kAll) {
-        SCOPED_TRACE(std::string(key));
-        auto row = table.find(std::string(key));
-        ASSERT_NE(row, table.end());
-        EXPECT_EQ(row->second.at("Korean"), key);
-        EXPECT_FALSE(row->second.at("English").empty());
-    }
-}
-
 TEST_F(LobbyTest, TheLobbyReadsInTheDeviceLanguage) {
     struct Case {
         const char* language;

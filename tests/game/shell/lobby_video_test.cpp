@@ -1,6 +1,7 @@
 // The how-to-play panel and its video: prepared when the lobby opens, played on the button, stopped
 // and hidden by the panel's button; a clip that cannot be played shows a message instead.
 #include "boot_fixture.h"
+#include "game/services/localization_keys.h"
 #include "game/services/video_manager.h"
 
 namespace shelltest {
@@ -74,7 +75,7 @@ TEST_F(LobbyVideoTest, AMissingClipShowsAMessageInThePanel) {
     Frames(1);
     EXPECT_TRUE(video->isPanelShown());
     EXPECT_TRUE(video->isShowingMessage());
-    EXPECT_EQ(video->txt_Message->text, VideoManager::kMissingVideo);
+    EXPECT_EQ(video->txt_Message->text, Container::Localization::Keys::VideoMissing);
     EXPECT_FALSE(video->mScreen->enabled());
     EXPECT_FALSE(video->mVideoPlayer->isPlaying());
     EXPECT_TRUE(eng::Log::Contains("VideoClipPlayer: video 'Video/NoSuchClip' not found"));

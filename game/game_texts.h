@@ -1,0 +1,18 @@
+#pragma once
+// Every module's list of localization keys, for the shipped table's test and the fetch tool. A module
+// that shows text adds its list here.
+#include <array>
+
+#include "game/modes/duel/duel_texts.h"
+#include "game/services/localization_keys.h"
+#include "game/shell/shell_texts.h"
+
+namespace game {
+
+inline constexpr std::array kTextKeyLists = {
+    Container::Localization::KeyList{"services", Container::Localization::Keys::kAll},
+    Container::Localization::KeyList{"shell", Container::Shell::Texts::kAll},
+    Container::Localization::KeyList{"duel", Pvp::Texts::kAll},
+};
+
+}  // namespace game
