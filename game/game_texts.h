@@ -4,8 +4,10 @@
 #include <array>
 
 #include "game/modes/duel/duel_texts.h"
+#include "game/modes/duel/navigation_texts.h"
 #include "game/services/localization_keys.h"
 #include "game/shell/shell_texts.h"
+#include "game/shell/tips_texts.h"
 
 namespace game {
 
@@ -13,6 +15,8 @@ inline constexpr std::array kTextKeyLists = {
     Container::Localization::KeyList{"services", Container::Localization::Keys::kAll},
     Container::Localization::KeyList{"shell", Container::Shell::Texts::kAll},
     Container::Localization::KeyList{"duel", Pvp::Texts::kAll},
+    Container::Localization::KeyList{"tips", Container::Shell::Tips::kAll},
+    Container::Localization::KeyList{"navigation", Pvp::NavigationTexts::kAll},
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // navigator camera that a toggle switches on.
 #include "game/camera/camera_navigator.h"
 #include "game/camera/multi_touch_camera.h"
+#include "game/camera/navigator_camera_rig.h"
 #include "game/camera/orbit_camera_rig.h"
 #include "game/camera/pivot_follower.h"
 #include "game/camera/register_camera.h"

@@ -68,8 +68,8 @@ void CameraNavigator::OnToggleChanged(eng::Toggle* toggle) {
     SetCameraPossible(on);
     eng::Log::Info(on ? "toggle on" : "toggle off");
     if (auto* bus = EventManager::Instance())
-        bus->PostNotification(on ? EVENT_TYPE::EVENT_CAMERA_NAVIGATION_ON : EVENT_TYPE::EVENT_CAMERA_NAVIGATION_OFF,
-                              this);
+        bus->PostNotification(
+            on ? EVENT_TYPE::EVENT_CAMERA_NAVIGATION_ON : EVENT_TYPE::EVENT_CAMERA_NAVIGATION_OFF, this);
 }
 
 void CameraNavigator::LateUpdate() {
@@ -106,7 +106,12 @@ void CameraNavigator::TouchNavigation() {
         const eng::Touch& a = eng::Input::GetTouch(0);
         const eng::Touch& b = eng::Input::GetTouch(1);
         // No dead zone: any change of the spread zooms; spreading the fingers brings the camera closer.
-        m_fDisTemp = m_fDistance - (Spread(a, b) - PreviousSpread(a, b)) * m_fZoomSpeed * kTuningFrameTime;
+        // The goal is set ahead of the (smoothed) distance by the spread's speed, so that the same pinch
+        // zooms as far at any frame rate; at the tuning frame rate this is change x speed x frame time.
+        if (dt > 0) {
+            const float perSecond = (Spread(a, b) - PreviousSpread(a, b)) / dt;
+            m_fDisTemp = m_fDistance - perSecond * kTuningFrameTime * m_fZoomSpeed * kTuningFrameTime;
+        }
     } else if (touches == 1) {
         const eng::Touch& t = eng::Input::GetTouch(0);
         const bool overUi = eng::EventSystem::IsPointerOverGameObject(t.fingerId);
@@ -116,9 +121,13 @@ void CameraNavigator::TouchNavigation() {
     } else if (touches == 0 && eng::Input::GetMouseButton(0)) {
         // A desktop mouse: the left button is the one finger (the input makes no one-finger touches).
         const bool overUi = eng::EventSystem::IsPointerOverGameObject();
-        if (eng::Input::GetMouseButtonDown(0)) pressOnUi_ = overUi;
-        const float ax = eng::Input::GetAxis("Mouse X"), ay = eng::Input::GetAxis("Mouse Y");
-        if ((ax != 0 || ay != 0) && !overUi && !pressOnUi_) Turn(ax, ay);
+        if (eng::Input::GetMouseButtonDown(0)) {
+            // The press frame's movement happened before the press, as a finger's first frame has none.
+            pressOnUi_ = overUi;
+        } else {
+            const float ax = eng::Input::GetAxis("Mouse X"), ay = eng::Input::GetAxis("Mouse Y");
+            if ((ax != 0 || ay != 0) && !overUi && !pressOnUi_) Turn(ax, ay);
+        }
     }
     SmoothAngles(dt);
     SmoothDistance(dt);

@@ -15,8 +15,8 @@ class CameraNavigator : public eng::ComponentT<CameraNavigator> {
     SF_COMPONENT(CameraNavigator)
   public:
     /// Seconds: the frame time the turn and zoom speeds are tuned for. A finger's movement is read per
-    /// frame, so each step is scaled by this instead of by the frame's own time: the same gesture turns
-    /// the view as far at 20 frames a second as at 60.
+    /// frame, so a turn step is scaled by this instead of by the frame's own time, and a zoom step by the
+    /// spread's speed: the same gesture turns and zooms the view as far at 20 frames a second as at 60.
     static constexpr float kTuningFrameTime = 1.0f / 60.0f;
 
     /// Navigation allowed; the toggle sets it.
@@ -27,7 +27,8 @@ class CameraNavigator : public eng::ComponentT<CameraNavigator> {
     float m_fDistance = 0;
     /// Degrees of turn per unit of pointer axis ("Mouse X"/"Mouse Y", a tenth of a pixel) per tuning frame.
     float m_fRotSpeed = 45;
-    /// Distance change per pixel of finger-spread change per tuning frame (world units x 60).
+    /// How far ahead of the distance a pinch sets its goal: world units per pixel of spread change in a
+    /// tuning frame (at another frame rate, per the same spread speed).
     float m_fZoomSpeed = 45;
     /// World units: smallest and largest distance.
     float m_fMinDistance = 8;

@@ -3,6 +3,7 @@
 #include "game/core/al.h"
 #include "game/core/enum_manager.h"
 #include "game/modes/duel/duel_look.h"
+#include "game/modes/duel/duel_navigation.h"
 #include "game/modes/duel/duel_scene_kit.h"
 #include "game/modes/duel/duel_texts.h"
 #include "game/modes/duel/pvp_game_manager_baduk.h"
@@ -21,6 +22,7 @@ void BuildAlPvpBadukGame(eng::Scene&) {
     const bool twoPeople = EnumManager::playerMode == EnumManager::PlayerMode::ePvsP;
     const Kit::Hud hud = Kit::MakeHud(false, twoPeople ? Texts::Player2 : Texts::Computer);
     Kit::Wire(*manager, view, sides, hud);
+    Kit::MakeNavigation(view, hud);
 
     if (eng::GameObject* stone = eng::Resources::LoadPrefab("MapParts/DuelGoStone"))
         manager->al = eng::Handle<Al>(stone->GetComponent<Al>());

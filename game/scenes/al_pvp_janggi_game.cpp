@@ -5,6 +5,7 @@
 #include "game/core/al.h"
 #include "game/core/enum_manager.h"
 #include "game/modes/duel/duel_look.h"
+#include "game/modes/duel/duel_navigation.h"
 #include "game/modes/duel/duel_scene_kit.h"
 #include "game/modes/duel/duel_texts.h"
 #include "game/modes/duel/pvp_game_manager_janggi.h"
@@ -81,6 +82,7 @@ void BuildAlPvpJanggiGame(eng::Scene&) {
     const bool twoPeople = EnumManager::playerMode == EnumManager::PlayerMode::ePvsP;
     const Kit::Hud hud = Kit::MakeHud(true, twoPeople ? Texts::Player2 : Texts::Computer);
     Kit::Wire(*manager, view, sides, hud);
+    Kit::MakeNavigation(view, hud);
     manager->root_blue = eng::Handle<eng::GameObject>(blue);
     manager->root_red = eng::Handle<eng::GameObject>(red);
 }

@@ -83,7 +83,8 @@ class UITableViewCell : public eng::Component {
     [[nodiscard]] eng::Vec2 Top() const { return Anchored() + eng::Vec2(0, UpperY()); }
     /// Moves the row so that its top edge lies at `top`.
     void SetTop(eng::Vec2 top) {
-        if (eng::RectTransform* rt = CachedRectTransform()) rt->anchoredPosition = top - eng::Vec2(0, UpperY());
+        if (eng::RectTransform* rt = CachedRectTransform())
+            rt->anchoredPosition = top - eng::Vec2(0, UpperY());
     }
     /// The anchored position of the row's bottom edge.
     [[nodiscard]] eng::Vec2 Bottom() const { return Anchored() + eng::Vec2(0, LowerY()); }
@@ -268,7 +269,8 @@ class UITableViewController : public eng::Component {
         g->SetActive(true);
         Cell* cell = g->template GetComponent<Cell>();
         if (!cell) {
-            eng::Log::Error("UITableViewController: the row template '" + tpl->name + "' has no row component");
+            eng::Log::Error("UITableViewController: the row template '" + tpl->name +
+                            "' has no row component");
             eng::Destroy(g);
             return nullptr;
         }

@@ -6,14 +6,15 @@
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_image.h"
+#include "game/ui/palette.h"
 
 namespace Container::UI {
 
 std::string NumberName(int n) {
     static constexpr std::array<const char*, 20> kSmall = {
-        "zero",    "one",     "two",       "three",    "four",     "five",    "six",
-        "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
-        "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
+        "zero",     "one",     "two",     "three",     "four",     "five",    "six",
+        "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
+        "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
     static constexpr std::array<const char*, 10> kTens = {"",      "",      "twenty",  "thirty", "forty",
                                                           "fifty", "sixty", "seventy", "eighty", "ninety"};
     if (n < 1 || n > 9999) return std::to_string(n);
@@ -74,7 +75,8 @@ void UITableViewControllerSample::OnPressCell(UITableViewCellSample* cell) {
     eng::Log::Info("Cell Click " + tableData[static_cast<size_t>(cell->Index)].name);
 }
 
-UITableViewControllerSample* BuildTableViewSample(eng::GameObject* parent, const eng::RectDesc& rect) {
+eng::GameObject* BuildTableViewFrame(eng::GameObject* parent, const eng::RectDesc& rect,
+                                     eng::GameObject*& cellBase) {
     using namespace eng;
     GameObject* root = Ui::CreateElement("TableView", parent, rect);
     auto* scroll = root->AddComponent<ScrollView>();
@@ -83,39 +85,43 @@ UITableViewControllerSample* BuildTableViewSample(eng::GameObject* parent, const
     // A clear image takes the drags that land between rows.
     UiImage* view = Ui::CreateImage("Viewport", root, Ui::Stretch(), {1, 1, 1, 0});
     view->gameObject()->AddComponent<RectMask>();
-    GameObject* content = Ui::CreateElement("Content", view->gameObject(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
+    GameObject* content =
+        Ui::CreateElement("Content", view->gameObject(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
     scroll->viewport = Handle<RectTransform>(view->gameObject()->GetComponent<RectTransform>());
     scroll->content = Handle<RectTransform>(content->GetComponent<RectTransform>());
 
     // The row template: across the content's width, 100 units tall, its pivot on its top edge.
     GameObject* row = Ui::CreateElement("Cell", content, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {-16, 100}});
-    Button* button = Ui::CreateButton("Button", row, Ui::Stretch(),
-                                      {.color = Hex("#FFF8EC"), .pressedColor = Hex("#EFE3CF"), .radius = 22});
+    Button* button =
+        Ui::CreateButton("Button", row, Ui::Stretch(),
+                         {.color = Palette::kPanel, .pressedColor = Palette::kTrack, .radius = 22});
     if (Transform* label = button->transform().Find("Label")) label->gameObject().SetActive(false);
     button->pressScale = 0.98f;
-    UiImage* chip = Ui::CreateImage("Chip", row, Ui::AnchoredAt({0, 0.5f}, {18, 0}, {72, 72}), Hex("#E2703A"),
-                                    Sprites::Circle());
+    UiImage* chip = Ui::CreateImage("Chip", row, Ui::AnchoredAt({0, 0.5f}, {18, 0}, {72, 72}),
+                                    Palette::kPrimary, Sprites::Circle());
     chip->raycastTarget = false;
     auto label = [](const std::string& name, GameObject* p, const RectDesc& r, LabelDesc d) {
         Text* t = Ui::CreateLabel(name, p, r, d);
         t->raycastTarget = false;
         return t;
     };
-    Text* number = label("nIndex", chip->gameObject(), Ui::Stretch(),
-                         {.fontSize = 30, .color = Hex("#FFFFFF"), .bold = true, .bestFit = true, .wrap = false});
+    Text* number =
+        label("nIndex", chip->gameObject(), Ui::Stretch(),
+              {.fontSize = 30, .color = Palette::kWhite, .bold = true, .bestFit = true, .wrap = false});
     number->minSize = 14;
     number->maxSize = 30;
     Text* name = label("txtName", row, {{0, 0}, {1, 1}, {0, 0.5f}, {110, 0}, {-250, 0}},
                        {.fontSize = 32,
-                        .color = Hex("#3A2E25"),
+                        .color = Palette::kText,
                         .alignment = TextAnchor::MiddleLeft,
                         .bold = true,
                         .bestFit = true,
                         .wrap = false});
     name->minSize = 18;
     name->maxSize = 32;
-    Text* rowIndex = label("nParentIndex", row, Ui::AnchoredAt({1, 0.5f}, {-24, 0}, {120, 60}),
-                           {.fontSize = 26, .color = Hex("#7A6A5C"), .alignment = TextAnchor::MiddleRight, .wrap = false});
+    Text* rowIndex = label(
+        "nParentIndex", row, Ui::AnchoredAt({1, 0.5f}, {-24, 0}, {120, 60}),
+        {.fontSize = 26, .color = Palette::kMutedText, .alignment = TextAnchor::MiddleRight, .wrap = false});
 
     auto* cell = row->AddComponent<UITableViewCellSample>();
     cell->nIndex = Handle<Text>(number);
@@ -123,12 +129,15 @@ UITableViewControllerSample* BuildTableViewSample(eng::GameObject* parent, const
     cell->nParentIndex = Handle<Text>(rowIndex);
     cell->btn_Cell = Handle<Button>(button);
 
-    auto* list = root->AddComponent<UITableViewControllerSample>();
-    list->cellBase = Handle<GameObject>(row);
-    list->padding = {.left = 0, .right = 0, .top = 12, .bottom = 12};
-    list->spacingHeight = 12;
-    list->visibleRectPadding = {.left = 0, .right = 0, .top = 40, .bottom = 40};
-    return list;
+    cellBase = row;
+    return root;
+}
+
+void SetSampleLayout(UITableViewController<UICellSampleData>& list, eng::GameObject* cellBase) {
+    list.cellBase = eng::Handle<eng::GameObject>(cellBase);
+    list.padding = {.left = 0, .right = 0, .top = 12, .bottom = 12};
+    list.spacingHeight = 12;
+    list.visibleRectPadding = {.left = 0, .right = 0, .top = 40, .bottom = 40};
 }
 
 void RegisterTableViewTypes() {

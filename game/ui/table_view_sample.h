@@ -28,7 +28,8 @@ struct UICellSampleData {
 /// numbers as digits).
 std::string NumberName(int n);
 
-class UITableViewCellSample : public eng::ComponentT<UITableViewCellSample, UITableViewCell<UICellSampleData>> {
+class UITableViewCellSample
+    : public eng::ComponentT<UITableViewCellSample, UITableViewCell<UICellSampleData>> {
     SF_COMPONENT(UITableViewCellSample)
   public:
     /// The item's number, its name and the row's index.
@@ -76,9 +77,22 @@ class UITableViewControllerSample
     void Start() override;
 };
 
-/// The sample list as a scene lays it out: a scroll view over `rect` with a clipping viewport, a
-/// content anchored to its top, and a row template (100 units tall) under the content.
-UITableViewControllerSample* BuildTableViewSample(eng::GameObject* parent, const eng::RectDesc& rect);
+/// The sample's scroll view over `rect` (a clipping viewport, a content anchored to its top) with the
+/// row template under the content (100 units tall); returns the scroll view's object.
+eng::GameObject* BuildTableViewFrame(eng::GameObject* parent, const eng::RectDesc& rect,
+                                     eng::GameObject*& cellBase);
+/// The sample's template, margins and spacing on a list.
+void SetSampleLayout(UITableViewController<UICellSampleData>& list, eng::GameObject* cellBase);
+
+/// The sample list as a scene lays it out (List: the sample or a list derived from it).
+template <class List = UITableViewControllerSample>
+List* BuildTableViewSample(eng::GameObject* parent, const eng::RectDesc& rect) {
+    eng::GameObject* cellBase = nullptr;
+    eng::GameObject* root = BuildTableViewFrame(parent, rect, cellBase);
+    auto* list = root->AddComponent<List>();
+    SetSampleLayout(*list, cellBase);
+    return list;
+}
 
 /// Registers the table view sample's component types under their names. Safe to call again.
 void RegisterTableViewTypes();

@@ -28,7 +28,8 @@ void UIDragBehaviour::SetDragEnable(bool enable) {
     if (eng::OpacityGroup* g = Group()) g->blocksHits = enable;
 }
 
-void UIDragBehaviour::SetListener(std::function<void()> onBeginDrag, ZoneAction onSuccess, ZoneAction onFail) {
+void UIDragBehaviour::SetListener(std::function<void()> onBeginDrag, ZoneAction onSuccess,
+                                  ZoneAction onFail) {
     obj_beginDrag.clear();
     obj_success.clear();
     obj_fail.clear();
@@ -71,7 +72,8 @@ void UIDragBehaviour::OnEndDrag(eng::PointerEventData&) {
     for (const auto& h : arr_successZones) {
         UIDropzone* zone = h.Get();
         if (!zone || !zone->CheckDrop(item)) continue;
-        if (UIDragBehaviour* held = zone->DragBehaviour(); held && held != this) held->MoveToOrinPosition(true);
+        if (UIDragBehaviour* held = zone->DragBehaviour(); held && held != this)
+            held->MoveToOrinPosition(true);
         const eng::Vec3 target = zone->transform().position();
         eng::Handle<UIDragBehaviour> self(this);
         eng::Handle<UIDropzone> z(zone);

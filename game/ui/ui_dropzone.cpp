@@ -19,7 +19,8 @@ struct LocalBox {
 };
 LocalBox BoxOf(const eng::RectTransform& r) {
     const eng::Vec3 p = r.transform().localPosition;
-    return {p.x, p.y, eng::UiLayout::CurrentSize(*r.gameObject(), 0), eng::UiLayout::CurrentSize(*r.gameObject(), 1)};
+    return {p.x, p.y, eng::UiLayout::CurrentSize(*r.gameObject(), 0),
+            eng::UiLayout::CurrentSize(*r.gameObject(), 1)};
 }
 /// Strict: boxes that only touch do not overlap.
 bool Overlaps(const LocalBox& a, const LocalBox& b) {
@@ -28,7 +29,8 @@ bool Overlaps(const LocalBox& a, const LocalBox& b) {
 }  // namespace
 
 void UIDropzone::Awake() {
-    if (!rTfm_this) rTfm_this = eng::Handle<eng::RectTransform>(gameObject()->GetComponent<eng::RectTransform>());
+    if (!rTfm_this)
+        rTfm_this = eng::Handle<eng::RectTransform>(gameObject()->GetComponent<eng::RectTransform>());
 }
 
 UIDragBehaviour* UIDropzone::DragBehaviour() const {

@@ -15,6 +15,8 @@ eng::RectTransform* RectOf(const eng::Handle<eng::Text>& text) {
 }  // namespace
 
 void UIMessageScroller::Awake() {
+    eng::Engine& e = eng::Engine::Current();
+    random_.Seed(e.seed() * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(e.clock().frameCount));
     if (eng::RectTransform* r = root.Get()) height = eng::UiLayout::CurrentSize(*r->gameObject(), 1);
 }
 
@@ -39,13 +41,14 @@ void UIMessageScroller::OnDestroy() {
 void UIMessageScroller::ResetData() { list_messageDataTemp = list_messageData; }
 
 void UIMessageScroller::ResetPosition() {
-    if (eng::RectTransform* r = RectOf(txt_message_01)) r->anchoredPosition = {r->anchoredPosition.x, -height};
+    if (eng::RectTransform* r = RectOf(txt_message_01))
+        r->anchoredPosition = {r->anchoredPosition.x, -height};
 }
 
 void UIMessageScroller::LoadMessage() {
     if (list_messageDataTemp.empty()) ResetData();
     if (list_messageDataTemp.empty()) return;
-    const int i = eng::Rand::Range(0, static_cast<int>(list_messageDataTemp.size()));
+    const int i = random_.Range(0, static_cast<int>(list_messageDataTemp.size()));
     currentKey_ = list_messageDataTemp[static_cast<size_t>(i)].message_kr;
     auto* loc = Container::Localization::LocalizationManager::Instance();
     if (eng::Text* t = txt_message_01.Get()) t->text = loc ? loc->GetText(currentKey_) : std::string();
@@ -70,13 +73,11 @@ void UIMessageScroller::RollOut() {
     eng::RectTransform* r = RectOf(txt_message_01);
     if (!r) return;
     eng::Handle<UIMessageScroller> self(this);
-    eng::Tweens::AnchorPos(*r, {r->anchoredPosition.x, height},
-                           {.duration = scrollTime,
-                            .ease = eng::Ease::InOutSine,
-                            .delay = delayTime,
-                            .onComplete = [self] {
-                                if (UIMessageScroller* s = self.Get()) s->Next();
-                            }});
+    eng::Tweens::AnchorPos(
+        *r, {r->anchoredPosition.x, height},
+        {.duration = scrollTime, .ease = eng::Ease::InOutSine, .delay = delayTime, .onComplete = [self] {
+             if (UIMessageScroller* s = self.Get()) s->Next();
+         }});
 }
 
 void UIMessageScroller::Next() {

@@ -3,7 +3,8 @@
 // and the next one comes in. Messages are drawn at random without repetition until every one has been
 // shown; each is looked up in the localization service (its Korean text is the key) before it shows.
 // The label is a child of the window; its anchored y is 0 when it sits in the window, -height below
-// it and +height above it. The window clips it (give it a RectMask).
+// it and +height above it. The window clips it (give it a RectMask). The draws come from a generator of
+// the ticker's own, seeded from the engine's seed and the frame it wakes in.
 #include <string>
 #include <vector>
 
@@ -73,6 +74,8 @@ class UIMessageScroller : public eng::ComponentT<UIMessageScroller> {
     void RollOut();
     void Next();
 
+    /// Its own draws: a ticker on screen must not change what the game's generator gives a match.
+    eng::Random random_;
     int shown_ = 0;
     std::string currentKey_;
     bool warnedEmpty_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animation_events.h"
 #include "engine/core/core.h"
+#include "game/modes/duel/duel_navigation.h"
 #include "game/modes/duel/duel_scene_kit.h"
 #include "game/modes/duel/flick_aim.h"
 #include "game/modes/duel/pvp_game_manager.h"
@@ -19,6 +20,7 @@ void RegisterDuelTypes() {
     eng::ComponentTypes::Register<DuelPulse>();
     eng::ComponentTypes::Register<DuelBannerEnd>();
     eng::ComponentTypes::Register<FlickAim>();
+    eng::ComponentTypes::Register<DuelNavigation>();
     eng::AnimationEvents::Register<DuelBannerEnd>("OnSlideMenuEnd", &DuelBannerEnd::OnSlideMenuEnd);
 }
 
