@@ -15,9 +15,9 @@ GameHost::GameHost(const HostDesc& desc) {
     e.dataDir = desc.dataDir;
     e.resourceDir = desc.resourceDir;
     engine_ = std::make_unique<eng::Engine>(e);
-    eng::InstallRuntime(
-        *engine_, eng::RuntimeDesc{
-                      .sdlInput = desc.sdlInput, .silentAudio = desc.silentAudio, .renderer = desc.renderer});
+    eng::InstallRuntime(*engine_, eng::RuntimeDesc{.deviceInput = desc.deviceInput,
+                                                   .silentAudio = desc.silentAudio,
+                                                   .renderer = desc.renderer});
     eng::PlatformOverrides overrides;
     if (!desc.lang.empty()) overrides.language = desc.lang;
     if (desc.network) overrides.network = *desc.network;

@@ -23,7 +23,7 @@ struct HostDesc {
     std::string lang;             ///< empty = the device's
     std::optional<bool> network;  ///< empty = a real check
     eng::Renderer* renderer = nullptr;
-    bool sdlInput = false;
+    bool deviceInput = false;  ///< touches, mouse and keys from the window
     bool silentAudio = true;
 };
 

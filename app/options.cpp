@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace stoneflick {
 namespace {
@@ -53,115 +54,136 @@ std::string HelpText() {
            "  --help                this text\n";
 }
 
+namespace {
+
+// The value of the flag at args[i]: "--flag=value" or the next argument (which it then consumes).
+struct FlagValue {
+    const std::vector<std::string>& args;
+    size_t& i;
+    std::optional<std::string> inlineValue;
+
+    bool Take(std::string& out) {
+        if (inlineValue) {
+            out = *inlineValue;
+            return true;
+        }
+        if (i + 1 >= args.size()) return false;
+        out = args[++i];
+        return true;
+    }
+};
+
+// Flags with a number or time: absent when `a` is none of them, else the error ("" when it is fine).
+std::optional<std::string> NumberFlag(const std::string& a, FlagValue& next, Options& o) {
+    std::string v;
+    if (a == "--fixed-dt") {
+        double d;
+        if (!next.Take(v)) return "--fixed-dt needs a value in seconds";
+        // Below a millisecond a run of a few game seconds takes millions of frames, and a value the
+        // engine's float frame time rounds to zero would never end the run at all.
+        if (!ParseDouble(v, d) || d < kMinFixedDt || d > 1)
+            return "--fixed-dt: '" + v + "' is not a time from 0.001 to 1 s";
+        o.fixedDt = d;
+    } else if (a == "--seed") {
+        uint64_t s;
+        if (!next.Take(v)) return "--seed needs a number";
+        if (!ParseU64(v, s)) return "--seed: '" + v + "' is not a whole number";
+        o.seed = s;
+        o.seedGiven = true;
+    } else if (a == "--run-seconds") {
+        double d;
+        if (!next.Take(v)) return "--run-seconds needs a value";
+        if (!ParseDouble(v, d) || d < 0) return "--run-seconds: '" + v + "' is not a time in seconds";
+        o.runSeconds = d;
+    } else if (a == "--screenshot") {
+        if (!next.Take(v)) return "--screenshot needs FILE@T";
+        auto at = v.rfind('@');
+        double t;
+        if (at == std::string::npos || at == 0 || !ParseDouble(v.substr(at + 1), t) || t < 0)
+            return "--screenshot: '" + v + "' is not FILE@SECONDS";
+        o.screenshots.push_back({v.substr(0, at), t});
+    } else if (a == "--window") {
+        std::pair<int, int> size;
+        if (!next.Take(v)) return "--window needs a size WxH";
+        if (!ParsePair(v, 'x', 200, 8192, size))
+            return "--window: '" + v + "' is not a size WxH from 200x200 to 8192x8192";
+        o.windowSize = size;
+    } else if (a == "--auto-match") {
+        std::pair<int, int> levels;
+        if (!next.Take(v)) return "--auto-match needs levels L1:L2";
+        if (!ParsePair(v, ':', 1, 10, levels))
+            return "--auto-match: '" + v + "' is not two levels L1:L2, each 1 to 10";
+        o.autoMatch = levels;
+    } else {
+        return std::nullopt;
+    }
+    return std::string();
+}
+
+// Flags with a name, a file or a folder, and the switches: as NumberFlag.
+std::optional<std::string> TextFlag(const std::string& a, FlagValue& next, Options& o) {
+    std::string v;
+    if (a == "--help" || a == "-h") {
+        o.help = true;
+    } else if (a == "--headless") {
+        o.headless = true;
+    } else if (a == "--data-dir") {
+        if (!next.Take(v) || v.empty()) return "--data-dir needs a folder";
+        o.dataDir = v;
+    } else if (a == "--resources") {
+        if (!next.Take(v) || v.empty()) return "--resources needs a folder";
+        // Without its folder the game would start blank behind a flood of "not found" lines.
+        std::error_code ec;
+        if (!std::filesystem::is_directory(v, ec)) return "--resources: '" + v + "' is not a folder";
+        o.resourceDir = v;
+    } else if (a == "--lang") {
+        if (!next.Take(v) || v.empty()) return "--lang needs a language name (e.g. Korean, English)";
+        o.lang = v;
+    } else if (a == "--network") {
+        if (!next.Take(v)) return "--network needs on or off";
+        if (v != "on" && v != "off") return "--network: '" + v + "' is not on or off";
+        o.network = v == "on";
+    } else if (a == "--scene") {
+        if (!next.Take(v) || v.empty()) return "--scene needs a scene name";
+        o.scene = v;
+    } else if (a == "--input") {
+        if (!next.Take(v) || v.empty()) return "--input needs a file";
+        o.inputFile = v;
+    } else if (a == "--dump") {
+        if (!next.Take(v) || v.empty()) return "--dump needs a file";
+        o.dumpFile = v;
+    } else {
+        return std::nullopt;
+    }
+    return std::string();
+}
+
+}  // namespace
+
 ParseResult ParseArgs(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
-    auto fail = [&](const std::string& msg) {
-        r.error = msg;
-        return r;
-    };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string a = args[i];
-        std::string value;
-        bool hasInline = false;
+        FlagValue next{args, i, std::nullopt};
         if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = a.substr(eq + 1);
+            next.inlineValue = a.substr(eq + 1);
             a = a.substr(0, eq);
-            hasInline = true;
         }
-        auto next = [&](std::string& out) -> bool {
-            if (hasInline) {
-                out = value;
-                return true;
-            }
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--headless") {
-            o.headless = true;
-        } else if (a == "--fixed-dt") {
-            double d;
-            if (!next(v)) return fail("--fixed-dt needs a value in seconds");
-            // Below a millisecond a run of a few game seconds takes millions of frames, and a value the
-            // engine's float frame time rounds to zero would never end the run at all.
-            if (!ParseDouble(v, d) || d < kMinFixedDt || d > 1)
-                return fail("--fixed-dt: '" + v + "' is not a time from 0.001 to 1 s");
-            o.fixedDt = d;
-        } else if (a == "--seed") {
-            uint64_t s;
-            if (!next(v)) return fail("--seed needs a number");
-            if (!ParseU64(v, s)) return fail("--seed: '" + v + "' is not a whole number");
-            o.seed = s;
-            o.seedGiven = true;
-        } else if (a == "--data-dir") {
-            if (!next(v) || v.empty()) return fail("--data-dir needs a folder");
-            o.dataDir = v;
-        } else if (a == "--resources") {
-            if (!next(v) || v.empty()) return fail("--resources needs a folder");
-            // Without its folder the game would start blank behind a flood of "not found" lines.
-            std::error_code ec;
-            if (!std::filesystem::is_directory(v, ec))
-                return fail("--resources: '" + v + "' is not a folder");
-            o.resourceDir = v;
-        } else if (a == "--lang") {
-            if (!next(v) || v.empty()) return fail("--lang needs a language name (e.g. Korean, English)");
-            o.lang = v;
-        } else if (a == "--network") {
-            if (!next(v)) return fail("--network needs on or off");
-            if (v == "on")
-                o.network = true;
-            else if (v == "off")
-                o.network = false;
-            else
-                return fail("--network: '" + v + "' is not on or off");
-        } else if (a == "--scene") {
-            if (!next(v) || v.empty()) return fail("--scene needs a scene name");
-            o.scene = v;
-        } else if (a == "--input") {
-            if (!next(v) || v.empty()) return fail("--input needs a file");
-            o.inputFile = v;
-        } else if (a == "--run-seconds") {
-            double d;
-            if (!next(v)) return fail("--run-seconds needs a value");
-            if (!ParseDouble(v, d) || d < 0)
-                return fail("--run-seconds: '" + v + "' is not a time in seconds");
-            o.runSeconds = d;
-        } else if (a == "--dump") {
-            if (!next(v) || v.empty()) return fail("--dump needs a file");
-            o.dumpFile = v;
-        } else if (a == "--screenshot") {
-            if (!next(v)) return fail("--screenshot needs FILE@T");
-            auto at = v.rfind('@');
-            double t;
-            if (at == std::string::npos || at == 0 || !ParseDouble(v.substr(at + 1), t) || t < 0)
-                return fail("--screenshot: '" + v + "' is not FILE@SECONDS");
-            o.screenshots.push_back({v.substr(0, at), t});
-        } else if (a == "--window") {
-            std::pair<int, int> size;
-            if (!next(v)) return fail("--window needs a size WxH");
-            if (!ParsePair(v, 'x', 200, 8192, size))
-                return fail("--window: '" + v + "' is not a size WxH from 200x200 to 8192x8192");
-            o.windowSize = size;
-        } else if (a == "--auto-match") {
-            std::pair<int, int> levels;
-            if (!next(v)) return fail("--auto-match needs levels L1:L2");
-            if (!ParsePair(v, ':', 1, 10, levels))
-                return fail("--auto-match: '" + v + "' is not two levels L1:L2, each 1 to 10");
-            o.autoMatch = levels;
-        } else {
-            return fail("unknown flag '" + args[i] + "' (see --help)");
+        std::optional<std::string> error = NumberFlag(a, next, o);
+        if (!error) error = TextFlag(a, next, o);
+        if (!error) error = "unknown flag '" + args[i] + "' (see --help)";
+        if (!error->empty()) {
+            r.error = *error;
+            return r;
         }
     }
     if (o.autoMatch) {
         bool duelScene = false;
         for (const char* s : kAutoMatchScenes) duelScene = duelScene || o.scene == s;
         if (!duelScene)
-            return fail("--auto-match needs --scene " + std::string(kAutoMatchScenes[0]) + " or --scene " +
-                        kAutoMatchScenes[1]);
+            r.error = "--auto-match needs --scene " + std::string(kAutoMatchScenes[0]) + " or --scene " +
+                      kAutoMatchScenes[1];
     }
     return r;
 }

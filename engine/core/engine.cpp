@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/engine_core.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 
@@ -14,7 +15,7 @@ Engine* g_current = nullptr;
 
 Object* ResolveHandle(HandleId id) {
     Engine* e = g_current;
-    return e ? e->Resolve(id) : nullptr;
+    return e ? EngineCore::Resolve(*e, id) : nullptr;
 }
 
 Engine& Engine::Current() {

@@ -86,7 +86,8 @@ class Engine {
     }
     Json Dump() const;
 
-    // ---- used by the core's own implementation ----
+  private:
+    // ---- the core's own bookkeeping: objects, routines, scenes (engine/core/engine_core.h) ----
     Object* Resolve(HandleId id) const;
     HandleId RegisterObject(Object* o);
     void UnregisterObject(HandleId id);
@@ -140,7 +141,6 @@ class Engine {
     /// Prefab assets loaded from resources, by path (dormant, outside every scene).
     std::map<std::string, HandleId> prefabCache;
 
-  private:
     void AddSubsystemImpl(std::type_index t, std::unique_ptr<Subsystem> s);
     void FixedSteps();
     void StartAndUpdate();
@@ -192,8 +192,11 @@ class Engine {
     bool quitRequested_ = false;
     bool quitNotified_ = false;
     Engine* previous_ = nullptr;
+    friend class Object;
+    friend class Component;
     friend class GameObject;
     friend class Transform;
+    friend struct EngineCore;
 };
 
 /// The engine's random generator, for game code.

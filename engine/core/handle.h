@@ -54,7 +54,9 @@ struct IsHandle<Handle<T>> : std::true_type {};
 
 template <>
 struct std::hash<eng::HandleId> {
+    // Index and generation packed into 64 bits, then folded to size_t: shifting a size_t by 32 is
+    // undefined where it is 32 bits wide (the browser build).
     size_t operator()(const eng::HandleId& h) const noexcept {
-        return (static_cast<size_t>(h.index) << 32) ^ h.gen;
+        return std::hash<uint64_t>{}((static_cast<uint64_t>(h.index) << 32) | h.gen);
     }
 };

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -437,24 +438,25 @@ GameObject* Engine::Clone(const GameObject& original, Transform* parent, const s
 }
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
-    return Engine::Current().Clone(original, parent);
+    return EngineCore::Clone(Engine::Current(), original, parent);
 }
 
 GameObject* Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                         Transform* parent) {
     // Placed before it wakes, so Awake/OnEnable (and bodies) see the final pose.
     std::pair<Vec3, Quat> pose{position, rotation};
-    return Engine::Current().Clone(original, parent, &pose);
+    return EngineCore::Clone(Engine::Current(), original, parent, &pose);
 }
 
 void Destroy(GameObject* obj, float delay) {
-    if (obj) Engine::Current().DestroyDeferred(obj, delay);
+    if (obj) EngineCore::DestroyDeferred(Engine::Current(), obj, delay);
 }
 void Destroy(Component* c) {
-    if (c) Engine::Current().DestroyDeferred(c);
+    if (c) EngineCore::DestroyDeferred(Engine::Current(), c);
 }
 void DestroyImmediate(GameObject* obj) {
-    if (obj && !Engine::Current().IsDying(obj->id())) Engine::Current().DestroyNow(obj);
+    if (obj && !EngineCore::IsDying(Engine::Current(), obj->id()))
+        EngineCore::DestroyNow(Engine::Current(), obj);
 }
 
 // ---- component types ----

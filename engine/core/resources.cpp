@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/core/engine_core.h"
+
 namespace eng {
 namespace fs = std::filesystem;
 
@@ -88,7 +90,7 @@ GameObject* BuildNode(const Json& j, Transform* parent, const std::string& where
     std::string name = "GameObject";
     if (auto it = j.find("name"); it != j.end()) ReadJsonValue(*it, name, where + ".name", ctx);
     if (!ctx.ok()) return nullptr;
-    GameObject* g = e.NewObject(name, parent, -3, true);
+    GameObject* g = EngineCore::NewObject(e, name, parent, -3, true);
     std::string here = where + "/" + name;
     if (auto it = j.find("tag"); it != j.end()) ReadJsonValue(*it, g->tag, here + ".tag", ctx);
     if (auto it = j.find("layer"); it != j.end()) ReadJsonValue(*it, g->layer, here + ".layer", ctx);
@@ -181,8 +183,9 @@ GameObject* PrefabFromJson(const std::string& text, const std::string& where, st
 
 GameObject* LoadPrefab(const std::string& path) {
     auto& e = Engine::Current();
-    if (auto it = e.prefabCache.find(path); it != e.prefabCache.end())
-        if (auto* g = dynamic_cast<GameObject*>(e.Resolve(it->second))) return g;
+    auto& cache = EngineCore::PrefabCache(e);
+    if (auto it = cache.find(path); it != cache.end())
+        if (auto* g = dynamic_cast<GameObject*>(EngineCore::Resolve(e, it->second))) return g;
     auto text = LoadText(path);
     if (!text) return nullptr;
     std::string why;
@@ -191,7 +194,7 @@ GameObject* LoadPrefab(const std::string& path) {
         Log::Error("prefab '" + path + "' could not be loaded: " + why);
         return nullptr;
     }
-    e.prefabCache[path] = g->id();
+    cache[path] = g->id();
     return g;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -23,7 +24,7 @@ void PromiseBase::unhandled_exception() {
 namespace detail {
 std::shared_ptr<RoutineState> StartFrame(std::coroutine_handle<> frame, PromiseBase* promise, HandleId owner,
                                          std::string name) {
-    return Engine::Current().StartRoutine(frame, promise, owner, std::move(name));
+    return EngineCore::StartRoutine(Engine::Current(), frame, promise, owner, std::move(name));
 }
 long long CurrentFrame() { return Engine::Current().clock().frameCount; }
 double CurrentGameTime() { return Engine::Current().clock().time; }

@@ -26,9 +26,13 @@ using SceneBuilder = std::function<void(Scene&)>;
 namespace SceneManager {
 void Register(const std::string& name, SceneBuilder builder);
 bool IsRegistered(const std::string& name);
+/// Forgets a scene's builder (tests that stand for a build without that scene).
+void Unregister(const std::string& name);
 /// Loads over a few frames: progress climbs, the builder runs, objects get Awake/OnEnable, done.
 /// Unknown name: logs an error and completes as failed. Single mode unloads every other scene first.
 AsyncOp LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Additive);
+/// True while a load of `name` is under way (asked for, its builder not yet run).
+bool IsLoading(const std::string& name);
 AsyncOp UnloadSceneAsync(const std::string& name);
 int sceneCount();
 Scene GetSceneAt(int index);

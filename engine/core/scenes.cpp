@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/log.h"
 
 namespace eng {
@@ -89,65 +90,73 @@ void Engine::ProcessSceneLoads() {
 }
 
 namespace SceneManager {
-void Register(const std::string& name, SceneBuilder b) { Engine::Current().builders[name] = std::move(b); }
-bool IsRegistered(const std::string& name) { return Engine::Current().builders.count(name) > 0; }
+void Register(const std::string& name, SceneBuilder b) {
+    EngineCore::Builders(Engine::Current())[name] = std::move(b);
+}
+bool IsRegistered(const std::string& name) { return EngineCore::Builders(Engine::Current()).count(name) > 0; }
+void Unregister(const std::string& name) { EngineCore::Builders(Engine::Current()).erase(name); }
 
 AsyncOp LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-    auto& e = Engine::Current();
     auto op = std::make_shared<AsyncOperation>();
-    e.pendingLoads.push_back({name, op, kLoadFrames + 1, mode});
+    EngineCore::PendingLoads(Engine::Current()).push_back({name, op, kLoadFrames + 1, mode});
     return op;
+}
+
+bool IsLoading(const std::string& name) {
+    for (const auto& pending : EngineCore::PendingLoads(Engine::Current()))
+        if (pending.name == name) return true;
+    return false;
 }
 
 AsyncOp UnloadSceneAsync(const std::string& name) {
     auto& e = Engine::Current();
     auto op = std::make_shared<AsyncOperation>();
-    auto* rec = e.FindScene(name);
+    auto* rec = EngineCore::FindScene(e, name);
     if (!rec) {
         Log::Error("scene '" + name + "' could not be unloaded: it is not loaded");
         op->Complete(false);
         return op;
     }
-    for (auto& r : e.scenes)
+    for (auto& r : EngineCore::Scenes(e))
         if (r.id == rec->id) r.unloading = true;
-    e.pendingUnloads.push_back({name, op});
+    EngineCore::PendingUnloads(e).push_back({name, op});
     return op;
 }
 
 int sceneCount() {
     int n = 0;
-    for (auto& r : Engine::Current().scenes) n += r.loaded && !r.unloading;
+    for (auto& r : EngineCore::Scenes(Engine::Current())) n += r.loaded && !r.unloading;
     return n;
 }
 Scene GetSceneAt(int index) {
     int n = 0;
-    for (auto& r : Engine::Current().scenes)
+    for (auto& r : EngineCore::Scenes(Engine::Current()))
         if (r.loaded && !r.unloading && n++ == index) return {r.id, r.name, true};
     return {};
 }
 Scene GetSceneByName(const std::string& name) {
-    auto* r = Engine::Current().FindScene(name);
+    auto* r = EngineCore::FindScene(Engine::Current(), name);
     return r ? Scene{r->id, r->name, true} : Scene{};
 }
 Scene GetActiveScene() {
     auto& e = Engine::Current();
-    auto* r = e.FindScene(e.activeSceneId);
+    auto* r = EngineCore::FindScene(e, EngineCore::ActiveSceneId(e));
     return r ? Scene{r->id, r->name, r->loaded} : Scene{};
 }
 bool SetActiveScene(const std::string& name) {
     auto& e = Engine::Current();
-    auto* r = e.FindScene(name);
+    auto* r = EngineCore::FindScene(e, name);
     if (!r) return false;
-    e.activeSceneId = r->id;
+    EngineCore::ActiveSceneId(e) = r->id;
     return true;
 }
 int AddSceneLoaded(std::function<void(Scene&)> cb) {
     auto& e = Engine::Current();
-    int t = e.nextCallbackToken++;
-    e.sceneLoadedCallbacks[t] = std::move(cb);
+    int t = EngineCore::NextCallbackToken(e);
+    EngineCore::SceneLoadedCallbacks(e)[t] = std::move(cb);
     return t;
 }
-void RemoveSceneLoaded(int token) { Engine::Current().sceneLoadedCallbacks.erase(token); }
+void RemoveSceneLoaded(int token) { EngineCore::SceneLoadedCallbacks(Engine::Current()).erase(token); }
 }  // namespace SceneManager
 
 }  // namespace eng

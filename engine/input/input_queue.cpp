@@ -1,5 +1,6 @@
 #include "engine/input/input_queue.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -87,9 +88,14 @@ bool InputQueue::Apply(const InputEvent& e) {
             if (e.hasPosition) mouse_ = e.position;
             return true;
         }
-        case InputEventType::MouseMove:
+        case InputEventType::MouseMove: {
+            // The pointer stays where a button changed (or the primary finger landed) for this frame.
+            const bool pressedHere = primaryBegan_ || std::find(buttonChanged_.begin(), buttonChanged_.end(),
+                                                                true) != buttonChanged_.end();
+            if (pressedHere && e.position != mouse_) return false;
             mouse_ = e.position;
             return true;
+        }
         case InputEventType::Wheel:
             wheel_ += e.wheel;
             return true;
@@ -159,6 +165,8 @@ bool InputQueue::ApplyTouch(const InputEvent& e) {
                 Log::Warning(who + " moved after it ended; ignored");
                 return true;
             }
+            // A finger that landed in this frame is reported where it landed; its motion comes next frame.
+            if (t->changed && e.position != t->touch.position) return false;
             t->touch.position = e.position;
             if (primary_ == e.id) mouse_ = e.position;
             return true;

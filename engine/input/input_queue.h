@@ -18,6 +18,11 @@ namespace eng {
 /// - a touch, button or key changes at most once per frame: when an event would change it a second
 ///   time (a tap that begins and ends between two frames, a click inside one frame), that event and
 ///   every later one wait for the next frame, so no press is lost and the order is kept;
+/// - a press is never merged with the motion after it: the frame in which a touch begins (or a mouse
+///   button goes down or up) reports the position where that happened, and a move that follows it
+///   within the frame waits for the next one, with everything after it (as a phone reports touches).
+///   Code that casts a ray at the press point therefore hits what the finger went down on, however
+///   fast it moved on and however slow the frame;
 /// - events that make no sense (a move of a finger that is not down, a second Began) are logged and
 ///   dropped.
 class InputQueue {

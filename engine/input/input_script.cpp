@@ -101,7 +101,121 @@ struct FingerTrack {
     int releasedOn = 0;  // the focus loss that last let go of it, while it has not gone down since
 };
 
-ScriptEvent ParseLine(const json& o, int lineNo, double previousT, std::map<int, FingerTrack>& fingers) {
+using Fingers = std::map<int, FingerTrack>;
+
+// {"tap": [x, y]} or {"drag": {"from": [x, y], "to": [x, y], "seconds": s}}, on touch 0 or "touch".
+void ParseTapOrDrag(const json& o, ScriptEvent& e, Fingers& fingers) {
+    const bool tap = o.contains("tap");
+    e.kind = tap ? ScriptEvent::Kind::Tap : ScriptEvent::Kind::Drag;
+    OnlyFields(o, {"t", tap ? "tap" : "drag", "touch"}, tap ? "tap" : "drag");
+    e.id = o.contains("touch") ? GetInt(o["touch"], "touch", 0, kMaxTouchId) : 0;
+    if (tap) {
+        e.position = GetPoint(o["tap"], "tap");
+    } else {
+        const json& d = o["drag"];
+        if (!d.is_object()) Fail("'drag' must be an object with 'from', 'to' and 'seconds'");
+        OnlyFields(d, {"from", "to", "seconds"}, "drag");
+        if (!d.contains("from") || !d.contains("to") || !d.contains("seconds"))
+            Fail("'drag' needs 'from', 'to' and 'seconds'");
+        e.position = GetPoint(d["from"], "from");
+        e.to = GetPoint(d["to"], "to");
+        e.seconds = GetNumber(d["seconds"], "seconds", 0.0, kMaxDragSeconds);
+        if (e.seconds <= 0.0) Fail("'seconds' must be more than 0");
+    }
+    FingerTrack& f = fingers[e.id];
+    if (f.down)
+        Fail("touch " + std::to_string(e.id) + " is already down (since line " + std::to_string(f.line) +
+             ")");
+    if (e.t <= f.busyUntil)
+        Fail("touch " + std::to_string(e.id) + " is still in the " + f.busyWith + " of line " +
+             std::to_string(f.line));
+    f.busyUntil = tap ? e.t : e.t + e.seconds;
+    f.busyWith = tap ? "tap" : "drag";
+    f.line = e.line;
+    f.releasedOn = 0;
+}
+
+// {"key": "Escape"} presses, with "down": true / false it holds or lets go.
+void ParseKey(const json& o, ScriptEvent& e) {
+    e.kind = ScriptEvent::Kind::Key;
+    OnlyFields(o, {"t", "key", "down"}, "key");
+    if (!o["key"].is_string()) Fail("'key' must be a key name");
+    const std::string name = o["key"].get<std::string>();
+    auto k = KeyFromName(name);
+    if (!k) Fail("unknown key '" + Shorten(name) + "'");
+    e.key = *k;
+    e.action = GetAction(o);
+}
+
+// {"mouse": "move", "x", "y"} or {"mouse": button, "down", optional "x", "y"}.
+void ParseMouse(const json& o, ScriptEvent& e) {
+    const json& m = o["mouse"];
+    if (m.is_string()) {
+        if (m.get<std::string>() != "move") Fail("'mouse' must be a button 0..2 or \"move\"");
+        e.kind = ScriptEvent::Kind::MouseMove;
+        OnlyFields(o, {"t", "mouse", "x", "y"}, "mouse move");
+        e.position = GetXY(o);
+        return;
+    }
+    e.kind = ScriptEvent::Kind::Mouse;
+    OnlyFields(o, {"t", "mouse", "down", "x", "y"}, "mouse button");
+    e.id = GetInt(m, "mouse", 0, 2);
+    e.action = GetAction(o);
+    if (o.contains("x") || o.contains("y")) {
+        e.position = GetXY(o);
+        e.hasPosition = true;
+    }
+}
+
+void ParseWheel(const json& o, ScriptEvent& e) {
+    e.kind = ScriptEvent::Kind::Wheel;
+    OnlyFields(o, {"t", "wheel"}, "wheel");
+    e.wheel = static_cast<float>(GetNumber(o["wheel"], "wheel", -kMaxWheel, kMaxWheel));
+}
+
+void ParseFocus(const json& o, ScriptEvent& e, Fingers& fingers) {
+    e.kind = ScriptEvent::Kind::Focus;
+    OnlyFields(o, {"t", "focus"}, "focus");
+    if (!o["focus"].is_boolean()) Fail("'focus' must be true or false");
+    e.focused = o["focus"].get<bool>();
+    if (e.focused) return;
+    // Going to the background lets go of every finger, as on a phone: a tap or drag in progress is cut
+    // short there.
+    for (auto& [id, f] : fingers) {
+        if (f.down || f.busyUntil >= e.t) f.releasedOn = e.line;
+        f.down = false;
+        f.busyUntil = std::min(f.busyUntil, e.t);
+    }
+}
+
+// {"touch": id, "phase": ..., "x", "y"}: one finger's phases in an order a screen can report.
+void ParseTouch(const json& o, ScriptEvent& e, Fingers& fingers) {
+    e.kind = ScriptEvent::Kind::Touch;
+    OnlyFields(o, {"t", "touch", "phase", "x", "y"}, "touch");
+    e.id = GetInt(o["touch"], "touch", 0, kMaxTouchId);
+    if (!o.contains("phase")) Fail("touch event without 'phase'");
+    e.phase = GetPhase(o["phase"]);
+    e.position = GetXY(o);
+    FingerTrack& f = fingers[e.id];
+    const std::string who = "touch " + std::to_string(e.id);
+    if (e.t <= f.busyUntil && !f.down)
+        Fail(who + " is still in the " + f.busyWith + " of line " + std::to_string(f.line));
+    if (e.phase == TouchPhase::Began) {
+        if (f.down)
+            Fail(who + " began again without ending (it began on line " + std::to_string(f.line) + ")");
+        f.down = true;
+        f.line = e.line;
+        f.releasedOn = 0;
+        return;
+    }
+    if (!f.down && f.releasedOn)
+        Fail(who + " is not down (the focus loss of line " + std::to_string(f.releasedOn) + " let go of it)");
+    if (!f.down)
+        Fail(who + " is not down (no Began before this " + std::string(TouchPhaseName(e.phase)) + ")");
+    if (e.phase != TouchPhase::Moved) f.down = false;
+}
+
+ScriptEvent ParseLine(const json& o, int lineNo, double previousT, Fingers& fingers) {
     if (!o.is_object()) Fail("expected a JSON object");
     if (!o.contains("t")) Fail("missing time 't'");
     ScriptEvent e;
@@ -115,117 +229,21 @@ ScriptEvent ParseLine(const json& o, int lineNo, double previousT, std::map<int,
         if (o.contains(k)) found += found.empty() ? k : std::string(", ") + k;
     if (found.find(',') != std::string::npos) Fail("more than one action (" + found + ")");
 
-    if (o.contains("tap") || o.contains("drag")) {
-        const bool tap = o.contains("tap");
-        e.kind = tap ? ScriptEvent::Kind::Tap : ScriptEvent::Kind::Drag;
-        OnlyFields(o, {"t", tap ? "tap" : "drag", "touch"}, tap ? "tap" : "drag");
-        e.id = o.contains("touch") ? GetInt(o["touch"], "touch", 0, kMaxTouchId) : 0;
-        if (tap) {
-            e.position = GetPoint(o["tap"], "tap");
-        } else {
-            const json& d = o["drag"];
-            if (!d.is_object()) Fail("'drag' must be an object with 'from', 'to' and 'seconds'");
-            OnlyFields(d, {"from", "to", "seconds"}, "drag");
-            if (!d.contains("from") || !d.contains("to") || !d.contains("seconds"))
-                Fail("'drag' needs 'from', 'to' and 'seconds'");
-            e.position = GetPoint(d["from"], "from");
-            e.to = GetPoint(d["to"], "to");
-            e.seconds = GetNumber(d["seconds"], "seconds", 0.0, kMaxDragSeconds);
-            if (e.seconds <= 0.0) Fail("'seconds' must be more than 0");
-        }
-        FingerTrack& f = fingers[e.id];
-        if (f.down)
-            Fail("touch " + std::to_string(e.id) + " is already down (since line " + std::to_string(f.line) +
-                 ")");
-        if (e.t <= f.busyUntil)
-            Fail("touch " + std::to_string(e.id) + " is still in the " + f.busyWith + " of line " +
-                 std::to_string(f.line));
-        f.busyUntil = tap ? e.t : e.t + e.seconds;
-        f.busyWith = tap ? "tap" : "drag";
-        f.line = lineNo;
-        f.releasedOn = 0;
-        return e;
-    }
-    if (o.contains("key")) {
-        e.kind = ScriptEvent::Kind::Key;
-        OnlyFields(o, {"t", "key", "down"}, "key");
-        if (!o["key"].is_string()) Fail("'key' must be a key name");
-        const std::string name = o["key"].get<std::string>();
-        auto k = KeyFromName(name);
-        if (!k) Fail("unknown key '" + Shorten(name) + "'");
-        e.key = *k;
-        e.action = GetAction(o);
-        return e;
-    }
-    if (o.contains("mouse")) {
-        const json& m = o["mouse"];
-        if (m.is_string()) {
-            if (m.get<std::string>() != "move") Fail("'mouse' must be a button 0..2 or \"move\"");
-            e.kind = ScriptEvent::Kind::MouseMove;
-            OnlyFields(o, {"t", "mouse", "x", "y"}, "mouse move");
-            e.position = GetXY(o);
-            return e;
-        }
-        e.kind = ScriptEvent::Kind::Mouse;
-        OnlyFields(o, {"t", "mouse", "down", "x", "y"}, "mouse button");
-        e.id = GetInt(m, "mouse", 0, 2);
-        e.action = GetAction(o);
-        if (o.contains("x") || o.contains("y")) {
-            e.position = GetXY(o);
-            e.hasPosition = true;
-        }
-        return e;
-    }
-    if (o.contains("wheel")) {
-        e.kind = ScriptEvent::Kind::Wheel;
-        OnlyFields(o, {"t", "wheel"}, "wheel");
-        e.wheel = static_cast<float>(GetNumber(o["wheel"], "wheel", -kMaxWheel, kMaxWheel));
-        return e;
-    }
-    if (o.contains("focus")) {
-        e.kind = ScriptEvent::Kind::Focus;
-        OnlyFields(o, {"t", "focus"}, "focus");
-        if (!o["focus"].is_boolean()) Fail("'focus' must be true or false");
-        e.focused = o["focus"].get<bool>();
-        if (!e.focused)
-            // Going to the background lets go of every finger, as on a phone: a tap or drag in
-            // progress is cut short there.
-            for (auto& [id, f] : fingers) {
-                if (f.down || f.busyUntil >= e.t) f.releasedOn = lineNo;
-                f.down = false;
-                f.busyUntil = std::min(f.busyUntil, e.t);
-            }
-        return e;
-    }
-    if (o.contains("touch")) {
-        e.kind = ScriptEvent::Kind::Touch;
-        OnlyFields(o, {"t", "touch", "phase", "x", "y"}, "touch");
-        e.id = GetInt(o["touch"], "touch", 0, kMaxTouchId);
-        if (!o.contains("phase")) Fail("touch event without 'phase'");
-        e.phase = GetPhase(o["phase"]);
-        e.position = GetXY(o);
-        FingerTrack& f = fingers[e.id];
-        const std::string who = "touch " + std::to_string(e.id);
-        if (e.t <= f.busyUntil && !f.down)
-            Fail(who + " is still in the " + f.busyWith + " of line " + std::to_string(f.line));
-        if (e.phase == TouchPhase::Began) {
-            if (f.down)
-                Fail(who + " began again without ending (it began on line " + std::to_string(f.line) + ")");
-            f.down = true;
-            f.line = lineNo;
-            f.releasedOn = 0;
-        } else {
-            if (!f.down && f.releasedOn)
-                Fail(who + " is not down (the focus loss of line " + std::to_string(f.releasedOn) +
-                     " let go of it)");
-            if (!f.down)
-                Fail(who + " is not down (no Began before this " + std::string(TouchPhaseName(e.phase)) +
-                     ")");
-            if (e.phase != TouchPhase::Moved) f.down = false;
-        }
-        return e;
-    }
-    Fail("no action: expected one of touch, tap, drag, key, mouse, wheel, focus");
+    if (o.contains("tap") || o.contains("drag"))
+        ParseTapOrDrag(o, e, fingers);
+    else if (o.contains("key"))
+        ParseKey(o, e);
+    else if (o.contains("mouse"))
+        ParseMouse(o, e);
+    else if (o.contains("wheel"))
+        ParseWheel(o, e);
+    else if (o.contains("focus"))
+        ParseFocus(o, e, fingers);
+    else if (o.contains("touch"))
+        ParseTouch(o, e, fingers);
+    else
+        Fail("no action: expected one of touch, tap, drag, key, mouse, wheel, focus");
+    return e;
 }
 
 }  // namespace
@@ -238,7 +256,7 @@ std::string InputScriptResult::Describe() const {
 
 InputScriptResult ParseInputScript(std::string_view text) {
     InputScriptResult result;
-    std::map<int, FingerTrack> fingers;
+    Fingers fingers;
     double previousT = 0.0;
     int lineNo = 0;
     size_t pos = 0;

@@ -2,14 +2,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
-#include "engine/input/sdl_input.h"
+#include "engine/input/device_input.h"
 
 namespace eng {
 
 InputSystem::InputSystem(const InputDesc& desc) {
     order = 10;
-    if (desc.sdl)
-        sdl_ = std::make_unique<SdlInput>(queue_, SdlInputDesc{desc.emulateGestures, desc.gestures});
+    if (desc.device)
+        device_ = CreateDeviceInput(queue_, DeviceInputDesc{desc.emulateGestures, desc.gestures});
 }
 
 InputSystem::~InputSystem() = default;
@@ -40,7 +40,7 @@ InputScriptResult InputSystem::LoadScript(const std::string& path) {
 }
 
 void InputSystem::OnBeginFrame() {
-    if (sdl_) sdl_->BeforeFrame();
+    if (device_) device_->BeforeFrame();
     if (script_) {
         // Called before the clock steps: unscaledTime is when this frame begins.
         Engine* e = Engine::CurrentOrNull();

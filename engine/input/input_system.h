@@ -16,16 +16,18 @@
 namespace eng {
 
 class Engine;
-class SdlInput;
+class DeviceInput;
 
 struct InputDesc {
-    bool sdl = false;             ///< create the SDL backend; the platform layer hands it the window's events
-    bool emulateGestures = true;  ///< SDL backend: desktop mouse gestures make two-finger touches
-    GestureDesc gestures{};       ///< SDL backend: spread and wheel step of the emulated fingers
+    bool device =
+        false;  ///< create the platform's backend (SDL, or the browser's events); the window feeds it
+    bool emulateGestures = true;  ///< desktop backend: mouse gestures make two-finger touches
+    GestureDesc gestures{};       ///< desktop backend: spread and wheel step of the emulated fingers
 };
 
-/// Owns the frame's InputState. At step 1 of the frame it applies, in order: the SDL backend's gesture
-/// emulation, the script's events due by now, then the frame boundary (InputQueue::BeginFrame).
+/// Owns the frame's InputState. At step 1 of the frame it applies, in order: the device backend's
+/// per-frame work (gesture emulation), the script's events due by now, then the frame boundary
+/// (InputQueue::BeginFrame).
 /// Runs at order 10, so an event pump with a lower order delivers its events in time.
 class InputSystem : public Subsystem {
   public:
@@ -38,8 +40,8 @@ class InputSystem : public Subsystem {
     [[nodiscard]] const InputState& state() const { return queue_.state(); }
     /// Where backends push raw events.
     InputQueue& queue() { return queue_; }
-    /// The SDL backend, or nullptr without InputDesc::sdl.
-    SdlInput* sdl() { return sdl_.get(); }
+    /// The platform's backend, or nullptr without InputDesc::device.
+    DeviceInput* device() { return device_.get(); }
 
     /// Plays these events from the next frame on. A script's t is unscaled game time in seconds: an
     /// event lands in the first frame that begins at or after it (the first frame begins at 0).
@@ -60,7 +62,7 @@ class InputSystem : public Subsystem {
 
   private:
     InputQueue queue_;
-    std::unique_ptr<SdlInput> sdl_;
+    std::unique_ptr<DeviceInput> device_;
     std::unique_ptr<ScriptedInput> script_;
 };
 

@@ -1,11 +1,17 @@
 #include "engine/input/scripted_input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace eng {
 namespace {
 constexpr double kTimeSlack = 1e-6;
+
+bool UsesFinger(const ScriptEvent& e) {
+    using K = ScriptEvent::Kind;
+    return e.kind == K::Touch || e.kind == K::Tap || e.kind == K::Drag;
 }
+}  // namespace
 
 ScriptedInput::ScriptedInput(std::vector<ScriptEvent> events) : events_(std::move(events)) {
     // The parser guarantees the order; a hand-built list might not have it.
@@ -14,9 +20,37 @@ ScriptedInput::ScriptedInput(std::vector<ScriptEvent> events) : events_(std::mov
 }
 
 void ScriptedInput::Feed(double time, InputQueue& queue) {
-    // What began in earlier frames goes on first, then this frame's new events.
-    std::erase_if(ongoing_, [&](Ongoing& o) { return !Continue(o, time, queue); });
-    while (next_ < events_.size() && events_[next_].t <= time + kTimeSlack) Start(events_[next_++], queue);
+    // What began in earlier frames goes on first, then the lines that waited for their finger, then this
+    // frame's new events.
+    liftedNow_.clear();
+    std::erase_if(ongoing_, [&](Ongoing& o) {
+        const bool going = Continue(o, time, queue);
+        if (!going && UsesFinger(o.event)) liftedNow_.push_back(o.event.id);
+        return !going;
+    });
+    std::vector<ScriptEvent> waited = std::exchange(waiting_, {});
+    for (const ScriptEvent& e : waited) StartOrWait(e, queue);
+    while (next_ < events_.size() && events_[next_].t <= time + kTimeSlack)
+        StartOrWait(events_[next_++], queue);
+}
+
+bool ScriptedInput::FingerBusy(int finger) const {
+    for (const Ongoing& o : ongoing_)
+        if (UsesFinger(o.event) && o.event.id == finger) return true;
+    for (const ScriptEvent& w : waiting_)
+        if (w.id == finger) return true;  // keeps the finger's lines in order
+    return std::find(liftedNow_.begin(), liftedNow_.end(), finger) != liftedNow_.end();
+}
+
+void ScriptedInput::StartOrWait(const ScriptEvent& e, InputQueue& queue) {
+    if (UsesFinger(e) && FingerBusy(e.id)) {
+        waiting_.push_back(e);
+        return;
+    }
+    Start(e, queue);
+    const bool lifts = e.kind == ScriptEvent::Kind::Touch &&
+                       (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled);
+    if (lifts) liftedNow_.push_back(e.id);
 }
 
 void ScriptedInput::Start(const ScriptEvent& e, InputQueue& queue) {
@@ -54,6 +88,8 @@ void ScriptedInput::Start(const ScriptEvent& e, InputQueue& queue) {
             if (!e.focused) {
                 queue.Push(InputEvent::ReleaseAll());
                 ongoing_.clear();
+                // Lines still waiting for their finger were due before the loss: it lets go of them too.
+                waiting_.clear();
             }
             focus_ = e.focused;
             break;

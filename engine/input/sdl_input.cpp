@@ -194,4 +194,8 @@ void SdlInput::BeforeFrame() {
     if (desc_.emulateGestures) gestures_.OnFrame(ids_, queue_);
 }
 
+std::unique_ptr<DeviceInput> CreateDeviceInput(InputQueue& queue, const DeviceInputDesc& desc) {
+    return std::make_unique<SdlInput>(queue, desc);
+}
+
 }  // namespace eng

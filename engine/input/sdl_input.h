@@ -11,20 +11,16 @@
 #include <glm/vec2.hpp>
 #include <unordered_map>
 
+#include "engine/input/device_input.h"
 #include "engine/input/finger_ids.h"
-#include "engine/input/gesture_emulator.h"
-#include "engine/input/input_queue.h"
 
 union SDL_Event;
 
 namespace eng {
 
-struct SdlInputDesc {
-    bool emulateGestures = true;  ///< desktop: right-drag, Ctrl+left-drag and wheel make two-finger touches
-    GestureDesc gestures{};
-};
+using SdlInputDesc = DeviceInputDesc;
 
-class SdlInput {
+class SdlInput final : public DeviceInput {
   public:
     explicit SdlInput(InputQueue& queue, const SdlInputDesc& desc = {});
 
@@ -33,8 +29,7 @@ class SdlInput {
     void SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
     /// Translates one event; returns true when it was an input event.
     bool HandleEvent(const SDL_Event& event);
-    /// Once per frame, after the frame's events and before InputQueue::BeginFrame.
-    void BeforeFrame();
+    void BeforeFrame() override;
 
     [[nodiscard]] const GestureEmulator& gestures() const { return gestures_; }
 

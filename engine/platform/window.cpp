@@ -1,4 +1,5 @@
-// SDL2 backend of Window: the GL ES 3.0 context through EGL, on a display or on the offscreen driver.
+// SDL2 backend of Window: the GL ES 3.0 context through EGL, on a display or on the offscreen driver;
+// its events go to the SDL input backend.
 #include "engine/platform/window.h"
 
 #include <SDL2/SDL.h>
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/input/input_system.h"
+#include "engine/input/sdl_input.h"
 #include "engine/platform/platform_log.h"
 #include "engine/platform/sanitizer_support.h"
 
@@ -17,14 +20,21 @@ namespace {
 using platform_detail::Level;
 using platform_detail::Log;
 
-SDL_Window* AsWindow(void* p) { return static_cast<SDL_Window*>(p); }
-
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v != nullptr && v[0] != '\0';
 }
 
 }  // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SdlInput* input = nullptr;
+    bool focused = true;
+};
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
 
 bool OffscreenRequested() {
     const char* v = std::getenv("SDL_VIDEODRIVER");
@@ -106,8 +116,8 @@ WindowResult Window::Create(const WindowDesc& desc) {
     SDL_GL_MakeCurrent(w, ctx);
 
     std::unique_ptr<Window> win(new Window());
-    win->window_ = w;
-    win->context_ = ctx;
+    win->impl_->window = w;
+    win->impl_->context = ctx;
     win->offscreen_ = offscreen;
     win->SetVsync(desc.vsync);
     win->SetKeepAwake(desc.keepAwake);
@@ -119,8 +129,8 @@ WindowResult Window::Create(const WindowDesc& desc) {
 }
 
 Window::~Window() {
-    if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-    if (window_ != nullptr) SDL_DestroyWindow(AsWindow(window_));
+    if (impl_->context != nullptr) SDL_GL_DeleteContext(impl_->context);
+    if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
     SDL_EnableScreenSaver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -129,25 +139,53 @@ bool Window::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         if (e.type == SDL_QUIT) quit_ = true;
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-        // Copy: a listener may remove itself while we iterate.
-        const auto listeners = listeners_;
-        for (const auto& l : listeners) l.fn(e);
+        if (e.type == SDL_WINDOWEVENT) {
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    impl_->focused = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    impl_->focused = true;
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (impl_->input != nullptr) impl_->input->HandleEvent(e);
+    }
+    if (impl_->input != nullptr) {
+        const Size2i ws = WindowSize(), ds = DrawableSize();
+        impl_->input->SetWindowSize(ws.width, ws.height, ds.width, ds.height);
     }
     return !quit_;
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(AsWindow(window_)); }
+bool Window::HasFocus() const { return impl_->focused; }
+
+void Window::ConnectInput(InputSystem* input) {
+    impl_->input = input != nullptr ? dynamic_cast<SdlInput*>(input->device()) : nullptr;
+    if (impl_->input != nullptr) {
+        const Size2i ws = WindowSize(), ds = DrawableSize();
+        impl_->input->SetWindowSize(ws.width, ws.height, ds.width, ds.height);
+    }
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
 
 Size2i Window::DrawableSize() const {
     Size2i s;
-    SDL_GL_GetDrawableSize(AsWindow(window_), &s.width, &s.height);
+    SDL_GL_GetDrawableSize(impl_->window, &s.width, &s.height);
     return s;
 }
 
 Size2i Window::WindowSize() const {
     Size2i s;
-    SDL_GetWindowSize(AsWindow(window_), &s.width, &s.height);
+    SDL_GetWindowSize(impl_->window, &s.width, &s.height);
     return s;
 }
 
@@ -170,16 +208,6 @@ void Window::SetKeepAwake(bool on) {
     }
 }
 
-void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(AsWindow(window_), title.c_str()); }
-
-int Window::AddEventListener(EventListener listener) {
-    const int id = nextListenerId_++;
-    listeners_.push_back({id, std::move(listener)});
-    return id;
-}
-
-void Window::RemoveEventListener(int id) {
-    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
-}
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
 
 }  // namespace eng

@@ -1,13 +1,13 @@
 #pragma once
-// The game window and its OpenGL ES 3.0 context, or an offscreen surface when there is no display.
-#include <functional>
+// The game window and its OpenGL ES 3.0 context: an SDL window (or SDL's offscreen surface when there is
+// no display) on the desktop, the page's canvas with a WebGL2 context in the browser. No backend type
+// shows here; the window feeds the input module's device backend itself.
 #include <memory>
 #include <string>
-#include <vector>
-
-union SDL_Event;  // forwarded to listeners (the input backend); SDL stays out of this header
 
 namespace eng {
+
+class InputSystem;
 
 /// A size in pixels.
 struct Size2i {
@@ -52,54 +52,50 @@ struct WindowResult {
     std::string error;
 };
 
-/// An SDL window with a current GL ES 3.0 context. Main thread only.
+/// A window with a current GL ES 3.0 (WebGL2) context. Main thread only.
 class Window {
   public:
-    using EventListener = std::function<void(const SDL_Event&)>;
-
     /// Opens the window and makes its GL context current. Failures are logged and returned.
     [[nodiscard]] static WindowResult Create(const WindowDesc& desc = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Drains the platform event queue: quit and close requests, resizes; every event also goes to the
-    /// listeners. Returns false once a quit was requested.
+    /// Drains the platform's events: quit and close requests, resizes, focus; touches, mouse, wheel and
+    /// keys go to the connected input. Returns false once a quit was requested. (In the browser the
+    /// events arrive between animation frames; this only brings the sizes up to date.)
     bool PollEvents();
-    /// Presents the back buffer.
+    /// Presents the back buffer (the browser presents by itself when the frame callback returns).
     void SwapBuffers();
 
     [[nodiscard]] bool QuitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
 
+    /// False while the game is in the background: focus lost or minimised on the desktop, a hidden tab
+    /// or a blurred page in the browser. A phone player expects the game to hold still then.
+    [[nodiscard]] bool HasFocus() const;
+    /// Sends the window's touches, mouse, wheel and keys to `input`'s device backend (InputDesc::device);
+    /// nullptr disconnects. Without a device backend the events are dropped.
+    void ConnectInput(InputSystem* input);
+
     /// Size of the GL default framebuffer in pixels (differs from WindowSize on high-DPI screens).
     [[nodiscard]] Size2i DrawableSize() const;
-    /// Size of the window in screen points.
+    /// Size of the window in screen points (CSS pixels in the browser).
     [[nodiscard]] Size2i WindowSize() const;
     [[nodiscard]] bool IsOffscreen() const { return offscreen_; }
-    /// Name of the SDL video driver in use ("x11", "wayland", "offscreen").
+    /// Name of the video driver in use ("x11", "wayland", "offscreen", "webgl2").
     [[nodiscard]] std::string VideoDriver() const;
 
     void SetVsync(bool on);
     void SetKeepAwake(bool on);
     void SetTitle(const std::string& title);
 
-    /// Adds a listener that sees every platform event; returns an id for RemoveEventListener.
-    int AddEventListener(EventListener listener);
-    void RemoveEventListener(int id);
-
   private:
-    Window() = default;
-    struct Listener {
-        int id;
-        EventListener fn;
-    };
-    void* window_ = nullptr;   // SDL_Window*
-    void* context_ = nullptr;  // SDL_GLContext
+    Window();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
     bool offscreen_ = false;
     bool quit_ = false;
-    int nextListenerId_ = 1;
-    std::vector<Listener> listeners_;
 };
 
 }  // namespace eng

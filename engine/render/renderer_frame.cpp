@@ -76,6 +76,18 @@ void Renderer::Impl::Render(const FrameDesc& frame) {
 }
 
 void Renderer::Impl::RenderCamera(const FrameDesc& frame, const CameraDesc& cam) {
+    glm::ivec4 vp;
+    if (!BeginCamera(frame, cam, vp)) return;
+    const glm::mat4 view = ViewMatrix(cam);
+    const glm::mat4 viewProj = ProjectionMatrix(cam, static_cast<float>(vp.z) / vp.w) * view;
+    const size_t firstBlendedRun = BuildRuns(frame, cam, view);
+    DrawRuns(frame, cam, vp, viewProj, firstBlendedRun);
+    RenderParticles(frame, cam, viewProj);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool Renderer::Impl::BeginCamera(const FrameDesc& frame, const CameraDesc& cam, glm::ivec4& vp) {
     glm::ivec2 targetSize = frame.screenSize;
     GLuint fbo = 0;
     if (!cam.target.IsNull()) {
@@ -83,13 +95,13 @@ void Renderer::Impl::RenderCamera(const FrameDesc& frame, const CameraDesc& cam)
         if (rt == nullptr) {
             render_detail::Log(render_detail::Level::Warning, "camera.stale_target",
                                "camera target was destroyed");
-            return;
+            return false;
         }
         fbo = rt->fbo;
         targetSize = {rt->width, rt->height};
     }
-    if (targetSize.x <= 0 || targetSize.y <= 0) return;
-    const glm::ivec4 vp = ViewportPixels(cam, targetSize);
+    if (targetSize.x <= 0 || targetSize.y <= 0) return false;
+    vp = ViewportPixels(cam, targetSize);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(vp.x, vp.y, vp.z, vp.w);
     // Clears obey the scissor, so a camera on part of the target needs it; a full-target camera does not.
@@ -118,19 +130,69 @@ void Renderer::Impl::RenderCamera(const FrameDesc& frame, const CameraDesc& cam)
             break;
     }
     glViewport(vp.x, vp.y, vp.z, vp.w);
+    return true;
+}
 
-    const glm::mat4 view = ViewMatrix(cam);
-    const glm::mat4 viewProj = ProjectionMatrix(cam, static_cast<float>(vp.z) / vp.w) * view;
+namespace {
 
+struct Entry {
+    const DrawItem* item;
+    const GpuMesh* mesh;
+    const MaterialDesc* material;
+    uint64_t key;
+    float depth;
+};
+
+// Opaque groups draw nearest first, so that early depth rejection spares the shading of what the
+// board hides of the table (fill rate is the cost on software GL). A group's depth is its nearest item.
+void SortGroupsNearestFirst(std::vector<Entry>& opaque) {
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::vector<std::pair<float, size_t>> groups;  // (nearest depth, first index) per key run
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        if (i == 0 || opaque[i].key != opaque[i - 1].key) {
+            groups.push_back({opaque[i].depth, i});
+        } else {
+            groups.back().first = std::min(groups.back().first, opaque[i].depth);
+        }
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Entry> sorted;
+    sorted.reserve(opaque.size());
+    for (const auto& g : groups) {
+        for (size_t i = g.second; i < opaque.size() && opaque[i].key == opaque[g.second].key; ++i)
+            sorted.push_back(opaque[i]);
+    }
+    opaque.swap(sorted);
+}
+
+// Blending, depth writes and culling as the material asks.
+void ApplyMaterialState(const MaterialDesc& m) {
+    if (m.doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+    }
+    if (m.blend == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    if (m.blend == BlendMode::Additive) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+}  // namespace
+
+size_t Renderer::Impl::BuildRuns(const FrameDesc& frame, const CameraDesc& cam, const glm::mat4& view) {
     // Collect visible items: opaque ones grouped by material then mesh (one instanced draw per group),
     // blended ones far to near.
-    struct Entry {
-        const DrawItem* item;
-        const GpuMesh* mesh;
-        const MaterialDesc* material;
-        uint64_t key;
-        float depth;
-    };
     std::vector<Entry> opaque, blended;
     for (const DrawItem& item : frame.items) {
         if (item.layer > 31 || (cam.cullingMask & (1u << item.layer)) == 0) continue;
@@ -140,36 +202,13 @@ void Renderer::Impl::RenderCamera(const FrameDesc& frame, const CameraDesc& cam)
         const uint64_t key = (static_cast<uint64_t>(item.material.index) << 33) |
                              (static_cast<uint64_t>(item.mesh.index) << 1) | (item.receiveShadow ? 1u : 0u);
         if (mat->blend == BlendMode::Opaque) {
-            opaque.push_back({&item, mesh, mat, key, 0});
+            opaque.push_back({&item, mesh, mat, key, -(view * item.world[3]).z});
         } else {
             const glm::vec4 eye = view * item.world[3];
             blended.push_back({&item, mesh, mat, key, eye.z});  // GL eye z: more negative = farther
         }
     }
-    // Opaque groups draw nearest first, so that early depth rejection spares the shading of what the
-    // board hides of the table (fill rate is the cost on software GL). A group's depth is its nearest item.
-    for (Entry& e : opaque) e.depth = -(view * e.item->world[3]).z;
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const Entry& a, const Entry& b) { return a.key < b.key; });
-    {
-        std::vector<std::pair<float, size_t>> groups;  // (nearest depth, first index) per key run
-        for (size_t i = 0; i < opaque.size(); ++i) {
-            if (i == 0 || opaque[i].key != opaque[i - 1].key) {
-                groups.push_back({opaque[i].depth, i});
-            } else {
-                groups.back().first = std::min(groups.back().first, opaque[i].depth);
-            }
-        }
-        std::stable_sort(groups.begin(), groups.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<Entry> sorted;
-        sorted.reserve(opaque.size());
-        for (const auto& g : groups) {
-            for (size_t i = g.second; i < opaque.size() && opaque[i].key == opaque[g.second].key; ++i)
-                sorted.push_back(opaque[i]);
-        }
-        opaque.swap(sorted);
-    }
+    SortGroupsNearestFirst(opaque);
     std::stable_sort(blended.begin(), blended.end(),
                      [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
 
@@ -192,14 +231,37 @@ void Renderer::Impl::RenderCamera(const FrameDesc& frame, const CameraDesc& cam)
     const size_t firstBlendedRun = runScratch.size();
     addRuns(blended);
     UploadInstances();
+    return firstBlendedRun;
+}
 
+uint32_t Renderer::Impl::LitVariant(const DrawRun& run, const FrameDesc& frame) const {
+    const MaterialDesc& m = *run.material;
+    uint32_t variant = 0;
+    if (!m.texture.IsNull() && textures.Get(m.texture) != nullptr) variant |= render_detail::kLitTextured;
+    if (m.shading == Shading::Unlit) return variant | render_detail::kLitUnlit;
+    if (shadowValid && run.receiveShadow) {
+        variant |= render_detail::kLitShadowed;
+        const int taps = frame.lighting.shadow.filterTaps;
+        if (taps >= 4) {
+            variant |= render_detail::kLitSoftShadow4;
+        } else if (taps >= 2) {
+            variant |= render_detail::kLitSoftShadow2;
+        }
+    }
+    if (frame.lighting.poolOuter > 0.0f) variant |= render_detail::kLitPool;
+    if (m.specular > 0.0f) variant |= render_detail::kLitSpecular;
+    if (m.rim > 0.0f) variant |= render_detail::kLitRim;
+    return variant;
+}
+
+void Renderer::Impl::DrawRuns(const FrameDesc& frame, const CameraDesc& cam, glm::ivec4 vp,
+                              const glm::mat4& viewProj, size_t firstBlendedRun) {
     ++passCounter;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    const bool pool = frame.lighting.poolOuter > 0.0f;
     render_detail::LitProgram* program = nullptr;
     const MaterialDesc* bound = nullptr;
     for (size_t r = 0; r <= runScratch.size(); ++r) {
@@ -214,25 +276,7 @@ void Renderer::Impl::RenderCamera(const FrameDesc& frame, const CameraDesc& cam)
         if (r == runScratch.size()) break;
         const DrawRun& run = runScratch[r];
         const MaterialDesc& m = *run.material;
-        uint32_t variant = 0;
-        if (!m.texture.IsNull() && textures.Get(m.texture) != nullptr) variant |= render_detail::kLitTextured;
-        if (m.shading == Shading::Unlit) {
-            variant |= render_detail::kLitUnlit;
-        } else {
-            if (shadowValid && run.receiveShadow) {
-                variant |= render_detail::kLitShadowed;
-                const int taps = frame.lighting.shadow.filterTaps;
-                if (taps >= 4) {
-                    variant |= render_detail::kLitSoftShadow4;
-                } else if (taps >= 2) {
-                    variant |= render_detail::kLitSoftShadow2;
-                }
-            }
-            if (pool) variant |= render_detail::kLitPool;
-            if (m.specular > 0.0f) variant |= render_detail::kLitSpecular;
-            if (m.rim > 0.0f) variant |= render_detail::kLitRim;
-        }
-        render_detail::LitProgram* p = LitProgramFor(variant);
+        render_detail::LitProgram* p = LitProgramFor(LitVariant(run, frame));
         if (p == nullptr) continue;
         if (p != program) {
             program = p;
@@ -242,23 +286,7 @@ void Renderer::Impl::RenderCamera(const FrameDesc& frame, const CameraDesc& cam)
         }
         if (&m != bound) {
             bound = &m;
-            if (m.doubleSided) {
-                glDisable(GL_CULL_FACE);
-            } else {
-                glEnable(GL_CULL_FACE);
-            }
-            if (m.blend == BlendMode::Opaque) {
-                glDisable(GL_BLEND);
-                glDepthMask(GL_TRUE);
-            } else {
-                glEnable(GL_BLEND);
-                glDepthMask(GL_FALSE);
-                if (m.blend == BlendMode::Additive) {
-                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-                } else {
-                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                }
-            }
+            ApplyMaterialState(m);
             SetMaterialUniforms(*p, m);
             glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
         }
@@ -272,10 +300,6 @@ void Renderer::Impl::RenderCamera(const FrameDesc& frame, const CameraDesc& cam)
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-
-    RenderParticles(frame, cam, viewProj);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 }  // namespace eng

@@ -118,6 +118,13 @@ struct Renderer::Impl {
     // renderer_frame.cpp
     void Render(const FrameDesc& frame);
     void RenderCamera(const FrameDesc& frame, const CameraDesc& cam);
+    // A camera's pass: bind its target, viewport and clear (false: nothing to draw into), gather the
+    // visible items into instanced runs (returns the first blended run), draw the runs.
+    bool BeginCamera(const FrameDesc& frame, const CameraDesc& cam, glm::ivec4& viewport);
+    size_t BuildRuns(const FrameDesc& frame, const CameraDesc& cam, const glm::mat4& view);
+    uint32_t LitVariant(const render_detail::DrawRun& run, const FrameDesc& frame) const;
+    void DrawRuns(const FrameDesc& frame, const CameraDesc& cam, glm::ivec4 viewport,
+                  const glm::mat4& viewProj, size_t firstBlendedRun);
     void UploadInstances();
     void BindInstanceAttributes(const render_detail::GpuMesh& mesh, uint32_t first);
     // renderer_shadow.cpp

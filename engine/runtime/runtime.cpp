@@ -15,7 +15,7 @@ namespace eng {
 void InstallRuntime(Engine& engine, const RuntimeDesc& desc) {
     Engine* saved = Engine::CurrentOrNull();
     (void)saved;
-    InstallInput(engine, InputDesc{.sdl = desc.sdlInput});
+    InstallInput(engine, InputDesc{.device = desc.deviceInput});
     InstallAudio(engine,
                  AudioDesc{.backend = desc.silentAudio ? AudioBackendKind::Silent : AudioBackendKind::Auto});
     if (!engine.GetSubsystem<PhysicsWorld>()) engine.AddSubsystem<PhysicsWorld>();

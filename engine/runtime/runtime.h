@@ -12,8 +12,8 @@ namespace eng {
 class Renderer;
 
 struct RuntimeDesc {
-    bool sdlInput = false;    ///< input from the window's SDL events (else only scripted input)
-    bool silentAudio = true;  ///< silent backend (headless, tests); false = the real device, silent fallback
+    bool deviceInput = false;  ///< input from the window's events (else only scripted input)
+    bool silentAudio = true;   ///< silent backend (headless, tests); false = the real device, silent fallback
     Renderer* renderer = nullptr;  ///< null: the render subsystem builds frames but draws nothing
 };
 

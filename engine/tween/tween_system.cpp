@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/engine_core.h"
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
 
@@ -118,7 +119,7 @@ void TweenSystem::Bury(Tween& t) {
     if (t.dead_) return;
     t.dead_ = true;
     // The handle reads absent from now on, even before the object is freed.
-    Engine::Current().MarkDying(t.id());
+    EngineCore::MarkDying(Engine::Current(), t.id());
     if (!advancing_) Sweep();
 }
 
@@ -166,7 +167,7 @@ int TweenSystem::KillAll() {
     for (auto& t : tweens_)
         if (!t->dead_) {
             t->dead_ = true;
-            Engine::Current().MarkDying(t->id());
+            EngineCore::MarkDying(Engine::Current(), t->id());
             ++n;
         }
     Sweep();

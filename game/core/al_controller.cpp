@@ -47,6 +47,9 @@ void AlController::Update() {
     } else if (p.up) {
         sw.Stop();
         dragTime = static_cast<float>(sw.ElapsedMilliseconds());
+        // Where the finger lifts is the gesture's end point: a tap ends where it began and cancels as too
+        // short, and the last stretch of a flick that only arrives with the release still counts.
+        if (ray) AlTouchDrag(*ray);
         AlTouchUp();
         sw.Reset();
         dragTime = 0;
@@ -71,6 +74,9 @@ bool AlController::AlTouchDown(const eng::Ray& ray) {
     m_bIsPicking = true;
     curAl = eng::Handle<Al>(al);
     prevPos = eng::Vec3(hit.point.x, t->position().y, hit.point.z);
+    // The gesture starts where it was pressed: an end point left over from an earlier pick would aim a
+    // shot the player never drew.
+    endPos = hit.point;
     preColor = al->GetColor();
     al->SetColor(pickingColor);
     if (auto* bus = EventManager::Instance())

@@ -24,7 +24,8 @@ class AlController : public eng::ComponentT<AlController>, public IEventListener
     eng::Handle<Al> curAl;
     /// Press anchor: x and z of the press point on the stone, y of the stone's centre.
     eng::Vec3 prevPos{0, 0, 0};
-    /// Last point the drag ray hit; kept between picks.
+    /// Last point the drag ray hit: the press point at the pick, then each drag frame's hit and the
+    /// release point's.
     eng::Vec3 endPos{0, 0, 0};
     eng::Color preColor{1, 0, 0, 1};
     /// Tint of a held stone.

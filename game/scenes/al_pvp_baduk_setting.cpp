@@ -127,20 +127,9 @@ eng::GameObject* MakeHint(const char* name, eng::GameObject* canvas) {
     hint->SetActive(false);
     return hint;
 }
-}  // namespace
 
-void BuildAlPvPBadukSetting(eng::Scene&) {
-    Kit::EnsureServiceScene();
-    Kit::MakeLights();
-    Look::EnsureUiSprites();
-    Kit::MakeTopDownCamera();
-    Kit::MakeBoard("MapParts/DuelBadukBoard");
-    const bool twoPeople = EnumManager::playerMode == EnumManager::PlayerMode::ePvsP;
-
-    eng::GameObject* setterObject = eng::GameObject::Create("PvPPositionSetter");
-    auto* setter = setterObject->AddComponent<PvPPositionSetter>();
-
-    // ---- the board ----
+/// The tap areas, the centre line, the glow over the computer's half and the markers' root.
+void MakeBoardMarks(PvPPositionSetter& setter, bool twoPeople) {
     MakeArea("MyArea", -1, true);
     MakeArea("2PArea", 1, twoPeople);
     const float lineWidth = Look::kGoBoardSize - 1.2f;
@@ -156,12 +145,18 @@ void BuildAlPvPBadukSetting(eng::Scene&) {
                  Look::kGlowMaterial, eng::Color(1.0f, 0.62f, 0.3f, 0.8f));
     glow->AddComponent<DuelPulse>();
     fx->SetActive(false);
-    eng::GameObject* markers = eng::GameObject::Create("Markers");
+    setter.root_Al = eng::Handle<eng::GameObject>(eng::GameObject::Create("Markers"));
+    setter.Line = eng::Handle<eng::GameObject>(line);
+    setter.fx_Line = eng::Handle<eng::GameObject>(fx);
+    setter.al_mat = {{Look::kStoneMaterial, Palette::kBlackStone},
+                     {Look::kStoneMaterial, Palette::kWhiteStone}};
+}
 
-    // ---- the screen ----
-    eng::GameObject* canvas = eng::Ui::CreateCanvas("SettingCanvas", 10);
+/// The home button, the title, each side's chip and touch hint.
+void MakeSideParts(eng::GameObject* canvas, PvPPositionSetter& setter) {
     eng::Button* home = LocalizedButton("btn_Home", canvas, eng::Ui::AnchoredAt({0, 1}, {24, -28}, {170, 84}),
                                         Keys::ButtonGoHome, kSecondary);
+    OnClick(home, &setter, &PvPPositionSetter::GoHome);
     eng::Text* title = LocalizedLabel(
         "Title", canvas, eng::Ui::AnchoredAt({0.5f, 1}, {0, -150}, {640, 60}), Texts::PlaceHint,
         {.fontSize = 34, .color = Palette::kPanel, .bold = true, .bestFit = true, .wrap = false});
@@ -172,23 +167,44 @@ void BuildAlPvPBadukSetting(eng::Scene&) {
 
     eng::Text* n1 = nullptr;
     eng::Text* n2 = nullptr;
-    eng::GameObject* panel1 = MakeRemainingChip("panel_1ps", canvas, {0.5f, 0}, {0, 214}, 0, &n1);
-    eng::GameObject* panel2 = MakeRemainingChip("panel_2ps", canvas, {0.5f, 1}, {0, -250}, 1, &n2);
-    eng::GameObject* hint1 = MakeHint("info_Touch_1P", canvas);
-    eng::GameObject* hint2 = MakeHint("info_Touch_2P", canvas);
+    setter.panel_1ps =
+        eng::Handle<eng::GameObject>(MakeRemainingChip("panel_1ps", canvas, {0.5f, 0}, {0, 214}, 0, &n1));
+    setter.panel_2ps =
+        eng::Handle<eng::GameObject>(MakeRemainingChip("panel_2ps", canvas, {0.5f, 1}, {0, -250}, 1, &n2));
+    setter.text_1psNum = eng::Handle<eng::Text>(n1);
+    setter.text_2psNum = eng::Handle<eng::Text>(n2);
+    setter.info_Touch = {eng::Handle<eng::GameObject>(MakeHint("info_Touch_1P", canvas)),
+                         eng::Handle<eng::GameObject>(MakeHint("info_Touch_2P", canvas))};
+}
 
-    // The start row appears once every stone is placed: start (primary) and place again (secondary).
-    eng::GameObject* startRow =
+/// The start row appears once every stone is placed: start (primary) and place again (secondary).
+void MakeStartRow(eng::GameObject* canvas, PvPPositionSetter& setter) {
+    eng::GameObject* row =
         eng::Ui::CreateElement("btn_Start", canvas, eng::Ui::AnchoredAt({0.5f, 0}, {0, 56}, {600, 112}));
     eng::Button* again =
-        LocalizedButton("btn_RePosition", startRow, eng::Ui::AnchoredAt({0, 0.5f}, {0, 0}, {220, 100}),
+        LocalizedButton("btn_RePosition", row, eng::Ui::AnchoredAt({0, 0.5f}, {0, 0}, {220, 100}),
                         Texts::PlaceAgain, kSecondary);
     eng::Button* start =
-        LocalizedButton("btn_GameStart", startRow, eng::Ui::AnchoredAt({1, 0.5f}, {0, 0}, {350, 112}),
+        LocalizedButton("btn_GameStart", row, eng::Ui::AnchoredAt({1, 0.5f}, {0, 0}, {350, 112}),
                         Keys::ButtonStart, kPrimary);
-    startRow->SetActive(false);
+    row->SetActive(false);
+    OnClick(start, &setter, &PvPPositionSetter::StartGame);
+    OnClick(again, &setter, &PvPPositionSetter::RePosition);
+    setter.btn_Start = eng::Handle<eng::GameObject>(row);
+}
 
-    // The count chooser over a dimmed board.
+/// A round arrow of the count chooser.
+eng::Button* ArrowButton(const char* name, eng::GameObject* panel, float x, const char* glyph) {
+    return eng::Ui::CreateButton(name, panel, eng::Ui::Centered({112, 112}, {x, 20}),
+                                 {.label = glyph,
+                                  .color = Palette::kSecondary,
+                                  .pressedColor = Palette::kSecondaryPressed,
+                                  .radius = 56,
+                                  .fontSize = 40});
+}
+
+/// The count chooser over a dimmed board.
+void MakeCountChooser(eng::GameObject* canvas, PvPPositionSetter& setter) {
     eng::GameObject* chooser = eng::Ui::CreateElement("panel_AlCnt", canvas, eng::Ui::Stretch());
     eng::Ui::CreateImage("Dim", chooser, eng::Ui::Stretch(), eng::Color(0, 0, 0, 0.55f));
     eng::GameObject* panel = eng::Ui::CreatePanel("Panel", chooser, eng::Ui::Centered({600, 520}, {0, -40}));
@@ -196,18 +212,8 @@ void BuildAlPvPBadukSetting(eng::Scene&) {
                    {.fontSize = 50, .color = Palette::kText, .bold = true, .wrap = false});
     LocalizedLabel("Body", panel, eng::Ui::Top(44, 118, 40), Texts::StoneCountBody,
                    {.fontSize = 28, .color = Palette::kMutedText, .bestFit = true, .wrap = false});
-    eng::Button* left = eng::Ui::CreateButton("btn_Left", panel, eng::Ui::Centered({112, 112}, {-190, 20}),
-                                              {.label = "◀",
-                                               .color = Palette::kSecondary,
-                                               .pressedColor = Palette::kSecondaryPressed,
-                                               .radius = 56,
-                                               .fontSize = 40});
-    eng::Button* right = eng::Ui::CreateButton("btn_Right", panel, eng::Ui::Centered({112, 112}, {190, 20}),
-                                               {.label = "▶",
-                                                .color = Palette::kSecondary,
-                                                .pressedColor = Palette::kSecondaryPressed,
-                                                .radius = 56,
-                                                .fontSize = 40});
+    OnClick(ArrowButton("btn_Left", panel, -190, "◀"), &setter, &PvPPositionSetter::OnClicked_Left);
+    OnClick(ArrowButton("btn_Right", panel, 190, "▶"), &setter, &PvPPositionSetter::OnClicked_Right);
     eng::Text* count = eng::Ui::CreateLabel(
         "text_AlNum", panel, eng::Ui::Centered({200, 130}, {0, 20}),
         {.text = "8", .fontSize = 110, .color = Palette::kText, .bold = true, .wrap = false});
@@ -215,32 +221,25 @@ void BuildAlPvPBadukSetting(eng::Scene&) {
     count->outlineColor = eng::Color(1, 1, 1, 0.8f);
     eng::Button* ok =
         LocalizedButton("btn_Ok", panel, eng::Ui::Bottom({320, 100}, 36), Keys::ButtonConfirm, kPrimary);
+    OnClick(ok, &setter, &PvPPositionSetter::OnClicked_Ok);
+    setter.panel_AlCnt = eng::Handle<eng::GameObject>(chooser);
+    setter.text_AlNum = eng::Handle<eng::Text>(count);
+}
+}  // namespace
 
-    // ---- the component's references ----
-    setter->root_Al = eng::Handle<eng::GameObject>(markers);
+void BuildAlPvPBadukSetting(eng::Scene&) {
+    Kit::EnsureServiceScene();
+    Kit::MakeLights();
+    Look::EnsureUiSprites();
+    Kit::MakeTopDownCamera();
+    Kit::MakeBoard("MapParts/DuelBadukBoard");
+    auto* setter = eng::GameObject::Create("PvPPositionSetter")->AddComponent<PvPPositionSetter>();
+    MakeBoardMarks(*setter, EnumManager::playerMode == EnumManager::PlayerMode::ePvsP);
+    eng::GameObject* canvas = eng::Ui::CreateCanvas("SettingCanvas", 10);
+    MakeSideParts(canvas, *setter);
+    MakeStartRow(canvas, *setter);
+    MakeCountChooser(canvas, *setter);
     setter->al = eng::Handle<eng::GameObject>(eng::Resources::LoadPrefab("MapParts/DuelMarkerStone"));
-    setter->panel_1ps = eng::Handle<eng::GameObject>(panel1);
-    setter->panel_2ps = eng::Handle<eng::GameObject>(panel2);
-    setter->btn_Start = eng::Handle<eng::GameObject>(startRow);
-    setter->Line = eng::Handle<eng::GameObject>(line);
-    setter->fx_Line = eng::Handle<eng::GameObject>(fx);
-    setter->panel_AlCnt = eng::Handle<eng::GameObject>(chooser);
-    setter->info_Touch = {eng::Handle<eng::GameObject>(hint1), eng::Handle<eng::GameObject>(hint2)};
-    setter->text_1psNum = eng::Handle<eng::Text>(n1);
-    setter->text_2psNum = eng::Handle<eng::Text>(n2);
-    setter->text_AlNum = eng::Handle<eng::Text>(count);
-    setter->al_mat = {{Look::kStoneMaterial, Palette::kBlackStone},
-                      {Look::kStoneMaterial, Palette::kWhiteStone}};
-
-    OnClick(left, setter, &PvPPositionSetter::OnClicked_Left);
-    OnClick(right, setter, &PvPPositionSetter::OnClicked_Right);
-    OnClick(ok, setter, &PvPPositionSetter::OnClicked_Ok);
-    OnClick(start, setter, &PvPPositionSetter::StartGame);
-    OnClick(again, setter, &PvPPositionSetter::RePosition);
-    eng::Handle<PvPPositionSetter> h(setter);
-    home->onClick.AddListener([h] {
-        if (PvPPositionSetter* s = h.Get()) s->GoHome();
-    });
 }
 
 void RegisterAlPvPBadukSettingScene() {

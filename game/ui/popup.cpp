@@ -26,6 +26,8 @@ void Popup::OnInitialize(const PopupInfo& info) {
     if (eng::Text* content = txt_content.Get()) content->text = info.Content();
     // Every caller sets a list; an absent one shows no buttons.
     SetButtons(info.Buttons().value_or(std::vector<PopupButtonType>{}));
+    closable_ = info.Closable();
+    if (eng::GameObject* close = btn_Close.Get()) close->SetActive(closable_);
 }
 
 void Popup::Show() { gameObject()->SetActive(true); }

@@ -27,6 +27,9 @@ class Popup : public eng::ComponentT<Popup> {
     eng::Handle<eng::GameObject> basic_PopupButton;
     /// Label key and colour per button kind.
     PopupInfoDictionary dic_popupButtonInfo;
+    /// The round close button, shown only for a closable popup; a PopupButton of kind Close outside the
+    /// button row (may be absent).
+    eng::Handle<eng::GameObject> btn_Close;
 
     template <class V>
     void Fields(V& v) {
@@ -35,6 +38,7 @@ class Popup : public eng::ComponentT<Popup> {
         v("root_button", root_button);
         v("basic_PopupButton", basic_PopupButton);
         v("dic_popupButtonInfo", dic_popupButtonInfo);
+        v("btn_Close", btn_Close);
     }
 
     /// Adds a Popup and its PopupAnimator to `panel`; returns the Popup.
@@ -42,7 +46,9 @@ class Popup : public eng::ComponentT<Popup> {
 
     /// True while the panel's own object is active.
     [[nodiscard]] bool IsShow() const;
-    /// Fills title, body and buttons (absent buttons: none).
+    /// The open popup may be dismissed (its close button is shown).
+    [[nodiscard]] bool IsClosable() const { return closable_; }
+    /// Fills title, body and buttons (absent buttons: none); shows the close button for a closable popup.
     void OnInitialize(const PopupInfo& info);
     void Show();
     /// Removes the buttons at once, then deactivates the panel.
@@ -51,6 +57,9 @@ class Popup : public eng::ComponentT<Popup> {
     virtual void SetButtons(const std::vector<PopupButtonType>& btns);
 
     void Awake() override;
+
+  private:
+    bool closable_ = false;
 };
 
 }  // namespace Container::Popup

@@ -29,7 +29,8 @@ PopupInfo::PopupInfo(const Builder& b)
       content_(b.Content),
       buttons_(b.Buttons),
       listener_(b.Listener),
-      animation_(b.Animation) {}
+      animation_(b.Animation),
+      closable_(b.Closable) {}
 
 PopupInfo::Builder& PopupInfo::Builder::SetTitle(std::string title) {
     Title = std::move(title);
@@ -63,6 +64,11 @@ PopupInfo::Builder& PopupInfo::Builder::SetAnimation(PopupAnimationType animatio
 
 PopupInfo::Builder& PopupInfo::Builder::SetPauseScene(bool isPause) {
     PauseScene = isPause;
+    return *this;
+}
+
+PopupInfo::Builder& PopupInfo::Builder::SetClosable(bool closable) {
+    Closable = closable;
     return *this;
 }
 

@@ -33,6 +33,9 @@ class PopupInfo {
         Builder& SetListener(PopupListener listener);
         Builder& SetAnimation(PopupAnimationType animation);
         Builder& SetPauseScene(bool isPause);
+        /// The player may dismiss the popup without choosing: the panel shows its round close button and
+        /// the back key closes it too (the listener hears Close). Off unless set.
+        Builder& SetClosable(bool closable);
 
         /// A new description holding the builder's current values; the builder can go on being used.
         [[nodiscard]] PopupInfo Build() const;
@@ -45,6 +48,7 @@ class PopupInfo {
         std::optional<std::vector<PopupButtonType>> Buttons;
         PopupListener Listener;
         PopupAnimationType Animation = PopupAnimationType::None;
+        bool Closable = false;
     };
 
     /// While shown, the game's time scale is 0.
@@ -56,6 +60,8 @@ class PopupInfo {
     /// Empty when absent.
     [[nodiscard]] const PopupListener& Listener() const { return listener_; }
     [[nodiscard]] PopupAnimationType Animation() const { return animation_; }
+    /// The close button and the back key may dismiss it.
+    [[nodiscard]] bool Closable() const { return closable_; }
 
   private:
     explicit PopupInfo(const Builder& b);
@@ -66,6 +72,7 @@ class PopupInfo {
     std::optional<std::vector<PopupButtonType>> buttons_;
     PopupListener listener_;
     PopupAnimationType animation_;
+    bool closable_;
 };
 
 }  // namespace Container::Popup

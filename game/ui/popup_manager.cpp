@@ -23,7 +23,8 @@ eng::Json DumpOpenPopup() {
                      {"content", panel.txt_content ? panel.txt_content->text : std::string()},
                      {"buttons", buttons},
                      {"labels", labels},
-                     {"paused", eng::Time::timeScale() == 0.0f}};
+                     {"paused", eng::Time::timeScale() == 0.0f},
+                     {"closable", m->IsClosable()}};
 }
 
 }  // namespace
@@ -91,6 +92,17 @@ void PopupManager::HidePopup() {
     eng::Time::SetTimeScale(1);
     if (eng::GameObject* backdrop = dim.Get()) backdrop->SetActive(false);
     if (Container::Popup::Popup* panel = popup.Get()) panel->Hide();
+}
+
+bool PopupManager::IsClosable() const {
+    const Container::Popup::Popup* panel = popup.Get();
+    return panel && panel->IsShow() && panel->IsClosable();
+}
+
+bool PopupManager::Dismiss() {
+    if (!IsClosable()) return false;
+    OnClosePopup(PopupButtonType::Close);
+    return true;
 }
 
 void PopupManager::OnClosePopup(PopupButtonType type) {

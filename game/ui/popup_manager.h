@@ -52,6 +52,11 @@ class PopupManager : public eng::ComponentT<PopupManager> {
     void ShowPopup(const std::string& contents);
     /// Closes the popup without calling the listener; the time scale goes back to 1.
     void HidePopup();
+    /// The open popup was made closable (PopupInfo::Closable).
+    [[nodiscard]] bool IsClosable() const;
+    /// The back key's way out: a closable open popup closes as if its close button were pressed (the
+    /// listener hears Close). Returns false, changing nothing, when no popup is open or it is not closable.
+    bool Dismiss();
     /// A button of the popup was pressed: the listener hears `type` (the popup is still open while it
     /// runs), then the popup closes.
     virtual void OnClosePopup(PopupButtonType type);

@@ -61,6 +61,31 @@ eng::GameObject* BuildButtonTemplate(eng::GameObject* root, PopupManager* manage
     return g;
 }
 
+// The round close button of a closable popup, in the panel's top-right corner: secondary colour, a
+// white cross of two bars. A PopupButton of kind Close, so a press tells the manager like any button.
+eng::GameObject* BuildCloseButton(eng::GameObject* panel, PopupManager* manager,
+                                  const PopupServiceDesc& desc) {
+    constexpr float kSize = 72;
+    eng::UiImage* bg =
+        eng::Ui::CreateImage("btn_Close", panel, eng::Ui::AnchoredAt({1, 1}, {-22, -22}, {kSize, kSize}),
+                             Palette::kSecondary, eng::Sprites::Circle());
+    eng::GameObject* g = bg->gameObject();
+    auto* button = g->AddComponent<PopupButton>();
+    button->targetGraphic = eng::Handle<eng::Graphic>(bg);
+    button->pressedColor = {0.82f, 0.82f, 0.85f, 1};
+    button->obj_manager = eng::Handle<PopupManager>(manager);
+    button->SetType(PopupButtonType::Close);
+    button->clip_click = LoadClip(desc.clickSound);
+    for (const float angle : {45.0f, -45.0f}) {
+        eng::UiImage* bar = eng::Ui::CreateImage("Bar", g, eng::Ui::Centered({34, 6}), Palette::kWhite,
+                                                 eng::Sprites::Rounded(3), eng::ImageType::Sliced);
+        bar->transform().localRotation = eng::Rotation::Euler(0, 0, angle);
+        bar->raycastTarget = false;
+    }
+    g->SetActive(false);
+    return g;
+}
+
 }  // namespace
 
 void RegisterPopupTypes() {
@@ -106,8 +131,9 @@ eng::GameObject* BuildPopupService(const PopupServiceDesc& desc, eng::Transform*
     eng::PanelDesc look;
     look.fill = Palette::kPanel;
     eng::GameObject* panel = eng::Ui::CreatePanel("Popup", root, eng::Ui::Centered(kPanelSize), look);
+    // The title keeps clear of the corner where a closable popup shows its close button.
     eng::Text* title = eng::Ui::CreateLabel(
-        "Title", panel, eng::Ui::Top(64, 44, kSide),
+        "Title", panel, eng::Ui::Top(64, 44, kSide + 60),
         {.fontSize = 48, .color = Palette::kText, .bold = true, .bestFit = true, .wrap = false});
     title->minSize = 30;
     eng::Ui::CreateImage("Divider", panel, eng::Ui::Top(2, 128, 64), Palette::kPanelBorder)->raycastTarget =
@@ -134,6 +160,7 @@ eng::GameObject* BuildPopupService(const PopupServiceDesc& desc, eng::Transform*
 
     auto* manager = root->AddComponent<PopupManager>();
     popup->basic_PopupButton = eng::Handle<eng::GameObject>(BuildButtonTemplate(root, manager, desc));
+    popup->btn_Close = eng::Handle<eng::GameObject>(BuildCloseButton(panel, manager, desc));
     manager->dim = eng::Handle<eng::GameObject>(dim->gameObject());
     manager->popup = eng::Handle<Popup>(popup);
     manager->obj_Animator = eng::Handle<PopupAnimator>(animator);

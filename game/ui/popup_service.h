@@ -36,6 +36,7 @@ struct PopupServiceDesc {
 ///     "Popup"            the rounded panel: Popup + PopupAnimator (hidden)
 ///       "Title", "Divider", "Content"
 ///       "Buttons"        the button row (PopupButtonRow)
+///       "btn_Close"      round, top right, shown for a closable popup (a PopupButton of kind Close)
 ///     "PopupButton"      the button template, outside the row (hidden)
 /// Sounds are loaded through the engine's audio when it is installed.
 eng::GameObject* BuildPopupService(const PopupServiceDesc& desc = {}, eng::Transform* parent = nullptr);

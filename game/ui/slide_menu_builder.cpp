@@ -18,6 +18,11 @@ eng::AnimationClip SlideMenuClip(const SlideMenuDesc& d) {
     clip.name = "SlideMenu";
     const float in = d.slideSeconds, out = d.slideSeconds + d.holdSeconds, end = out + d.slideSeconds;
     const eng::Vec4 hidden{0, HiddenY(d), 0, 0}, shown{0, -d.topInset, 0, 0};
+    if (d.stays) {
+        clip.Key("position", 0, hidden, eng::Ease::InOutSine).Key("position", in, shown);
+        clip.length = in;
+        return clip;
+    }
     clip.Key("position", 0, hidden, eng::Ease::InOutSine)
         .Key("position", in, shown)
         .Key("position", out, shown, eng::Ease::InOutSine)

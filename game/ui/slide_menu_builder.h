@@ -21,10 +21,13 @@ struct SlideMenuDesc {
     float slideSeconds = 0.25f;
     /// Seconds the card stays in view between the slides.
     float holdSeconds = 1.5f;
+    /// The card slides in and stays until the banner is hidden (holdSeconds unused; no end event).
+    bool stays = false;
 };
 
 /// The clip the banner's root plays when it becomes active: anchored y from above the screen to the
-/// shown place, hold, and back. Its length is 2 x slideSeconds + holdSeconds.
+/// shown place, hold, and back. Its length is 2 x slideSeconds + holdSeconds (slideSeconds when it
+/// stays).
 eng::AnimationClip SlideMenuClip(const SlideMenuDesc& desc);
 
 /// Builds "SlideMenu" (UISlideMenu) under `parent`, with its hidden "Root" (card, accent, title and

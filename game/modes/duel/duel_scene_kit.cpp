@@ -45,18 +45,13 @@ void DuelPulse::Update() {
     if (scaleAmount != 0) transform().localScale = baseScale_ * (1 + scaleAmount * (s - 0.5f));
 }
 
-void DuelBannerEnd::OnSlideMenuEnd() {
-    if (auto* banner = gameObject()->GetComponentInParent<Common::UISlideMenu>()) banner->Hide();
-}
-
 namespace Kit {
 
 void EnsureServiceScene() {
     const char* kContainer = "Container";
     if (!eng::SceneManager::IsRegistered(kContainer)) return;
-    if (eng::SceneManager::GetSceneByName(kContainer).IsValid()) return;
-    for (const auto& pending : eng::Engine::Current().pendingLoads)
-        if (pending.name == kContainer) return;
+    if (eng::SceneManager::GetSceneByName(kContainer).IsValid() || eng::SceneManager::IsLoading(kContainer))
+        return;
     eng::SceneManager::LoadSceneAsync(kContainer, eng::LoadSceneMode::Additive);
 }
 
@@ -222,9 +217,21 @@ Hud MakeHud(bool janggi, std::string_view side2Key) {
     }
     hud.menuButton = menu->gameObject();
 
-    hud.banner =
-        Common::BuildSlideMenu(hud.canvas, {.size = {520, 104}, .topInset = 176, .holdSeconds = 1.1f});
-    if (eng::RectTransform* root = hud.banner->root.Get()) root->gameObject()->AddComponent<DuelBannerEnd>();
+    // Whose turn: slides in under the chips and stays, so a glance at any moment tells.
+    hud.banner = Common::BuildSlideMenu(hud.canvas, {.size = {520, 104}, .topInset = 176, .stays = true});
+
+    // The first turn's hint, in the thumb zone below the board.
+    eng::UiImage* hint =
+        eng::Ui::CreateImage("FlickHint", hud.canvas, eng::Ui::Bottom({540, 84}, 150), Palette::kChipOnTable,
+                             eng::Sprites::Rounded(28), eng::ImageType::Sliced);
+    hint->raycastTarget = false;
+    eng::Text* hintText = Container::Localization::LocalizedLabel(
+        "Label", hint->gameObject(), eng::Ui::Stretch(24, 6, 24, 6), Texts::FlickHint,
+        {.fontSize = 32, .color = Palette::kPanel, .bold = true, .bestFit = true, .wrap = false});
+    hintText->minSize = 20;
+    hintText->raycastTarget = false;
+    hint->gameObject()->SetActive(false);
+    hud.flickHint = hint->gameObject();
     return hud;
 }
 
@@ -236,6 +243,7 @@ void Wire(PvpGameManager& manager, const MatchView& view, const SideTemplates& s
     manager.panel_Player = {eng::Handle<PvpUIMyTurn>(hud.panels[0]), eng::Handle<PvpUIMyTurn>(hud.panels[1])};
     manager.text_Cnt = {eng::Handle<eng::Text>(hud.counters[0]), eng::Handle<eng::Text>(hud.counters[1])};
     manager.banner_Turn = eng::Handle<Common::UISlideMenu>(hud.banner);
+    manager.gbj_FlickHint = eng::Handle<eng::GameObject>(hud.flickHint);
     eng::GameObject* aim = eng::GameObject::Create("FlickAim");
     aim->AddComponent<FlickAim>()->manager = eng::Handle<PvpGameManager>(&manager);
     if (hud.menuButton) {

@@ -43,14 +43,6 @@ class DuelPulse : public eng::ComponentT<DuelPulse> {
     bool hasBase_ = false;
 };
 
-/// Sits on the turn banner's animated root: when the banner's clip has slid it out, the banner is
-/// hidden, so the next turn's Show plays the clip again.
-class DuelBannerEnd : public eng::ComponentT<DuelBannerEnd> {
-    SF_COMPONENT(DuelBannerEnd)
-  public:
-    void OnSlideMenuEnd();
-};
-
 namespace Kit {
 
 /// The match view: straight down over the board's centre from the intro distance, +z up the screen.
@@ -95,6 +87,8 @@ struct Hud {
     std::array<eng::Text*, 2> counters{};
     eng::GameObject* menuButton = nullptr;
     Common::UISlideMenu* banner = nullptr;
+    /// "Drag a stone to flick it", hidden until a person's first turn.
+    eng::GameObject* flickHint = nullptr;
 };
 /// `janggi` picks the pieces' colours and markers; `side2Key` the localization key of side 2's name.
 Hud MakeHud(bool janggi, std::string_view side2Key);

@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/ui_image.h"
+#include "game/core/al_controller.h"
 #include "game/core/computer_ai.h"
 #include "game/core/player_info.h"
 #include "game/modes/duel/auto_match.h"
@@ -69,6 +70,8 @@ void PvpGameManager::Start() {
     OnCreatePlayer(EnumManager::playerMode);
     OnCreateAl();
     MoveIntroCamera();
+    // Whose turn comes first is in view while the camera flies in.
+    ShowTurnBanner(0);
 }
 
 void PvpGameManager::OnDestroy() {
@@ -148,13 +151,55 @@ void PvpGameManager::SetIndicator(int side, bool on) {
     if (PvpUIMyTurn* p = panel_Player[side].Get()) on ? p->On() : p->Off();
 }
 
+std::string_view PvpGameManager::TurnKey(int side) const {
+    if (side == 0)
+        return pMode == PlayerMode::ePvsCom && !AutoMatch().on ? Texts::YourTurn : Texts::Player1Turn;
+    return pMode == PlayerMode::ePvsP && !AutoMatch().on ? Texts::Player2Turn : Texts::ComputerTurn;
+}
+
 void PvpGameManager::ShowTurnBanner(int side) {
     Common::UISlideMenu* banner = banner_Turn.Get();
     if (!banner) return;
-    const std::string_view key = side == 0                    ? Texts::Player1Turn
-                                 : pMode == PlayerMode::ePvsP ? Texts::Player2Turn
-                                                              : Texts::ComputerTurn;
-    banner->Show(GetText(key));
+    if (banner->IsShown() && bannerSide_ == side) return;
+    // Off and on again: the card slides in anew with the other side's name, so the change is seen.
+    banner->Hide();
+    banner->Show(GetText(TurnKey(side)));
+    bannerSide_ = side;
+}
+
+void PvpGameManager::HideTurnBanner() {
+    if (Common::UISlideMenu* banner = banner_Turn.Get()) banner->Hide();
+    bannerSide_ = -1;
+}
+
+void PvpGameManager::AnnounceNext(int side) {
+    // Stones may still fall in the pause; the test after it decides, and hides the banner then.
+    if (IsGameOver())
+        HideTurnBanner();
+    else
+        ShowTurnBanner(1 - side);
+}
+
+void PvpGameManager::OfferFlickHint(int side) {
+    const Player* p = side == 0 ? obj_Player1.Get() : obj_Player2.Get();
+    eng::GameObject* hint = gbj_FlickHint.Get();
+    // Only a person flicks: the computer's side carries no flick controller.
+    if (!hint || !p || hinted_[side] || !p->gameObject()->GetComponent<AlController>()) return;
+    hinted_[side] = true;
+    hintSide_ = side;
+    hint->SetActive(true);
+}
+
+void PvpGameManager::UpdateFlickHint() {
+    eng::GameObject* hint = gbj_FlickHint.Get();
+    if (!hint || hintSide_ < 0) return;
+    const Player* p = hintSide_ == 0 ? obj_Player1.Get() : obj_Player2.Get();
+    const AlController* c = p ? p->gameObject()->GetComponent<AlController>() : nullptr;
+    // Gone with the first pick: the player has found out how it works.
+    if (!c || c->IsPicking() || currentSide_ != hintSide_) {
+        hint->SetActive(false);
+        hintSide_ = -1;
+    }
 }
 
 void PvpGameManager::TurnViewTo(int side) {
@@ -179,6 +224,7 @@ eng::Routine PvpGameManager::CoGameProcess() {
                        std::to_string(eng::Time::time()) + " s");
         SetIndicator(0, true);
         ShowTurnBanner(0);
+        OfferFlickHint(0);
         if (Player* p1 = obj_Player1.Get()) p1->SetState(PlayerState::Play);
         co_await eng::Wait::Until([this] {
             Player* p = obj_Player1.Get();
@@ -187,6 +233,7 @@ eng::Routine PvpGameManager::CoGameProcess() {
         SetIndicator(0, false);
         if (Player* p1 = obj_Player1.Get()) p1->SetState(PlayerState::Wait);
         currentSide_ = -1;
+        AnnounceNext(0);
         TurnViewTo(1);
         co_await eng::Wait::Seconds{kTurnPause};
 
@@ -199,6 +246,7 @@ eng::Routine PvpGameManager::CoGameProcess() {
                        std::to_string(eng::Time::time()) + " s");
         SetIndicator(1, true);
         ShowTurnBanner(1);
+        OfferFlickHint(1);
         UpdateUI();
         if (Player* p2 = obj_Player2.Get()) p2->SetState(PlayerState::Play);
         co_await eng::Wait::Until([this] {
@@ -208,12 +256,14 @@ eng::Routine PvpGameManager::CoGameProcess() {
         SetIndicator(1, false);
         if (Player* p2 = obj_Player2.Get()) p2->SetState(PlayerState::Wait);
         currentSide_ = -1;
+        AnnounceNext(1);
         TurnViewTo(0);
         co_await eng::Wait::Seconds{kTurnPause};
 
         UpdateUI();
     }
     phase_ = DuelPhase::Over;
+    HideTurnBanner();
     co_await eng::Wait::Seconds{kGameOverDelay};
     GameOver();
 }
@@ -311,6 +361,9 @@ void PvpGameManager::ShowMenu() {
             .SetTitle(GetText(Texts::Menu))
             .SetContent(GetText(Texts::MenuBody))
             .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
+            // Opened by accident, it must let the player back to the match: its close button and the
+            // back key close it, and the match behind it never stopped.
+            .SetClosable(true)
             .SetListener([self](PopupButtonType t) {
                 if (PvpGameManager* m = self.Get()) m->OnClickedMenu(t);
             })
@@ -318,7 +371,13 @@ void PvpGameManager::ShowMenu() {
 }
 
 void PvpGameManager::Update() {
-    if (eng::Input::GetKeyDown(eng::Key::Escape)) ShowMenu();
+    UpdateFlickHint();
+    if (!eng::Input::GetKeyDown(eng::Key::Escape)) return;
+    // The back key closes the menu as it closes a dialog; any other popup keeps it (the result popup
+    // stays until one of its buttons is pressed) and a second menu is refused.
+    PopupManager* popups = PopupManager::Instance;
+    if (popups && popups->Dismiss()) return;
+    ShowMenu();
 }
 
 void PvpGameManager::OnClickedMenu(PopupButtonType menu) {

@@ -3,7 +3,8 @@
 // computer (ePvsCom). The manager creates both sides, lets its board subclass create the stones, flies
 // the match camera in, then alternates turns, side 1 first, until a side has no stone left, and shows
 // the result in a popup whose buttons replay the match or return to the lobby. The back key opens a
-// menu popup at any time; the match goes on behind it.
+// menu popup at any time; the match goes on behind it, and the back key or the menu's close button
+// closes it again.
 #include <string>
 #include <vector>
 
@@ -72,8 +73,11 @@ class PvpGameManager : public eng::Component {
     eng::Handle<Player> obj_Player1;
     eng::Handle<Player> obj_Player2;
     PlayerMode pMode = PlayerMode::ePvsCom;
-    /// The banner that says whose turn begins (may be absent).
+    /// The banner that says whose turn it is (may be absent): in view from the fly-in to the result,
+    /// naming the side that plays or, during the pause after a turn, the side that plays next.
     eng::Handle<Common::UISlideMenu> banner_Turn;
+    /// The hint shown on a person's first turn until their first pick (may be absent).
+    eng::Handle<eng::GameObject> gbj_FlickHint;
 
     template <class V>
     void Fields(V& v) {
@@ -87,6 +91,7 @@ class PvpGameManager : public eng::Component {
         v("obj_Player2", obj_Player2);
         v("pMode", pMode);
         v("banner_Turn", banner_Turn);
+        v("gbj_FlickHint", gbj_FlickHint);
     }
 
     /// Creates both sides: side 1 from base_Player ("Player 1"); side 2 from base_Computer ("Computer")
@@ -132,8 +137,13 @@ class PvpGameManager : public eng::Component {
     void TurnViewTo(int side);
     /// Side `side`'s indicator on or off.
     void SetIndicator(int side, bool on);
-    /// The turn banner, when the screen has one.
+    /// The turn banner names `side` (a change of side slides it in afresh), when the screen has one.
     void ShowTurnBanner(int side);
+    void HideTurnBanner();
+    /// The localization key of the banner for `side`.
+    [[nodiscard]] std::string_view TurnKey(int side) const;
+    /// A person's first turn: the flick hint, until their first pick.
+    void OfferFlickHint(int side);
 
   private:
     eng::Routine CoGameProcess();
@@ -141,7 +151,14 @@ class PvpGameManager : public eng::Component {
     /// Computer-against-computer runs only: hands the outcome to whoever switched them on.
     void ReportAutoMatch(const std::string& scene) const;
 
+    /// After side `side`'s turn: the banner turns to the side that plays next, unless the match is over.
+    void AnnounceNext(int side);
+    void UpdateFlickHint();
+
     DuelPhase phase_ = DuelPhase::Intro;
+    int bannerSide_ = -1;
+    int hintSide_ = -1;
+    bool hinted_[2] = {false, false};
     int turns_ = 0;
     int currentSide_ = -1;
     double startedAt_ = 0;

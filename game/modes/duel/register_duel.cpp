@@ -1,6 +1,5 @@
 #include "game/modes/duel/register_duel.h"
 
-#include "engine/anim/animation_events.h"
 #include "engine/core/core.h"
 #include "game/modes/duel/duel_navigation.h"
 #include "game/modes/duel/duel_scene_kit.h"
@@ -18,10 +17,8 @@ void RegisterDuelTypes() {
     eng::ComponentTypes::Register<PvpGameManager_Janggi>();
     eng::ComponentTypes::Register<PvPPositionSetter>();
     eng::ComponentTypes::Register<DuelPulse>();
-    eng::ComponentTypes::Register<DuelBannerEnd>();
     eng::ComponentTypes::Register<FlickAim>();
     eng::ComponentTypes::Register<DuelNavigation>();
-    eng::AnimationEvents::Register<DuelBannerEnd>("OnSlideMenuEnd", &DuelBannerEnd::OnSlideMenuEnd);
 }
 
 }  // namespace Pvp

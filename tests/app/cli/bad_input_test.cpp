@@ -264,6 +264,25 @@ TEST(BadInput, EachCaseSaysWhatIsWrongAndTheGameGoesOnWhereItCan) {
          },
          2,
          {"input script line 2: not valid JSON"}},
+        // Two taps of one finger written within one frame (10 ms apart at 10 fps): the second waits for
+        // the frame after the first lifts, so both raise the stone count (8 to 10).
+        {"input script with two gestures of one finger in one frame",
+         [](const fs::path& dir) {
+             Spit(dir / "in.jsonl", "{\"t\":1.5,\"tap\":[550,620]}\n{\"t\":1.51,\"tap\":[550,620]}\n");
+             return Prepared{
+                 Play(dir, "AlPvP_Baduk_Setting", dir / "data", {"--input", "in.jsonl", "--fixed-dt", "0.1"}),
+                 {},
+                 {}};
+         },
+         0,
+         {},
+         "AlPvP_Baduk_Setting",
+         [](const fs::path&, const Json& dump) {
+             std::string count;
+             for (const auto& label : dump["ui"])
+                 if (label["object"] == "text_AlNum") count = label["text"];
+             EXPECT_EQ(count, "10") << "both taps reached the count's right arrow";
+         }},
         {"dump into a missing folder",
          [](const fs::path& dir) {
              return Prepared{

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unordered_set>
+
 #include "test_support.h"
 
 using namespace eng;
@@ -168,4 +170,13 @@ TEST_F(LifecycleTest, GetComponentInChildrenRespectsInactive) {
     EXPECT_EQ(root->GetComponentInChildren<Probe>(true), p);
     EXPECT_EQ(c2->GetComponentInParent<Probe>(), p);
     EXPECT_EQ(root->transform().Find("c1/c2"), &c2->transform());
+}
+
+// Handles key hash maps (routine owners, clone remaps): ids that differ in slot or in generation alone
+// must not fold onto each other.
+TEST(HandleIdHash, SlotsAndGenerationsHashApart) {
+    std::unordered_set<size_t> seen;
+    for (uint32_t index = 1; index <= 64; ++index)
+        for (uint32_t gen = 1; gen <= 8; ++gen) seen.insert(std::hash<eng::HandleId>{}({index, gen}));
+    EXPECT_EQ(seen.size(), 64u * 8u);
 }

@@ -24,7 +24,10 @@ struct SceneTest : ::testing::Test, EngineFixture {
 }  // namespace
 
 TEST_F(SceneTest, AsyncLoadReportsProgressAndWakesObjectsOnCompletion) {
+    EXPECT_FALSE(SceneManager::IsLoading("A"));
     auto op = SceneManager::LoadSceneAsync("A");
+    EXPECT_TRUE(SceneManager::IsLoading("A"));
+    EXPECT_FALSE(SceneManager::IsLoading("B"));
     float last = -1;
     int frames = 0;
     while (!op->isDone() && frames < 20) {
@@ -37,6 +40,7 @@ TEST_F(SceneTest, AsyncLoadReportsProgressAndWakesObjectsOnCompletion) {
     ASSERT_TRUE(op->isDone());
     EXPECT_TRUE(op->succeeded());
     EXPECT_GT(frames, 1);
+    EXPECT_FALSE(SceneManager::IsLoading("A"));
     EXPECT_EQ(Marker::awakes, 1);
     EXPECT_EQ(SceneManager::GetActiveScene().name, "A");
     EXPECT_NE(GameObject::Find("inA"), nullptr);

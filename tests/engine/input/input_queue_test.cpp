@@ -106,6 +106,72 @@ TEST_F(InputQueueTest, TapInsideOneFrameIsNotLost) {
     EXPECT_EQ(Frame().touchCount(), 0);
 }
 
+// A quick flick between two frames: the press, the motion after it and the lift all arrive before the
+// next frame. The frame that reports the press reports it where it happened; the motion and the lift
+// come in the next frame, as a phone reports them. Both ways the game hears a press: a finger and a
+// mouse button.
+TEST_F(InputQueueTest, APressIsReportedWhereItHappenedAndTheMotionAfterItComesNextFrame) {
+    for (const bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "mouse" : "touch");
+        InputQueue fresh;
+        std::swap(q, fresh);
+        if (mouse) {
+            q.Push(InputEvent::Button(0, true, {100, 200}));
+            q.Push(InputEvent::MouseMove({118, 205}));
+            q.Push(InputEvent::MouseMove({140, 212}));
+            q.Push(InputEvent::Button(0, false, {140, 212}));
+            q.Push(InputEvent::MouseMove({150, 215}));  // after the lift: waits once more
+        } else {
+            Touch(0, P::Began, 100, 200);
+            Touch(0, P::Moved, 118, 205);
+            Touch(0, P::Moved, 140, 212);
+            Touch(0, P::Ended, 140, 212);
+        }
+        const InputState& s = Frame();
+        EXPECT_TRUE(s.GetMouseButtonDown(0));
+        EXPECT_EQ(s.mousePosition(), glm::vec2(100, 200));
+        if (!mouse) {
+            ASSERT_EQ(s.touchCount(), 1);
+            EXPECT_EQ(s.GetTouch(0).phase, P::Began);
+            EXPECT_EQ(s.GetTouch(0).position, glm::vec2(100, 200));
+        }
+
+        Frame();
+        EXPECT_TRUE(s.GetMouseButtonUp(0));
+        EXPECT_EQ(s.mousePosition(), glm::vec2(140, 212)) << "the lift is reported where it happened";
+        EXPECT_FLOAT_EQ(s.GetAxis("Mouse X"), 4.0f);
+        if (!mouse) {
+            ASSERT_EQ(s.touchCount(), 1);
+            EXPECT_EQ(s.GetTouch(0).phase, P::Ended);
+            EXPECT_EQ(s.GetTouch(0).deltaPosition, glm::vec2(40, 12));
+        }
+
+        Frame();
+        EXPECT_EQ(s.mousePosition(), mouse ? glm::vec2(150, 215) : glm::vec2(140, 212));
+        EXPECT_EQ(q.pending(), 0u);
+    }
+}
+
+TEST_F(InputQueueTest, MotionThatDoesNotFollowAPressIsNotHeldBack) {
+    // Hovering, and moving a held finger, take effect in the frame they arrive in.
+    q.Push(InputEvent::MouseMove({10, 10}));
+    q.Push(InputEvent::MouseMove({30, 40}));
+    const InputState& s = Frame();
+    EXPECT_EQ(s.mousePosition(), glm::vec2(30, 40));
+    Touch(0, P::Began, 100, 100);
+    Frame();
+    Touch(0, P::Moved, 120, 100);
+    Touch(0, P::Moved, 160, 100);
+    Frame();
+    EXPECT_EQ(s.GetTouch(0).position, glm::vec2(160, 100));
+    EXPECT_EQ(q.pending(), 0u);
+    // A press at the spot the pointer already stands on is no motion either.
+    Touch(1, P::Began, 300, 300);
+    Touch(1, P::Moved, 300, 300);
+    Frame();
+    EXPECT_EQ(q.pending(), 0u);
+}
+
 TEST_F(InputQueueTest, EventsAfterADeferredOneKeepTheirOrder) {
     // The key press comes after the deferred lift, so it must not overtake it.
     Touch(0, P::Began, 0, 0);
@@ -282,7 +348,10 @@ class InputQueueBadTouch : public InputQueueTest, public ::testing::WithParamInt
 
 TEST_P(InputQueueBadTouch, IsLoggedAndDropped) {
     for (auto& e : GetParam().events) q.Push(e);
-    const InputState& s = Frame();
+    // Motion after a press waits a frame, and what follows it with it.
+    const InputState* framed = &Frame();
+    for (int i = 0; i < 3 && q.pending() > 0; ++i) framed = &Frame();
+    const InputState& s = *framed;
     EXPECT_TRUE(Log::Contains(GetParam().logged)) << "expected a log line with: " << GetParam().logged;
     EXPECT_EQ(q.pending(), 0u);
     // The well-formed part still took effect.

@@ -210,6 +210,68 @@ TEST(ScriptedInput, AFocusLossLetsGoOfADragAndAHeldKeyMidWay) {
     EXPECT_TRUE(p.finished());
 }
 
+// What finger 0 did, frame by frame, leaving out the frames it merely stood still or was not down.
+std::vector<std::pair<P, glm::vec2>> FingerStory(const char* script, double dt) {
+    Player p(script, dt);
+    std::vector<std::pair<P, glm::vec2>> story;
+    while (p.time() < 1.0) {
+        const InputState& s = p.Frame();
+        for (const Touch& t : s.touches())
+            if (t.fingerId == 0 && t.phase != P::Stationary) story.emplace_back(t.phase, t.position);
+    }
+    EXPECT_TRUE(p.finished());
+    return story;
+}
+
+// Two gestures of one finger written within one frame both happen, one after the other, and the same
+// script tells the same story at any frame time: the second waits for the frame after the first ends.
+TEST(ScriptedInput, ASecondGestureOfAFingerWithinAFrameWaitsForTheFirstToEnd) {
+    using Story = std::vector<std::pair<P, glm::vec2>>;
+    struct Case {
+        const char* name;
+        const char* script;
+        Story story;
+    };
+    const Case cases[] = {
+        {"two taps",
+         "{\"t\":0.1,\"tap\":[10,10]}\n{\"t\":0.104,\"tap\":[50,60]}",
+         {{P::Began, {10, 10}}, {P::Ended, {10, 10}}, {P::Began, {50, 60}}, {P::Ended, {50, 60}}}},
+        {"a tap, then a touch line",
+         "{\"t\":0.1,\"tap\":[10,10]}\n{\"t\":0.102,\"touch\":0,\"phase\":\"Began\",\"x\":70,\"y\":"
+         "80}\n{\"t\":0.103,\"touch\":0,\"phase\":\"Ended\",\"x\":70,\"y\":80}",
+         {{P::Began, {10, 10}}, {P::Ended, {10, 10}}, {P::Began, {70, 80}}, {P::Ended, {70, 80}}}},
+        {"a drag, then a tap as it ends",
+         "{\"t\":0.1,\"drag\":{\"from\":[0,0],\"to\":[40,0],\"seconds\":0.001}}\n{\"t\":0.102,\"tap\":"
+         "[90,90]}",
+         {{P::Began, {0, 0}},
+          {P::Moved, {40, 0}},
+          {P::Ended, {40, 0}},
+          {P::Began, {90, 90}},
+          {P::Ended, {90, 90}}}},
+    };
+    for (const Case& c : cases)
+        for (const double dt : {1.0 / 60, 1.0 / 30, 1.0 / 15}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(static_cast<int>(1 / dt + 0.5)) +
+                         " fps");
+            Log::ClearLines();
+            EXPECT_EQ(FingerStory(c.script, dt), c.story);
+            EXPECT_FALSE(Log::Contains("input: touch")) << "nothing was dropped as out of order";
+        }
+}
+
+TEST(ScriptedInput, ALineThatWaitsForItsFingerHoldsNothingElseBack) {
+    Player p(
+        "{\"t\":0,\"tap\":[10,10]}\n{\"t\":0.001,\"tap\":[20,20]}\n{\"t\":0.002,\"key\":\"A\",\"down\":"
+        "true}");
+    p.Frame();
+    const InputState& s = p.Frame();  // the first tap lifts; the second waits; the key goes down
+    ASSERT_EQ(s.touchCount(), 1);
+    EXPECT_EQ(s.GetTouch(0).phase, P::Ended);
+    EXPECT_TRUE(s.GetKeyDown("A"));
+    EXPECT_FALSE(p.finished()) << "finger 0's second tap is still to come";
+    EXPECT_EQ(p.Frame().GetTouch(0).phase, P::Began);
+}
+
 TEST(ScriptedInput, TheLastFocusLineOfAFrameIsTheOneThatHolds) {
     // Out and back within one long frame: the app is in front when the frame is over.
     Player p("{\"t\":0.1,\"focus\":false}\n{\"t\":0.3,\"focus\":true}\n{\"t\":0.6,\"focus\":false}", 0.5);

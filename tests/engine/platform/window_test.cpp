@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/engine.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/sanitizer_support.h"
 
 namespace {
@@ -73,20 +75,59 @@ TEST_F(OffscreenWindow, HasAnEs3ContextOfTheAskedSize) {
     window->SwapBuffers();
 }
 
-TEST_F(OffscreenWindow, QuitEventStopsTheLoopAndReachesListeners) {
-    int seen = 0;
-    const int id = window->AddEventListener([&](const SDL_Event& e) { seen += e.type == SDL_QUIT ? 1 : 0; });
+TEST_F(OffscreenWindow, QuitEventStopsTheLoop) {
     EXPECT_TRUE(window->PollEvents());
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->PollEvents());
     EXPECT_TRUE(window->QuitRequested());
-    EXPECT_EQ(seen, 1);
-    window->RemoveEventListener(id);
-    SDL_PushEvent(&quit);
+}
+
+TEST_F(OffscreenWindow, FocusFollowsTheWindowEvents) {
+    const auto send = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    };
+    EXPECT_TRUE(window->HasFocus());
+    for (Uint8 away : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}) {
+        send(away);
+        window->PollEvents();
+        EXPECT_FALSE(window->HasFocus());
+        send(away == SDL_WINDOWEVENT_MINIMIZED ? SDL_WINDOWEVENT_RESTORED : SDL_WINDOWEVENT_FOCUS_GAINED);
+        window->PollEvents();
+        EXPECT_TRUE(window->HasFocus());
+    }
+}
+
+// The window's key and mouse events reach the connected input module, in pixels with the origin below.
+TEST_F(OffscreenWindow, ConnectedInputGetsTheWindowsEvents) {
+    eng::Engine engine;
+    eng::InputSystem& input = eng::InstallInput(engine, eng::InputDesc{.device = true});
+    window->ConnectInput(&input);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&key);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 10;
+    press.button.y = 30;
+    SDL_PushEvent(&press);
     window->PollEvents();
-    EXPECT_EQ(seen, 1);  // removed listeners hear nothing
+    engine.RunFrame(1.0f / 60);
+    EXPECT_TRUE(input.state().GetKeyDown(eng::Key::Escape));
+    EXPECT_TRUE(input.state().GetMouseButtonDown(0));
+    EXPECT_EQ(input.state().mousePosition(), glm::vec2(10, 480 - 30));
+    window->ConnectInput(nullptr);
+    key.type = SDL_KEYUP;
+    SDL_PushEvent(&key);
+    window->PollEvents();
+    engine.RunFrame(1.0f / 60);
+    EXPECT_TRUE(input.state().GetKey(eng::Key::Escape)) << "a disconnected window sends nothing";
 }
 
 TEST_F(OffscreenWindow, KeepAwakeTogglesTheScreenSaver) {

@@ -263,17 +263,99 @@ TEST_F(AlControllerTest, ATwoFingerTouchDuringTheFlightFreesASecondShotButTheFir
     EXPECT_GE(events->Count(EVENT_TYPE::EVENT_MOVING_END_AL), 1);
 }
 
-TEST_F(AlControllerTest, APressAndReleaseWithoutADragShootsTowardsTheLastEndPoint) {
+// A tap ends where it began: it cancels as too short, whatever an earlier gesture left behind, and the
+// turn stays open.
+TEST_F(AlControllerTest, ATapOnAStoneCancelsAsTooShortEvenAfterAnEarlierDrag) {
     Al* al = Own(0, -2);
     Frames(2);
-    eng::ScriptEvent tap;
-    tap.kind = eng::ScriptEvent::Kind::Tap;
-    tap.t = engine->clock().unscaledTime;
-    tap.position = TopDownView::Pixel(0, -2);
-    input->SetScript({tap});
-    eng::Vec3 v = LaunchVelocity(al);
-    EXPECT_EQ(controller->endPos, eng::Vector3::zero) << "never dragged: the origin";
-    EXPECT_LT(eng::Vector3::Angle(v, eng::Vector3::forward), 1.0f) << "towards the origin, 2 units away";
+    // An earlier pick dragged far away and was cancelled by a second finger.
+    Touch(0, eng::TouchPhase::Began, {0, -2});
+    Touch(0, eng::TouchPhase::Moved, {3, 2}, 0.1);
+    Touch(1, eng::TouchPhase::Began, {-3, 3}, 0.2);
+    Touch(1, eng::TouchPhase::Ended, {-3, 3}, 0.3);
+    Touch(0, eng::TouchPhase::Ended, {3, 2}, 0.4);
+    PlayScript();
+    Frames(40);
+    ASSERT_FALSE(controller->IsPicking());
+    ASSERT_GT(eng::Vector3::Distance(controller->endPos, Pos(al)), 4.0f);
+    for (const bool viaMouse : {false, true}) {
+        SCOPED_TRACE(viaMouse ? "mouse click" : "tap");
+        if (viaMouse) {
+            script.push_back(
+                sftest::MouseButtonEvent(engine->clock().unscaledTime, 0, true, TopDownView::Pixel(0, -2)));
+            script.push_back(sftest::MouseButtonEvent(engine->clock().unscaledTime + 0.001, 0, false,
+                                                      TopDownView::Pixel(0, -2)));
+        } else {
+            script.push_back(sftest::TapEvent(engine->clock().unscaledTime, TopDownView::Pixel(0, -2)));
+        }
+        const int ends = events->Count(EVENT_TYPE::EVENT_MOVING_END_AL);
+        PlayScript();
+        Frames(30);
+        EXPECT_EQ(Speed(al), 0.0f);
+        EXPECT_FALSE(controller->IsPicking());
+        EXPECT_TRUE(controller->IsControlPossible());
+        EXPECT_EQ(events->Count(EVENT_TYPE::EVENT_MOVING_END_AL), ends + 1) << "cancelled as too short";
+        EXPECT_LT(eng::Vector3::Distance(controller->endPos, controller->prevPos),
+                  AlController::MIN_DISTANCE);
+    }
+    EXPECT_EQ(events->Count(EVENT_TYPE::EVENT_MOVING_START_AL), 0);
+    EXPECT_EQ(services.moveEffects, 0);
+}
+
+// A fast flick as a phone reports it: the finger goes down on the stone and moves on at about 1,700
+// pixels a second (20 px every 12 ms), so at 15 or 30 fps the press and its first moves fall in one
+// frame. The stone under the press is picked and shot along the drag, as hard at any frame rate (it
+// comes to rest on the same spot); the same holds for a mouse.
+TEST_F(AlControllerTest, AFastFlickPicksTheStoneUnderThePressAtAnyFrameRate) {
+    float travelAt60 = 0;
+    for (const bool viaMouse : {false, true})
+        for (const int fps : {60, 30, 15}) {
+            SCOPED_TRACE(std::string(viaMouse ? "mouse" : "touch") + " at " + std::to_string(fps) + " fps");
+            const float dt = 1.0f / static_cast<float>(fps);
+            Al* al = Own(0, -2);
+            engine->RunFrames(2, dt);
+            const double t0 = engine->clock().unscaledTime + 0.001;
+            const eng::Vec2 from = TopDownView::Pixel(0, -2);
+            constexpr int kMoves = 9;
+            for (int i = 0; i <= kMoves + 1; ++i) {
+                const eng::Vec2 at = from + eng::Vec2(0, 20.0f * std::min(i, kMoves));
+                const double t = t0 + 0.012 * i;
+                const bool down = i == 0, up = i == kMoves + 1;
+                if (viaMouse) {
+                    script.push_back(down || up ? sftest::MouseButtonEvent(t, 0, down, at)
+                                                : sftest::MouseMoveEvent(t, at));
+                } else {
+                    script.push_back(sftest::TouchEvent(t, 0,
+                                                        down ? eng::TouchPhase::Began
+                                                        : up ? eng::TouchPhase::Ended
+                                                             : eng::TouchPhase::Moved,
+                                                        at));
+                }
+            }
+            const int picks = events->Count(EVENT_TYPE::EVENT_PICKING_DOWN_AL);
+            PlayScript();
+            eng::Vec3 v{0};
+            ASSERT_TRUE(engine->RunUntil(
+                [&] {
+                    v = Body(al)->velocity();
+                    return eng::Vector3::Magnitude(eng::Vec3(v.x, 0, v.z)) > 0.05f;
+                },
+                2.0f, dt))
+                << "the flick shot nothing";
+            EXPECT_EQ(events->Count(EVENT_TYPE::EVENT_PICKING_DOWN_AL), picks + 1);
+            EXPECT_NEAR(controller->prevPos.z, -2.0f, 0.05f) << "anchored where the finger went down";
+            v.y = 0;
+            EXPECT_LT(eng::Vector3::Angle(v, eng::Vector3::forward), 2.0f);
+            ASSERT_TRUE(engine->RunUntil([&] { return !controller->IsPicking(); }, 5.0f, dt));
+            // The rest report comes at a frame's edge; the last creep ends soon after.
+            engine->RunUntil([&] { return Speed(al) < 1e-3f; }, 3.0f, dt);
+            const float travel = Pos(al).z + 2.0f;
+            if (fps == 60 && !viaMouse) travelAt60 = travel;
+            EXPECT_GT(travel, 2.0f);
+            EXPECT_NEAR(travel, travelAt60, 0.02f) << "the same flick, the same push";
+            eng::DestroyImmediate(al->gameObject());
+            controller->SetIsControlPossible(true);
+        }
 }
 
 TEST_F(AlControllerTest, WithCameraNavigationOnNoInputIsRead) {

@@ -1,6 +1,7 @@
 // The match routine: turns, the pause, the decisive tests and the result popup; the back-key menu and
 // where the popups' buttons lead.
 #include "duel_fixture.h"
+#include "game/core/al_controller.h"
 
 namespace duel {
 namespace {
@@ -126,15 +127,72 @@ TEST_F(DuelTest, TheBackKeyMenuOpensOnTopOfAMatchThatGoesOn) {
     EXPECT_EQ(PopupButtons(), (std::vector<PopupButtonType>{PopupButtonType::GoHome, PopupButtonType::RePlay,
                                                             PopupButtonType::FinishGame}));
     EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
-    // A second press opens nothing more.
-    const int refused = eng::Log::Count("popup이 show 되어 있는 상태!!");
-    PressKey(eng::Key::Escape);
-    EXPECT_EQ(eng::Log::Count("popup이 show 되어 있는 상태!!"), refused + 1);
-    EXPECT_EQ(PopupButtons().size(), 3u);
+    EXPECT_TRUE(Popups()->IsClosable());
+    eng::GameObject* close = Object("btn_Close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->activeInHierarchy());
     // The computer finishes its turn behind the menu and side 1's next turn begins.
     ASSERT_TRUE(RunUntilTurn(3, 20));
     EXPECT_TRUE(PopupOpen());
     EXPECT_EQ(PopupTitle(), "메뉴");
+}
+
+// Opened by accident, the menu lets the player back: the back key (as it closes a phone's dialog) or
+// its round close button shuts it, nothing else happens, and the turn goes on exactly where it was.
+TEST_F(DuelTest, TheMenuClosesByTheBackKeyOrItsCloseButtonAndTheTurnGoesOnWhereItWas) {
+    StorePlacements({{-2, -2}, {2, -2}}, {});
+    OpenDuel("AlPvp_Baduk_Game", Mode::ePvsCom);
+    ASSERT_TRUE(RunUntilTurn(1, 8));
+    Pvp::PvpGameManager* m = Manager();
+    auto* controller = Side(0)->gameObject()->GetComponent<AlController>();
+    ASSERT_NE(controller, nullptr);
+    eng::Camera* cam = eng::Camera::Main();
+    const eng::Vec3 view = cam->transform().position();
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "back key" : "close button");
+        TapUi("btn_Menu");
+        ASSERT_TRUE(PopupOpen());
+        EXPECT_EQ(PopupTitle(), "메뉴");
+        if (byKey)
+            PressKey(eng::Key::Escape);
+        else
+            TapUi("btn_Close");
+        EXPECT_FALSE(PopupOpen());
+        EXPECT_TRUE(IsLoaded("AlPvp_Baduk_Game"));
+        EXPECT_FALSE(engine->quitRequested());
+        EXPECT_FLOAT_EQ(eng::Time::timeScale(), 1.0f);
+        EXPECT_EQ(m->turnCount(), 1);
+        EXPECT_EQ(m->currentSide(), 0);
+        EXPECT_EQ(Side(0)->GetCurrentPlayerState(), PlayerState::Play);
+        EXPECT_TRUE(controller->IsControlPossible());
+        EXPECT_FALSE(controller->IsPicking());
+        EXPECT_LT(eng::Vector3::Distance(cam->transform().position(), view), 1e-3f);
+    }
+    // The turn is still side 1's to play, with the same flick as ever.
+    Al* stone = Stones(Side(0)).at(0);
+    const eng::Vec3 before = stone->transform().position();
+    Play({FlickEvent(*stone, {-1, 0, 0}, 2.0f, 0.8)});
+    ASSERT_TRUE(RunUntilTurn(2, 10));
+    EXPECT_GT(eng::Vector3::Distance(stone->transform().position(), before), 0.3f);
+    // A third press opens the menu again.
+    PressKey(eng::Key::Escape);
+    EXPECT_TRUE(PopupOpen());
+}
+
+TEST_F(DuelTest, TheBackKeyLeavesTheResultPopupAsItIs) {
+    StorePlacements({{0, -2}}, {});
+    OpenDuel("AlPvp_Baduk_Game", Mode::ePvsCom);
+    ASSERT_TRUE(RunUntilTurn(1, 8));
+    for (Al* a : Stones(Side(1))) PushOff(*a);
+    Play({FlickEvent(*Stones(Side(0)).at(0), {1, 0, 0}, 1.5f, 2.2)});
+    ASSERT_TRUE(RunUntil([] { return PopupOpen(); }, 20));
+    EXPECT_FALSE(Popups()->IsClosable());
+    EXPECT_FALSE(Object("btn_Close")->activeInHierarchy());
+    const int refused = eng::Log::Count("popup이 show 되어 있는 상태!!");
+    PressKey(eng::Key::Escape);
+    EXPECT_TRUE(PopupOpen());
+    EXPECT_EQ(PopupTitle(), "게임 종료");
+    EXPECT_EQ(eng::Log::Count("popup이 show 되어 있는 상태!!"), refused + 1) << "the menu was refused";
 }
 
 TEST_F(DuelTest, TheHudMenuButtonOpensTheSameMenu) {

@@ -170,7 +170,7 @@ TEST_F(AnalyticsTest, AFileEndingInsideALineReadsTheSameBeforeAndAfterTheNextEve
 TEST_F(AnalyticsTest, TheStartButtonReportsTheChosenMap) {
     // Without the mode scenes the lobby stays, whatever is chosen.
     for (const char* mode : {"AlPvP_Baduk_Setting", "AlPvp_Janggi_Game", "AlLine", "AlStage"})
-        engine->builders.erase(mode);
+        eng::SceneManager::Unregister(mode);
     LoadAndWait("Container");
     LoadAndWait("AlPvP_Robby");
     Frames(2);

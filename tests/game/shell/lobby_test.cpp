@@ -254,7 +254,7 @@ TEST_F(LobbyTest, TheStartButtonOpensTheSceneOfTheMap) {
 }
 
 TEST_F(LobbyTest, StartingAModeWhoseSceneDoesNotExistKeepsThePlayerInTheLobby) {
-    engine->builders.erase("AlLine");
+    eng::SceneManager::Unregister("AlLine");
     OpenLobby();
     Page(2);
     ASSERT_EQ(EnumManager::eMap, Map::eLine);

@@ -121,7 +121,7 @@ TEST_F(SceneLoaderTest, ASceneThatVanishesDuringTheChangeBringsTheLastScreenBack
     SceneLoader* loader = Start({"ScreenA"});
     loader->LoadScene("ScreenE");
     Frames(1);
-    engine->builders.erase("ScreenE");
+    eng::SceneManager::Unregister("ScreenE");
     SettleLoader();
     EXPECT_TRUE(eng::Log::Contains("SceneLoader: 'ScreenE' could not be loaded"));
     EXPECT_EQ(Loaded(), (std::vector<std::string>{"Container", "ScreenA"}));

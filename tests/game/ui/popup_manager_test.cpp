@@ -61,6 +61,46 @@ TEST_F(PopupTest, AContentsOnlyPopupHasOneConfirmButtonAndNoListener) {
     EXPECT_TRUE(earlier.types.empty());
 }
 
+// A closable popup shows its round close button; the button and Dismiss (the back key's way out) close it
+// and tell the listener Close. A popup that is not closable shows none and Dismiss leaves it open.
+TEST_F(PopupTest, OnlyAClosablePopupShowsItsCloseButtonAndCanBeDismissed) {
+    PopupManager* m = StartServices();
+    eng::GameObject* close = m->popup->btn_Close.Get();
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->transform().IsChildOf(m->popup->root_button->transform()));
+    for (const bool viaButton : {true, false}) {
+        Heard heard;
+        m->ShowPopup(PopupInfo::Builder()
+                         .SetTitle("메뉴")
+                         .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay})
+                         .SetListener(heard.Listener())
+                         .SetPauseScene(true)
+                         .SetClosable(true)
+                         .Build());
+        Frames(30);  // the entrance has ended
+        ASSERT_TRUE(m->IsClosable());
+        EXPECT_TRUE(close->activeInHierarchy());
+        EXPECT_EQ(Types(*m).size(), 2u) << "the close button is not one of the row's";
+        if (viaButton)
+            Tap(Centre(*close->GetComponent<PopupButton>()));
+        else
+            EXPECT_TRUE(m->Dismiss());
+        EXPECT_FALSE(m->IsShowed());
+        EXPECT_EQ(heard.types, std::vector{PopupButtonType::Close});
+        EXPECT_EQ(eng::Time::timeScale(), 1.0f) << "a paused game goes on";
+    }
+    Heard heard;
+    m->ShowPopup(Describe({PopupButtonType::Confirm}, heard.Listener()));
+    Frames(1);
+    EXPECT_FALSE(close->activeInHierarchy());
+    EXPECT_FALSE(m->IsClosable());
+    EXPECT_FALSE(m->Dismiss());
+    EXPECT_TRUE(m->IsShowed());
+    EXPECT_TRUE(heard.types.empty());
+    m->HidePopup();
+    EXPECT_FALSE(m->Dismiss()) << "nothing open";
+}
+
 TEST_F(PopupTest, ATitledPopupWithoutListHasTitleBodyAndConfirm) {
     PopupManager* m = StartServices();
     m->ShowPopup("네트워크 오류", "다시 시도");
