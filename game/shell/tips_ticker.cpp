@@ -19,8 +19,8 @@ Container::UI::UIMessageScroller* BuildTipsTicker(eng::GameObject* canvas) {
     UiImage* back = Ui::CreateImage("Back", root, Ui::Stretch(), Palette::kGlassFaint, Sprites::Rounded(22),
                                     ImageType::Sliced);
     back->raycastTarget = false;
-    UiImage* mark = Ui::CreateImage("Mark", root, Ui::AnchoredAt({0, 0.5f}, {16, 0}, {14, 14}), Palette::kPrimary,
-                                    Sprites::Circle());
+    UiImage* mark = Ui::CreateImage("Mark", root, Ui::AnchoredAt({0, 0.5f}, {16, 0}, {14, 14}),
+                                    Palette::kPrimary, Sprites::Circle());
     mark->raycastTarget = false;
 
     // The window clips the label as it rolls in from below and out at the top.

@@ -43,7 +43,8 @@ void DuelNavigation::SyncToMatch() {
     Common::MultiTouchCamera* match = matchCamera.Get();
     if (!nav || !match) return;
     if (eng::GameObject* from = match->m_Target.Get())
-        if (eng::GameObject* to = nav->m_Target.Get()) to->transform().SetPosition(from->transform().position());
+        if (eng::GameObject* to = nav->m_Target.Get())
+            to->transform().SetPosition(from->transform().position());
     nav->UpdateValue_Dis(match->m_fDistance);
     nav->UpdateValue_RotX(match->m_fXSmooth);
     nav->UpdateValue_RotY(match->m_fYSmooth);
@@ -119,10 +120,14 @@ eng::Image OrbitIcon(int size) {
     const eng::Vec2 tip{c + r * std::cos(gapFrom), c - r * std::sin(gapFrom)};
     const eng::Vec2 along{-std::sin(gapFrom), -std::cos(gapFrom)};  // on along the turn, into the opening
     const eng::Vec2 out{std::cos(gapFrom), -std::sin(gapFrom)};
-    const eng::Vec2 head[3] = {tip + along * (size * 0.2f), tip - out * (size * 0.16f), tip + out * (size * 0.16f)};
+    const eng::Vec2 head[3] = {tip + along * (size * 0.2f), tip - out * (size * 0.16f),
+                               tip + out * (size * 0.16f)};
     auto inHead = [&](eng::Vec2 p) {
-        auto side = [](eng::Vec2 a, eng::Vec2 b, eng::Vec2 q) { return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x); };
-        const float d0 = side(head[0], head[1], p), d1 = side(head[1], head[2], p), d2 = side(head[2], head[0], p);
+        auto side = [](eng::Vec2 a, eng::Vec2 b, eng::Vec2 q) {
+            return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x);
+        };
+        const float d0 = side(head[0], head[1], p), d1 = side(head[1], head[2], p),
+                    d2 = side(head[2], head[0], p);
         return (d0 >= 0 && d1 >= 0 && d2 >= 0) || (d0 <= 0 && d1 <= 0 && d2 <= 0);
     };
     auto inside = [&](eng::Vec2 p) {
@@ -164,8 +169,9 @@ eng::Toggle* MakeToggle(eng::GameObject* canvas) {
     // Room for the icon on the left of both labels (off and on).
     for (Text* label : toggle->gameObject()->GetComponentsInChildren<Text>(true))
         if (auto* rt = label->gameObject()->GetComponent<RectTransform>()) rt->SetOffsetMin({80, 6});
-    UiImage* icon = Ui::CreateImage("Icon", toggle->gameObject(), Ui::AnchoredAt({0, 0.5f}, {22, 0}, {52, 52}),
-                                    Palette::kWhite, OrbitSprite());
+    UiImage* icon =
+        Ui::CreateImage("Icon", toggle->gameObject(), Ui::AnchoredAt({0, 0.5f}, {22, 0}, {52, 52}),
+                        Palette::kWhite, OrbitSprite());
     icon->raycastTarget = false;
     icon->preserveAspect = true;
     return toggle;
@@ -180,18 +186,20 @@ eng::GameObject* MakeCue(eng::GameObject* canvas) {
                                      ImageType::Sliced);
     frame->raycastTarget = false;
     frame->gameObject()->AddComponent<DuelPulse>()->minAlpha = 0.45f;
-    // The note: what the fingers do now, and how to get the flick back.
-    GameObject* note = Ui::CreateElement("Note", cue, Ui::AnchoredAt({0.5f, 0}, {110, 150}, {460, 124}));
+    // The note beside the toggle (clear of the flick hint above it): what the fingers do now, and how to
+    // get the flick back.
+    GameObject* note = Ui::CreateElement("Note", cue, Ui::AnchoredAt({1, 0}, {-20, 24}, {456, 120}));
     UiImage* back = Ui::CreateImage("Back", note, Ui::Stretch(), Palette::kChipOnTable, Sprites::Rounded(24),
                                     ImageType::Sliced);
     back->raycastTarget = false;
-    const LabelDesc title{.fontSize = 28, .color = Palette::kPrimary, .bold = true, .bestFit = true, .wrap = false};
-    LocalizedLabel("Title", note, Ui::Top(40, 10, 20), T::CueTitle, title)->raycastTarget = false;
-    const LabelDesc line{.fontSize = 23, .color = Palette::kPanel, .bestFit = true, .wrap = false};
-    LocalizedLabel("Gestures", note, Ui::Top(32, 50, 20), T::CueGestures, line)->raycastTarget = false;
+    const LabelDesc title{
+        .fontSize = 28, .color = Palette::kPrimary, .bold = true, .bestFit = true, .wrap = false};
+    LocalizedLabel("Title", note, Ui::Top(36, 8, 16), T::CueTitle, title)->raycastTarget = false;
+    const LabelDesc line{.fontSize = 22, .color = Palette::kPanel, .bestFit = true, .wrap = false};
+    LocalizedLabel("Gestures", note, Ui::Top(30, 46, 16), T::CueGestures, line)->raycastTarget = false;
     LabelDesc hint = line;
     hint.color = Palette::kPanelBorder;
-    LocalizedLabel("Back", note, Ui::Top(30, 84, 20), T::CueBack, hint)->raycastTarget = false;
+    LocalizedLabel("Back", note, Ui::Top(28, 80, 16), T::CueBack, hint)->raycastTarget = false;
     for (Text* t : note->GetComponentsInChildren<Text>(true)) {
         t->minSize = 14;
         t->maxSize = t->fontSize;
@@ -203,10 +211,8 @@ eng::GameObject* MakeCue(eng::GameObject* canvas) {
 DuelNavigation* MakeNavigation(const MatchView& view, const Hud& hud) {
     eng::Toggle* toggle = MakeToggle(hud.canvas);
     eng::GameObject* cue = MakeCue(hud.canvas);
-    Common::CameraNavigator* nav = Common::BuildNavigatorCamera({.fieldOfView = kFieldOfView,
-                                                                 .minDistance = 8,
-                                                                 .maxDistance = 30,
-                                                                 .toggle = toggle});
+    Common::CameraNavigator* nav = Common::BuildNavigatorCamera(
+        {.fieldOfView = kFieldOfView, .minDistance = 8, .maxDistance = 30, .toggle = toggle});
     // Straight down is the match view: the orbit may come back to it.
     nav->m_nYMaxLimit = 90;
     // Made after both cameras, so its glide back sees where each has placed itself this frame.

@@ -21,7 +21,8 @@ class CameraNavigatorTest : public OrbitCameraTest {
         RegisterGameCoreTypes();
         bus = eng::GameObject::Create("Bus")->AddComponent<EventManager>();
         events = eng::GameObject::Create("Events")->AddComponent<EventRecorder>();
-        events->ListenTo(*bus, {EVENT_TYPE::EVENT_CAMERA_NAVIGATION_ON, EVENT_TYPE::EVENT_CAMERA_NAVIGATION_OFF});
+        events->ListenTo(*bus,
+                         {EVENT_TYPE::EVENT_CAMERA_NAVIGATION_ON, EVENT_TYPE::EVENT_CAMERA_NAVIGATION_OFF});
         canvas = eng::Ui::CreateCanvas("Canvas");
         toggle = eng::Ui::CreateToggle("Toggle", canvas, eng::Ui::AnchoredAt({0, 0}, {20, 20}, {200, 100}),
                                        {.label = "nav"});
@@ -36,7 +37,8 @@ class CameraNavigatorTest : public OrbitCameraTest {
         const double t0 = Now();
         ev.push_back(TouchEvent(t0, 0, eng::TouchPhase::Began, from));
         for (int i = 1; i <= frames; ++i)
-            ev.push_back(TouchEvent(t0 + i * static_cast<double>(frameDt), 0, eng::TouchPhase::Moved, from + step * static_cast<float>(i)));
+            ev.push_back(TouchEvent(t0 + i * static_cast<double>(frameDt), 0, eng::TouchPhase::Moved,
+                                    from + step * static_cast<float>(i)));
         ev.push_back(TouchEvent(t0 + (frames + 1) * static_cast<double>(frameDt), 0, eng::TouchPhase::Ended,
                                 from + step * static_cast<float>(frames)));
         input->SetScript(ev);
@@ -116,7 +118,8 @@ TEST_F(CameraNavigatorTest, OneFingerOrbitsByThePointerAxesAndTheViewFollowsSmoo
     const eng::Vec3 e = nav->transform().eulerAngles();
     EXPECT_NEAR(e.y, nav->m_fRotX, 0.05f);
     EXPECT_NEAR(e.x, nav->m_fRotY, 0.05f);
-    EXPECT_NEAR(eng::Vector3::Distance(nav->transform().position(), pivot->transform().position()), 20, 1e-3f);
+    EXPECT_NEAR(eng::Vector3::Distance(nav->transform().position(), pivot->transform().position()), 20,
+                1e-3f);
     EXPECT_TRUE(Near(pivot->transform().position(), {0, 0, 0})) << "the pivot does not move by itself";
 }
 
@@ -250,8 +253,10 @@ TEST_F(CameraNavigatorTest, ADesktopMouseDragOrbitsAsOneFinger) {
     toggle->SetIsOn(true);
     const float yaw = nav->m_fRotX, pitch = nav->m_fRotY;
     // The mouse comes from afar and presses in the same frame: that jump is no drag.
-    std::vector<eng::ScriptEvent> ev{MouseMoveEvent(Now(), {300, 600}), MouseButtonEvent(Now(), 0, true, {300, 600})};
-    for (int i = 1; i <= 10; ++i) ev.push_back(MouseMoveEvent(Now() + i * kDt, {300 + 8.0f * i, 600 - 2.0f * i}));
+    std::vector<eng::ScriptEvent> ev{MouseMoveEvent(Now(), {300, 600}),
+                                     MouseButtonEvent(Now(), 0, true, {300, 600})};
+    for (int i = 1; i <= 10; ++i)
+        ev.push_back(MouseMoveEvent(Now() + i * kDt, {300 + 8.0f * i, 600 - 2.0f * i}));
     ev.push_back(MouseButtonEvent(Now() + 11 * kDt, 0, false, {380, 580}));
     input->SetScript(ev);
     Frames(14);

@@ -58,7 +58,8 @@ TEST_F(Navigation, WhileTheViewIsOnAFlickShootsNothingAndOffItShootsAgain) {
     EXPECT_TRUE(Controller()->IsCameraNavigationOn());
     EXPECT_TRUE(Draws(Navigator()));
     EXPECT_FALSE(Draws(Match()));
-    EXPECT_EQ(eng::Camera::Main()->gameObject(), Navigator()->gameObject()) << "what is shown is the main camera";
+    EXPECT_EQ(eng::Camera::Main()->gameObject(), Navigator()->gameObject())
+        << "what is shown is the main camera";
     EXPECT_TRUE(CueShown());
     EXPECT_FALSE(Match()->m_IsPossible) << "two fingers belong to the navigator now";
 

@@ -35,7 +35,8 @@ class DragDropTest : public sftest::RuntimeTest {
 
     /// A 100 x 100 item at `at` (offset from the board's centre) with its outcome recorded.
     UIDragBehaviour* Item(const std::string& name, eng::Vec2 at) {
-        eng::UiImage* img = eng::Ui::CreateImage(name, board, eng::Ui::Centered({100, 100}, at), {1, 0.5f, 0, 1});
+        eng::UiImage* img =
+            eng::Ui::CreateImage(name, board, eng::Ui::Centered({100, 100}, at), {1, 0.5f, 0, 1});
         auto* item = img->gameObject()->AddComponent<UIDragBehaviour>();
         item->obj_beginDrag.push_back([this, name] { log.push_back(name + " begin"); });
         item->obj_success.push_back([this, name](UIDropzone* z) {
@@ -49,7 +50,8 @@ class DragDropTest : public sftest::RuntimeTest {
     /// A 140 x 140 zone at `at`.
     UIDropzone* Zone(const std::string& name, eng::Vec2 at, DropCheckType check,
                      DropZoneType type = DropZoneType::Replaceable) {
-        eng::UiImage* img = eng::Ui::CreateImage(name, board, eng::Ui::Centered({140, 140}, at), {0.3f, 0.3f, 0.3f, 1});
+        eng::UiImage* img =
+            eng::Ui::CreateImage(name, board, eng::Ui::Centered({140, 140}, at), {0.3f, 0.3f, 0.3f, 1});
         auto* zone = img->gameObject()->AddComponent<UIDropzone>();
         zone->obj_checkType = check;
         zone->obj_DropZoneType = type;
@@ -67,14 +69,17 @@ class DragDropTest : public sftest::RuntimeTest {
         queue.Push(eng::InputEvent::TouchAt(0, eng::TouchPhase::Began, Screen(from)));
         Frames(1);
         for (int i = 1; i <= steps; ++i) {
-            queue.Push(eng::InputEvent::TouchAt(0, eng::TouchPhase::Moved, Screen(from + (to - from) * (float(i) / steps))));
+            queue.Push(eng::InputEvent::TouchAt(0, eng::TouchPhase::Moved,
+                                                Screen(from + (to - from) * (float(i) / steps))));
             Frames(1);
         }
         queue.Push(eng::InputEvent::TouchAt(0, eng::TouchPhase::Ended, Screen(to)));
         Frames(1);
     }
 
-    bool Logged(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
+    bool Logged(const std::string& entry) const {
+        return std::find(log.begin(), log.end(), entry) != log.end();
+    }
 
     eng::GameObject* canvas = nullptr;
     eng::GameObject* board = nullptr;
@@ -139,8 +144,8 @@ TEST_F(DragDropTest, AnOverlapZoneTakesItemsWhoseBoxesOverlapStrictly) {
         eng::Vec2 offset;  // item centre minus zone centre on release
         bool accepted;
     };
-    const Case cases[] = {{{139, 0}, true},  {{140, 0}, false}, {{-99, 0}, true},
-                          {{-100, 0}, false}, {{0, 139}, true}, {{0, -100}, false}};
+    const Case cases[] = {{{139, 0}, true},   {{140, 0}, false}, {{-99, 0}, true},
+                          {{-100, 0}, false}, {{0, 139}, true},  {{0, -100}, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.offset.x << ", " << c.offset.y);
         Restart();
@@ -233,7 +238,8 @@ TEST_F(DragDropTest, SetListenerLeavesOnlyTheGivenActions) {
     EXPECT_EQ(item->GetSuccessDropZone(1), nullptr);
     EXPECT_EQ(item->GetSuccessDropZone(-1), nullptr);
     std::vector<std::string> heard;
-    item->SetListener([&] { heard.push_back("begin"); }, [&](UIDropzone* z) { heard.push_back(z->gameObject()->name); },
+    item->SetListener([&] { heard.push_back("begin"); },
+                      [&](UIDropzone* z) { heard.push_back(z->gameObject()->name); },
                       [&](UIDropzone*) { heard.push_back("fail"); });
     Frames(2);
     DragTo({0, -300}, {0, 300});

@@ -30,9 +30,11 @@ class MessageScrollerTest : public sftest::ServiceTest {
     }
 
     /// A ticker over the given keys (the label starts below its window), started.
-    UIMessageScroller* Make(const std::vector<std::string_view>& keys, float scrollTime = 1, float delayTime = 5) {
+    UIMessageScroller* Make(const std::vector<std::string_view>& keys, float scrollTime = 1,
+                            float delayTime = 5) {
         eng::GameObject* canvas = eng::Ui::CreateCanvas("Canvas");
-        eng::GameObject* window = eng::Ui::CreateElement("Window", canvas, eng::Ui::Bottom({600, kHeight}, 20));
+        eng::GameObject* window =
+            eng::Ui::CreateElement("Window", canvas, eng::Ui::Bottom({600, kHeight}, 20));
         window->AddComponent<eng::RectMask>();
         label = eng::Ui::CreateLabel("Message", window, eng::Ui::Stretch(), {.fontSize = 24});
         Label()->anchoredPosition = {0, -kHeight};
@@ -68,7 +70,8 @@ class MessageScrollerTest : public sftest::ServiceTest {
 
 TEST_F(MessageScrollerTest, EveryMessageShowsOnceARoundEachInTheDevicesLanguage) {
     StartLocalization("English");
-    const std::vector<std::string_view> keys(Container::Shell::Tips::kAll.begin(), Container::Shell::Tips::kAll.end());
+    const std::vector<std::string_view> keys(Container::Shell::Tips::kAll.begin(),
+                                             Container::Shell::Tips::kAll.end());
     UIMessageScroller* t = Make(keys, 0.25f, 1);
     auto* loc = Container::Localization::LocalizationManager::Instance();
     texts.insert(texts.begin(), label->text);
@@ -95,7 +98,8 @@ TEST_F(MessageScrollerTest, ThreeMessagesComeInRoundsOfThreeAndOneMessageRepeats
     UIMessageScroller* t = Make({Tips::Baduk, Tips::Line, Tips::Stage}, 0.1f, 1);
     const std::vector<std::string> shown = Watch(*t, 12);
     for (size_t i = 0; i + 3 <= shown.size(); i += 3)
-        EXPECT_EQ(std::set<std::string>(shown.begin() + i, shown.begin() + i + 3).size(), 3u) << "round at " << i;
+        EXPECT_EQ(std::set<std::string>(shown.begin() + i, shown.begin() + i + 3).size(), 3u)
+            << "round at " << i;
     EXPECT_EQ(label->text, t->currentKey()) << "Korean shows the key itself";
 
     Restart();

@@ -68,9 +68,12 @@ class TableViewTest : public sftest::RuntimeTest {
         // About a screen: the view plus the band's margins, in rows of the smallest height, and one more
         // at each end.
         float smallest = 1e9f;
-        for (int i = 0; i < std::min(count, 3); ++i) smallest = std::min(smallest, list.GetCellHeightAtIndex(i));
-        const float band = kViewHeight + static_cast<float>(list.visibleRectPadding.top + list.visibleRectPadding.bottom);
-        ASSERT_LE(static_cast<int>(list.cells.size()), static_cast<int>(band / (smallest + list.spacingHeight)) + 3);
+        for (int i = 0; i < std::min(count, 3); ++i)
+            smallest = std::min(smallest, list.GetCellHeightAtIndex(i));
+        const float band =
+            kViewHeight + static_cast<float>(list.visibleRectPadding.top + list.visibleRectPadding.bottom);
+        ASSERT_LE(static_cast<int>(list.cells.size()),
+                  static_cast<int>(band / (smallest + list.spacingHeight)) + 3);
 
         std::map<int, UITableViewCellSample*> shown;
         for (const auto& h : list.cells) {
@@ -193,7 +196,8 @@ TEST_F(TableViewTest, AThousandItemsScrollWithAboutAScreenOfRowsBoundToTheRightI
     Run(*list, 30, "at the end");
     EXPECT_EQ(list->cells.back()->Index >= 999, true);
     bool lastShown = false;
-    for (const auto& h : list->cells) lastShown = lastShown || (h->Index == 999 && h->gameObject()->activeSelf());
+    for (const auto& h : list->cells)
+        lastShown = lastShown || (h->Index == 999 && h->gameObject()->activeSelf());
     EXPECT_TRUE(lastShown);
     scroll->SetVerticalNormalizedPosition(0.5f);
     Run(*list, 10, "in the middle");
