@@ -10,6 +10,7 @@
 #include "engine/render/procedural_textures.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "game/core/board_grids.h"
 
 namespace stoneflick {
 namespace {
@@ -70,7 +71,7 @@ Looks MakeLooks() {
     eng::Renderer* r = rs ? rs->renderer() : nullptr;
     if (!r) return l;
     eng::Image wood = eng::MakeWoodImage({});
-    eng::DrawGoGrid(wood, {});
+    Boards::DrawGoGrid(wood, {});
     l.board =
         r->CreateMesh(eng::MakeBox({.size = {kBoard, kBoardThick, kBoard}, .sideUv = {0, 0, 1, 0.03f}}));
     l.wood = r->CreateMaterial({.texture = r->CreateTexture(wood), .specular = 0.12f, .shininess = 24});

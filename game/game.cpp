@@ -8,6 +8,8 @@
 #include "game/modes/duel/auto_match.h"
 #include "game/modes/duel/pvp_game_manager.h"
 #include "game/modes/duel/register_duel.h"
+#include "game/modes/line/register_line.h"
+#include "game/scenes/al_line.h"
 #include "game/scenes/al_pvp_baduk_game.h"
 #include "game/scenes/al_pvp_baduk_setting.h"
 #include "game/scenes/al_pvp_janggi_game.h"
@@ -39,6 +41,7 @@ void RegisterGameTypes() {
     RegisterShellTypes();
     RobbyStudio::RegisterStudioTypes();
     Pvp::RegisterDuelTypes();
+    Line::RegisterLineTypes();
 }
 
 void RegisterGameScenes() {
@@ -50,6 +53,7 @@ void RegisterGameScenes() {
     RegisterAlPvPBadukSettingScene();
     RegisterAlPvpBadukGameScene();
     RegisterAlPvpJanggiGameScene();
+    RegisterAlLineScene();
 }
 
 void ResetProcessState() {

@@ -5,6 +5,7 @@
 
 #include "game/modes/duel/duel_texts.h"
 #include "game/modes/duel/navigation_texts.h"
+#include "game/modes/line/line_texts.h"
 #include "game/services/localization_keys.h"
 #include "game/shell/shell_texts.h"
 #include "game/shell/tips_texts.h"
@@ -15,6 +16,7 @@ inline constexpr std::array kTextKeyLists = {
     Container::Localization::KeyList{"services", Container::Localization::Keys::kAll},
     Container::Localization::KeyList{"shell", Container::Shell::Texts::kAll},
     Container::Localization::KeyList{"duel", Pvp::Texts::kAll},
+    Container::Localization::KeyList{"line", Line::Texts::kAll},
     Container::Localization::KeyList{"tips", Container::Shell::Tips::kAll},
     Container::Localization::KeyList{"navigation", Pvp::NavigationTexts::kAll},
 };

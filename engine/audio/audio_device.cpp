@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/log.h"
+#include "engine/core/slot_pool.h"
 
 namespace eng {
 
@@ -23,47 +24,6 @@ struct AudioDevice::Source {
     SourceState state = SourceState::Stopped;
     double time = 0.0;  // seconds into the clip, on the engine's clock
     VoiceId voice = 0;
-};
-
-// Slots with a generation each; slot i is handle index i + 1 so that index 0 stays null.
-template <class T>
-struct AudioDevice::Pool {
-    struct Slot {
-        std::optional<T> value;
-        uint32_t generation = 1;
-    };
-    std::vector<Slot> slots;
-    std::vector<uint32_t> free;
-    size_t live = 0;
-
-    template <class H>
-    H Add(T value) {
-        uint32_t i;
-        if (!free.empty()) {
-            i = free.back();
-            free.pop_back();
-        } else {
-            i = static_cast<uint32_t>(slots.size());
-            slots.emplace_back();
-        }
-        slots[i].value = std::move(value);
-        ++live;
-        return H{i + 1, slots[i].generation};
-    }
-    template <class H>
-    T* Get(H h) {
-        if (h.index == 0 || h.index > slots.size()) return nullptr;
-        Slot& s = slots[h.index - 1];
-        return (s.value && s.generation == h.generation) ? &*s.value : nullptr;
-    }
-    template <class H>
-    void Remove(H h) {
-        Slot& s = slots[h.index - 1];
-        s.value.reset();
-        ++s.generation;
-        free.push_back(h.index - 1);
-        --live;
-    }
 };
 
 namespace {
@@ -103,16 +63,14 @@ AudioDevice::AudioDevice(const AudioDesc& desc) : AudioDevice(ChooseBackend(desc
 
 AudioDevice::AudioDevice(std::unique_ptr<AudioBackend> backend, const AudioDesc& desc)
     : backend_(backend ? std::move(backend) : CreateSilentBackend()),
-      clips_(std::make_unique<Pool<Clip>>()),
-      sources_(std::make_unique<Pool<Source>>()) {
+      clips_(std::make_unique<SlotPool<Clip, ClipHandle>>()),
+      sources_(std::make_unique<SlotPool<Source, SourceHandle>>()) {
     SetMasterVolume(desc.masterVolume);
 }
 
 AudioDevice::~AudioDevice() {
-    for (auto& slot : sources_->slots)
-        if (slot.value) backend_->DestroyVoice(slot.value->voice);
-    for (auto& slot : clips_->slots)
-        if (slot.value) backend_->DestroyBuffer(slot.value->buffer);
+    sources_->ForEach([this](SourceHandle, Source& s) { backend_->DestroyVoice(s.voice); });
+    clips_->ForEach([this](ClipHandle, Clip& c) { backend_->DestroyBuffer(c.buffer); });
 }
 
 const char* AudioDevice::backendName() const { return backend_->name(); }
@@ -137,7 +95,7 @@ ClipHandle AudioDevice::CreateClip(ClipData data) {
     c.length = data.length();
     c.buffer = backend_->CreateBuffer(data);
     c.data = std::move(data);
-    return clips_->Add<ClipHandle>(std::move(c));
+    return clips_->Add(std::move(c));
 }
 
 ClipHandle AudioDevice::LoadClip(const std::string& path) {
@@ -155,12 +113,12 @@ void AudioDevice::DestroyClip(ClipHandle h) {
         if (h) Log::Warning("audio: DestroyClip on an invalid clip handle");
         return;
     }
-    for (auto& slot : sources_->slots) {
-        if (!slot.value || slot.value->clip != h) continue;
-        StopSource(*slot.value);
-        backend_->SetBuffer(slot.value->voice, 0);
-        slot.value->clip = {};
-    }
+    sources_->ForEach([&](SourceHandle, Source& s) {
+        if (s.clip != h) return;
+        StopSource(s);
+        backend_->SetBuffer(s.voice, 0);
+        s.clip = {};
+    });
     backend_->DestroyBuffer(c->buffer);
     clips_->Remove(h);
 }
@@ -175,14 +133,14 @@ ClipInfo AudioDevice::GetClipInfo(ClipHandle h) const {
     return {c->data.name, c->length, c->data.channels, c->data.sampleRate, c->data.frames()};
 }
 
-size_t AudioDevice::clipCount() const { return clips_->live; }
+size_t AudioDevice::clipCount() const { return clips_->live(); }
 
 // Sources -------------------------------------------------------------------------------------------
 
 SourceHandle AudioDevice::CreateSource(const SourceDesc& desc) {
     Source s;
     s.voice = backend_->CreateVoice();
-    SourceHandle h = sources_->Add<SourceHandle>(std::move(s));
+    SourceHandle h = sources_->Add(std::move(s));
     if (desc.clip) SetClip(h, desc.clip);
     SetVolume(h, desc.volume);
     SetPitch(h, desc.pitch);
@@ -199,7 +157,7 @@ void AudioDevice::DestroySource(SourceHandle h) {
 
 bool AudioDevice::IsValid(SourceHandle h) const { return sources_->Get(h) != nullptr; }
 
-size_t AudioDevice::sourceCount() const { return sources_->live; }
+size_t AudioDevice::sourceCount() const { return sources_->live(); }
 
 AudioDevice::Source* AudioDevice::Find(SourceHandle h, const char* op) {
     Source* s = sources_->Get(h);
@@ -335,14 +293,14 @@ double AudioDevice::GetTime(SourceHandle h) const {
 void AudioDevice::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    for (auto& slot : sources_->slots) {
-        if (!slot.value || slot.value->state != SourceState::Playing) continue;
+    sources_->ForEach([&](SourceHandle, Source& s) {
+        if (s.state != SourceState::Playing) return;
         // Resuming re-seeks the device to our clock, so the device never drifts from what we report.
         if (paused)
-            backend_->Pause(slot.value->voice);
+            backend_->Pause(s.voice);
         else
-            backend_->Play(slot.value->voice, slot.value->time);
-    }
+            backend_->Play(s.voice, s.time);
+    });
 }
 
 void AudioDevice::SetMasterVolume(float volume) {
@@ -359,23 +317,22 @@ void AudioDevice::Advance(double dt) {
         return;
     }
     if (paused_ || dt == 0.0) return;
-    for (auto& slot : sources_->slots) {
-        if (!slot.value || slot.value->state != SourceState::Playing) continue;
-        Source& s = *slot.value;
+    sources_->ForEach([&](SourceHandle, Source& s) {
+        if (s.state != SourceState::Playing) return;
         const Clip* c = FindClip(s.clip);
         if (!c) {
             StopSource(s);
-            continue;
+            return;
         }
         s.time += dt * s.pitch;
         // Summed frame steps land a hair short of round lengths (ten 0.1 s steps < 1 s); a microsecond
         // is far below one sample.
-        if (s.time < c->length - kEndSlack) continue;
+        if (s.time < c->length - kEndSlack) return;
         if (s.loop)
             s.time = s.time >= c->length ? std::fmod(s.time, c->length) : 0.0;
         else
             StopSource(s);
-    }
+    });
 }
 
 }  // namespace eng

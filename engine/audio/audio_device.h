@@ -12,6 +12,8 @@
 namespace eng {
 
 class AudioBackend;
+template <class T, class H>
+class SlotPool;
 
 /// A typed reference to an audio object: slot index + generation, index 0 meaning null. After the object
 /// is destroyed the handle reads as invalid, and it never reaches an object that later reuses the slot.
@@ -141,8 +143,6 @@ class AudioDevice {
   private:
     struct Clip;
     struct Source;
-    template <class T>
-    struct Pool;
 
     Source* Find(SourceHandle h, const char* op);
     const Source* Find(SourceHandle h, const char* op) const;
@@ -150,8 +150,8 @@ class AudioDevice {
     void StopSource(Source& s);
 
     std::unique_ptr<AudioBackend> backend_;
-    std::unique_ptr<Pool<Clip>> clips_;
-    std::unique_ptr<Pool<Source>> sources_;
+    std::unique_ptr<SlotPool<Clip, ClipHandle>> clips_;
+    std::unique_ptr<SlotPool<Source, SourceHandle>> sources_;
     float masterVolume_ = 1.0f;
     bool paused_ = false;
 };

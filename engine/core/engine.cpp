@@ -30,7 +30,6 @@ Engine* Engine::CurrentOrNull() { return g_current; }
 Engine::Engine(const EngineDesc& desc) : random_(desc.seed), seed_(desc.seed) {
     previous_ = g_current;
     g_current = this;
-    slots_.push_back({});  // slot 0 is null
     settings_ = std::make_unique<Settings>(desc.dataDir);
     resourceDir_ = desc.resourceDir.empty() ? Resources::FindDefaultRoot() : desc.resourceDir;
 }
@@ -60,42 +59,21 @@ void Engine::AddSubsystemImpl(std::type_index t, std::unique_ptr<Subsystem> s) {
 
 // ---- handle registry ----
 Object* Engine::Resolve(HandleId id) const {
-    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    if (s.gen != id.gen || s.dying) return nullptr;
-    return s.obj;
+    const HandleSlot* s = handles_.Get(id);
+    return s && !s->dying ? s->obj : nullptr;
 }
 
-HandleId Engine::RegisterObject(Object* o) {
-    uint32_t idx;
-    if (!freeSlots_.empty()) {
-        idx = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        idx = static_cast<uint32_t>(slots_.size());
-        slots_.push_back({});
-    }
-    slots_[idx].obj = o;
-    slots_[idx].dying = false;
-    return {idx, slots_[idx].gen};
-}
+HandleId Engine::RegisterObject(Object* o) { return handles_.Add({o, false}); }
 
-void Engine::UnregisterObject(HandleId id) {
-    if (id.index == 0 || id.index >= slots_.size() || slots_[id.index].gen != id.gen) return;
-    Slot& s = slots_[id.index];
-    s.obj = nullptr;
-    s.dying = false;
-    ++s.gen;  // stale handles to this slot never resolve again
-    freeSlots_.push_back(id.index);
-}
+// Stale handles to the slot never resolve again.
+void Engine::UnregisterObject(HandleId id) { handles_.Remove(id); }
 
 void Engine::MarkDying(HandleId id) {
-    if (id.index > 0 && id.index < slots_.size() && slots_[id.index].gen == id.gen)
-        slots_[id.index].dying = true;
+    if (HandleSlot* s = handles_.Get(id)) s->dying = true;
 }
 bool Engine::IsDying(HandleId id) const {
-    return id.index == 0 || id.index >= slots_.size() || slots_[id.index].gen != id.gen ||
-           slots_[id.index].dying;
+    const HandleSlot* s = handles_.Get(id);
+    return !s || s->dying;
 }
 
 // ---- frame loop ----
@@ -203,8 +181,9 @@ void Engine::EndFrame() {
         auto comps = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
         for (HandleId id : comps) {
-            if (id.index >= slots_.size() || slots_[id.index].gen != id.gen) continue;
-            auto* c = static_cast<Component*>(slots_[id.index].obj);
+            const HandleSlot* slot = handles_.Get(id);
+            if (!slot) continue;
+            auto* c = static_cast<Component*>(slot->obj);
             GameObject* g = c->owner_;
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
@@ -221,8 +200,7 @@ void Engine::EndFrame() {
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
         for (HandleId id : objs) {
-            if (id.index >= slots_.size() || slots_[id.index].gen != id.gen) continue;
-            DestroyNow(static_cast<GameObject*>(slots_[id.index].obj));
+            if (const HandleSlot* slot = handles_.Get(id)) DestroyNow(static_cast<GameObject*>(slot->obj));
         }
     }
     // Finished scene unloads.

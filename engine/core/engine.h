@@ -13,6 +13,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
 #include "engine/core/settings.h"
+#include "engine/core/slot_pool.h"
 #include "engine/core/subsystem.h"
 #include "engine/core/time.h"
 
@@ -78,7 +79,7 @@ class Engine {
     int liveObjectCount() const;
     int liveRoutineCount() const;
     /// Handle slots ever allocated (live plus free); grows only when more objects live at once.
-    size_t handleSlotCount() const { return slots_.size(); }
+    size_t handleSlotCount() const { return handles_.capacity(); }
 
     /// Extra sections for the state dump, by name.
     void AddDumpSection(const std::string& name, std::function<Json()> fn) {
@@ -156,13 +157,11 @@ class Engine {
     void CallOnDestroyTree(GameObject& g);
     void DeleteTree(GameObject* g);
 
-    struct Slot {
+    struct HandleSlot {
         Object* obj = nullptr;
-        uint32_t gen = 1;
-        bool dying = false;
+        bool dying = false;  ///< destroyed this frame: handles read absent, the object is not yet gone
     };
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> freeSlots_;
+    SlotPool<HandleSlot, HandleId> handles_;
 
     std::vector<std::unique_ptr<GameObject>>
         objects_;                         ///< owner of every object, creation order; holes compacted

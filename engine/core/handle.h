@@ -10,8 +10,8 @@ namespace eng {
 class Object;
 
 struct HandleId {
-    uint32_t index = 0;  ///< slot; 0 = null
-    uint32_t gen = 0;    ///< generation of the slot when the handle was made
+    uint32_t index = 0;       ///< 1-based slot; 0 = null
+    uint32_t generation = 0;  ///< generation of the slot when the handle was made
     bool IsNull() const { return index == 0; }
     friend bool operator==(const HandleId&, const HandleId&) = default;
 };
@@ -57,6 +57,6 @@ struct std::hash<eng::HandleId> {
     // Index and generation packed into 64 bits, then folded to size_t: shifting a size_t by 32 is
     // undefined where it is 32 bits wide (the browser build).
     size_t operator()(const eng::HandleId& h) const noexcept {
-        return std::hash<uint64_t>{}((static_cast<uint64_t>(h.index) << 32) | h.gen);
+        return std::hash<uint64_t>{}((static_cast<uint64_t>(h.index) << 32) | h.generation);
     }
 };

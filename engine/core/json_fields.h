@@ -169,7 +169,8 @@ Json WriteJsonValue(const F& f) {
     } else if constexpr (std::is_same_v<F, Quat>) {
         return Json{{"x", f.x}, {"y", f.y}, {"z", f.z}, {"w", f.w}};
     } else if constexpr (IsHandle<F>::value) {
-        return f.IsValid() ? Json(std::to_string(f.id().index) + ":" + std::to_string(f.id().gen)) : Json();
+        return f.IsValid() ? Json(std::to_string(f.id().index) + ":" + std::to_string(f.id().generation))
+                           : Json();
     } else if constexpr (detail::IsVector<F>::value) {
         Json a = Json::array();
         for (auto& e : f) a.push_back(WriteJsonValue(e));

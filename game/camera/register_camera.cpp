@@ -2,11 +2,13 @@
 
 #include "engine/core/core.h"
 #include "game/camera/camera_navigator.h"
+#include "game/camera/follow_camera.h"
 #include "game/camera/multi_touch_camera.h"
 
 namespace Common {
 void RegisterCameraTypes() {
     eng::ComponentTypes::Register<MultiTouchCamera>();
     eng::ComponentTypes::Register<CameraNavigator>();
+    eng::ComponentTypes::Register<::FollowCamera>();
 }
 }  // namespace Common

@@ -11,6 +11,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui.h"
+#include "game/core/board_grids.h"
 #include "game/ui/palette.h"
 
 namespace RobbyStudio {
@@ -36,9 +37,9 @@ Looks MakeLooks() {
         return r->CreateMaterial(
             {.texture = r->CreateTexture(img), .uvScale = uvScale, .specular = 0.12f, .shininess = 24});
     };
-    l.goWood = woodMat({}, [](Image& i) { DrawGoGrid(i, {}); });
+    l.goWood = woodMat({}, [](Image& i) { Boards::DrawGoGrid(i, {}); });
     l.janggiWood = woodMat({.light = Palette::kJanggiWood, .grain = Palette::kPreviewJanggiGrain, .seed = 11},
-                           [](Image& i) { DrawJanggiGrid(i, {}); });
+                           [](Image& i) { Boards::DrawJanggiGrid(i, {}); });
     l.laneWood = woodMat({.width = 512,
                           .height = 1024,
                           .light = Palette::kGoGrain,
@@ -48,7 +49,7 @@ Looks MakeLooks() {
                          [](Image&) {});
     l.stageWood =
         woodMat({.light = Palette::kGoWood, .grain = Palette::kPreviewGoGrain, .streaks = 20, .seed = 3},
-                [](Image& i) { DrawGoGrid(i, {.lines = 9, .starRadius = 7}); });
+                [](Image& i) { Boards::DrawGoGrid(i, {.lines = 9, .starRadius = 7}); });
     l.rim = r->CreateMaterial({.baseColor = Palette::kPreviewRim, .specular = 0.1f});
     l.stone = r->CreateMesh(MakeCylinder({.radius = kStoneR,
                                           .height = kStoneH,

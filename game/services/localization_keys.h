@@ -24,13 +24,6 @@ inline constexpr std::string_view QuitQuestion = "게임을 종료하시겠습�
 inline constexpr std::string_view NetworkError = "네트워크 오류";
 inline constexpr std::string_view NetworkErrorBody = "네트워크 연결 확인 후 재접속 해주세요";
 
-// The line mode's texts, kept here until its module has its own list.
-inline constexpr std::string_view LineGameOver = "게임이 종료되었습니다.";
-inline constexpr std::string_view LineWinner = "1등 플레이어 :";
-inline constexpr std::string_view Fallen = "낙";
-inline constexpr std::string_view GoalDistance = "목표 거리";
-inline constexpr std::string_view StartQuestion = "게임을 시작하시겠습니까?";
-
 // Popup button labels: the label keys for the popup's button table (one per button kind but None).
 inline constexpr std::string_view ButtonYes = "예";
 inline constexpr std::string_view ButtonNo = "아니오";
@@ -51,10 +44,9 @@ inline constexpr std::string_view AdEarned = "보상 획득! 닫으면 받습니
 inline constexpr std::string_view VideoMissing = "게임 방법 영상을 재생할 수 없습니다";
 
 inline constexpr std::array kAll = {
-    GameOver,     QuitQuestion, NetworkError,  NetworkErrorBody, LineGameOver, LineWinner,
-    Fallen,       GoalDistance, StartQuestion, ButtonYes,        ButtonNo,     ButtonConfirm,
-    ButtonClose,  ButtonRePlay, ButtonGoHome,  ButtonFinishGame, ButtonStart,  ButtonNext,
-    ButtonReward, AdBadge,      AdNotice,      AdCountdown,      AdEarned,     VideoMissing,
+    GameOver,    QuitQuestion, NetworkError, NetworkErrorBody, ButtonYes,    ButtonNo,   ButtonConfirm,
+    ButtonClose, ButtonRePlay, ButtonGoHome, ButtonFinishGame, ButtonStart,  ButtonNext, ButtonReward,
+    AdBadge,     AdNotice,     AdCountdown,  AdEarned,         VideoMissing,
 };
 
 }  // namespace Container::Localization::Keys

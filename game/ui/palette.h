@@ -44,6 +44,30 @@ inline constexpr eng::Color kJanggiRed = Rgb(0xC8372D);    ///< Han, ringed
 inline constexpr eng::Color kJanggiBlue = Rgb(0x1F6F8B);   ///< Cho, plain
 inline constexpr eng::Color kJanggiIvory = Rgb(0xEADBB8);  ///< the pieces' wood
 
+// ---- the Line lane ----
+// The players' stones: six hues far apart in hue and lightness (each stone carries its number too).
+inline constexpr eng::Color kLinePlayer1 = Rgb(0xD8453A);  ///< red
+inline constexpr eng::Color kLinePlayer2 = Rgb(0x2F74C0);  ///< blue
+inline constexpr eng::Color kLinePlayer3 = Rgb(0x3C9A52);  ///< green
+inline constexpr eng::Color kLinePlayer4 = Rgb(0xE9B62F);  ///< yellow: its number is printed dark
+inline constexpr eng::Color kLinePlayer5 = Rgb(0x8E5BC2);  ///< purple
+inline constexpr eng::Color kLinePlayer6 = Rgb(0x1E9AA0);  ///< teal
+inline constexpr eng::Color kLaneWood = Rgb(0xE4C48F);     ///< polished maple
+inline constexpr eng::Color kLaneGrain = Rgb(0xCFA569);
+inline constexpr eng::Color kLaneSeam = Rgb(0x8C6236);      ///< between the boards
+inline constexpr eng::Color kLaneEdge = Rgb(0x7A4E26);      ///< the dark band along each edge
+inline constexpr eng::Color kLaneEdgeLine = Rgb(0xF6E7C8);  ///< and the light line inside it
+inline constexpr eng::Color kLaneGuide = Rgb(0x9A6B3A);     ///< centre guide and metre ticks
+inline constexpr eng::Color kLanePaint = Rgb(0x5A3A1E);     ///< distance marks painted on the lane
+inline constexpr eng::Color kLaneSide = Rgb(0xA9773F);      ///< the lane's sides
+inline constexpr eng::Color kLaneSideGrain = Rgb(0x8A5C2C);
+inline constexpr eng::Color kLaneDrop = Rgb(0x121116);    ///< the catcher far below, in shadow
+inline constexpr eng::Color kGoalRed = Rgb(0xE8452F);     ///< the goal line
+inline constexpr eng::Color kGoalEdge = Rgb(0xFFF8E6);    ///< its white edges
+inline constexpr eng::Color kGoalGlow = Rgb(0xFF8C4D);    ///< the soft band around it
+inline constexpr eng::Color kPostCap = Rgb(0xFFF3DC);     ///< the balls on the goal posts
+inline constexpr eng::Color kFallenChip = Rgb(0xF2C4BB);  ///< behind a fallen stone's mark
+
 // ---- flick feedback ----
 inline constexpr eng::Color kPickGlow = Rgb(0xF2B84B);  ///< the glow under a held stone
 inline constexpr eng::Color kAimWeak = Rgb(0xF2D16B);   ///< the arrow at no force; orange, then red

@@ -15,6 +15,7 @@
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/utf8.h"
+#include "game/core/board_grids.h"
 #include "game/ui/palette.h"
 
 namespace Pvp::Look {
@@ -247,11 +248,11 @@ void EnsureRenderAssets() {
 
     // Boards: straight-grained wood with the printed grid; the sides in a darker cut of the same wood.
     eng::Image go = eng::MakeWoodImage({.width = 1024, .height = 1024, .seed = 11});
-    eng::DrawGoGrid(go, {.placement = {.rect = {(1 - kGoGridFraction) / 2, (1 - kGoGridFraction) / 2,
-                                                (1 + kGoGridFraction) / 2, (1 + kGoGridFraction) / 2},
-                                       .lineWidth = 2.2f},
-                         .lines = kGoLines,
-                         .starRadius = 6.5f});
+    Boards::DrawGoGrid(go, {.placement = {.rect = {(1 - kGoGridFraction) / 2, (1 - kGoGridFraction) / 2,
+                                                   (1 + kGoGridFraction) / 2, (1 + kGoGridFraction) / 2},
+                                          .lineWidth = 2.2f},
+                            .lines = kGoLines,
+                            .starRadius = 6.5f});
     const eng::TextureDesc clamp{.repeat = false};
     rs->RegisterMaterial(
         kGoBoardMaterial,
@@ -262,10 +263,10 @@ void EnsureRenderAssets() {
                                             .grain = Palette::kJanggiGrain,
                                             .streaks = 24,
                                             .seed = 5});
-    eng::DrawJanggiGrid(janggi, {.placement = {.rect = {(1 - kJanggiGridU) / 2, (1 - kJanggiGridV) / 2,
-                                                        (1 + kJanggiGridU) / 2, (1 + kJanggiGridV) / 2},
-                                               .lineWidth = 2.6f,
-                                               .color = Palette::kJanggiLines}});
+    Boards::DrawJanggiGrid(janggi, {.placement = {.rect = {(1 - kJanggiGridU) / 2, (1 - kJanggiGridV) / 2,
+                                                           (1 + kJanggiGridU) / 2, (1 + kJanggiGridV) / 2},
+                                                  .lineWidth = 2.6f,
+                                                  .color = Palette::kJanggiLines}});
     rs->RegisterMaterial(
         kJanggiBoardMaterial,
         r.CreateMaterial({.texture = r.CreateTexture(janggi, clamp), .specular = 0.12f, .shininess = 18.0f}));

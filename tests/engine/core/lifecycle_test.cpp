@@ -123,7 +123,7 @@ TEST_F(LifecycleTest, StaleHandleNeverReachesAReusedSlot) {
         auto* b = GameObject::Create("b");
         EXPECT_EQ(old.Get(), nullptr);
         if (Handle<GameObject>(b).id().index == old.id().index) {
-            EXPECT_NE(Handle<GameObject>(b).id().gen, old.id().gen);
+            EXPECT_NE(Handle<GameObject>(b).id().generation, old.id().generation);
             return;
         }
     }

@@ -30,8 +30,8 @@ struct TableScene {
     /// Makes the GPU resources and the stone layout.
     void Build(eng::Renderer& r, glm::ivec2 screen) {
         (void)screen;
+        // Plain wood: the printed grids are the game's.
         eng::Image wood = eng::MakeWoodImage({});
-        eng::DrawGoGrid(wood, {});
         boardTexture = r.CreateTexture(wood);
         // The side faces take a thin strip at the image's edge, outside the printed grid: plain grain.
         boardMesh = r.CreateMesh(eng::MakeBox(
