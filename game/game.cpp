@@ -6,6 +6,7 @@
 #include "game/core/game_state.h"
 #include "game/core/register_game_core.h"
 #include "game/modes/duel/auto_match.h"
+#include "game/modes/duel/debug_rays.h"
 #include "game/modes/duel/pvp_game_manager.h"
 #include "game/modes/duel/register_duel.h"
 #include "game/modes/line/register_line.h"
@@ -15,6 +16,7 @@
 #include "game/scenes/al_pvp_janggi_game.h"
 #include "game/scenes/al_sandbox.h"
 #include "game/scenes/container_scene.h"
+#include "game/scenes/dev_gallery.h"
 #include "game/scenes/intro_scene.h"
 #include "game/scenes/robby_scene.h"
 #include "game/scenes/robby_studio.h"
@@ -41,6 +43,7 @@ void RegisterGameTypes() {
     RegisterShellTypes();
     RobbyStudio::RegisterStudioTypes();
     Pvp::RegisterDuelTypes();
+    DevGallery::RegisterDevGalleryTypes();
     Line::RegisterLineTypes();
 }
 
@@ -53,6 +56,7 @@ void RegisterGameScenes() {
     RegisterAlPvPBadukSettingScene();
     RegisterAlPvpBadukGameScene();
     RegisterAlPvpJanggiGameScene();
+    DevGallery::RegisterDevGalleryScene();
     RegisterAlLineScene();
 }
 
@@ -63,6 +67,7 @@ void ResetProcessState() {
     Floor::onDieAl.Clear();
     Pvp::ResetLastDuelResult();
     Pvp::AutoMatch() = {};
+    Pvp::DebugRays() = {};
 }
 
 }  // namespace game

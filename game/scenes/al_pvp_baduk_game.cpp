@@ -2,6 +2,7 @@
 
 #include "game/core/al.h"
 #include "game/core/enum_manager.h"
+#include "game/modes/duel/debug_rays.h"
 #include "game/modes/duel/duel_look.h"
 #include "game/modes/duel/duel_navigation.h"
 #include "game/modes/duel/duel_scene_kit.h"
@@ -23,6 +24,7 @@ void BuildAlPvpBadukGame(eng::Scene&) {
     const Kit::Hud hud = Kit::MakeHud(false, twoPeople ? Texts::Player2 : Texts::Computer);
     Kit::Wire(*manager, view, sides, hud);
     Kit::MakeNavigation(view, hud);
+    managerObject->AddComponent<DebugRayView>();
 
     if (eng::GameObject* stone = eng::Resources::LoadPrefab("MapParts/DuelGoStone"))
         manager->al = eng::Handle<Al>(stone->GetComponent<Al>());

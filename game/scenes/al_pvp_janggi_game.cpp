@@ -4,6 +4,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/core/al.h"
 #include "game/core/enum_manager.h"
+#include "game/modes/duel/debug_rays.h"
 #include "game/modes/duel/duel_look.h"
 #include "game/modes/duel/duel_navigation.h"
 #include "game/modes/duel/duel_scene_kit.h"
@@ -83,6 +84,7 @@ void BuildAlPvpJanggiGame(eng::Scene&) {
     const Kit::Hud hud = Kit::MakeHud(true, twoPeople ? Texts::Player2 : Texts::Computer);
     Kit::Wire(*manager, view, sides, hud);
     Kit::MakeNavigation(view, hud);
+    managerObject->AddComponent<DebugRayView>();
     manager->root_blue = eng::Handle<eng::GameObject>(blue);
     manager->root_red = eng::Handle<eng::GameObject>(red);
 }

@@ -8,14 +8,16 @@
 namespace Container::Shell {
 
 namespace {
-/// Canvas units: the ticker's line and how far above the screen's bottom it sits.
+/// Canvas units: the ticker's line in the lobby and how far above the screen's bottom it sits.
 constexpr eng::Vec2 kSize{600, 44};
 constexpr float kInset = 22;
 }  // namespace
 
-Container::UI::UIMessageScroller* BuildTipsTicker(eng::GameObject* canvas) {
+eng::RectDesc TipsTickerPlace() { return eng::Ui::Bottom(kSize, kInset); }
+
+Container::UI::UIMessageScroller* BuildTipsTicker(eng::GameObject* canvas, const eng::RectDesc& rect) {
     using namespace eng;
-    GameObject* root = Ui::CreateElement("TipsTicker", canvas, Ui::Bottom(kSize, kInset));
+    GameObject* root = Ui::CreateElement("TipsTicker", canvas, rect);
     UiImage* back = Ui::CreateImage("Back", root, Ui::Stretch(), Palette::kGlassFaint, Sprites::Rounded(22),
                                     ImageType::Sliced);
     back->raycastTarget = false;
@@ -35,7 +37,7 @@ Container::UI::UIMessageScroller* BuildTipsTicker(eng::GameObject* canvas) {
     label->minSize = 16;
     label->maxSize = 24;
     label->raycastTarget = false;
-    label->gameObject()->GetComponent<RectTransform>()->anchoredPosition = {0, -kSize.y};
+    label->gameObject()->GetComponent<RectTransform>()->anchoredPosition = {0, -rect.size.y};
 
     auto* ticker = root->AddComponent<Container::UI::UIMessageScroller>();
     ticker->root = Handle<RectTransform>(window->GetComponent<RectTransform>());
