@@ -34,6 +34,12 @@ struct LightingDesc {
     float poolInner = 0.0f;
     float poolOuter = 0.0f;
     float poolFloor = 0.25f;
+    /// Multiplies all lit light before display: the sum of key, fill and ambient on a surface facing
+    /// the lamp can pass 1, so a scene whose colours should read as their albedo under the lamp sets
+    /// 1 / that sum. Unlit materials and sprites are not affected.
+    float exposure = 1.0f;
+    /// Linear light above this rolls off smoothly towards white instead of clipping (0..1; 1 = off).
+    float shoulder = 1.0f;
     ShadowDesc shadow{};
 };
 

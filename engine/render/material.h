@@ -21,6 +21,9 @@ struct MaterialDesc {
     float shininess = 32.0f;              ///< Blinn exponent, 1..512 (higher = smaller, sharper highlight)
     float rim = 0.0f;  ///< darkening towards silhouette edges, 0..1 (sells a stone's rim from above)
     bool doubleSided = false;
+    /// false: drawn over whatever is in front of it (blended overlays such as an aim arrow; opaque
+    /// materials still write depth).
+    bool depthTest = true;
 };
 
 /// How a texture samples.

@@ -120,6 +120,8 @@ void RenderSystem::BuildFrame() {
     L.poolInner = settings.poolInner;
     L.poolOuter = settings.poolOuter;
     L.poolFloor = settings.poolFloor;
+    L.exposure = settings.exposure;
+    L.shoulder = settings.shoulder;
     L.shadow.mapSize = settings.shadowMapSize;
     L.shadow.filterTaps = settings.shadowFilterTaps;
     if (lights.empty()) {

@@ -32,6 +32,8 @@ struct RenderSettings {
     float poolFloor = 0.3f;
     int shadowMapSize = 1024;
     int shadowFilterTaps = 4;  ///< 4 soft, 1 cheap
+    float exposure = 1.0f;     ///< see LightingDesc
+    float shoulder = 1.0f;     ///< see LightingDesc
 };
 
 class RenderSystem : public Subsystem {

@@ -169,6 +169,11 @@ void SortGroupsNearestFirst(std::vector<Entry>& opaque) {
 
 // Blending, depth writes and culling as the material asks.
 void ApplyMaterialState(const MaterialDesc& m) {
+    if (m.depthTest) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     if (m.doubleSided) {
         glDisable(GL_CULL_FACE);
     } else {
@@ -300,6 +305,7 @@ void Renderer::Impl::DrawRuns(const FrameDesc& frame, const CameraDesc& cam, glm
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace eng

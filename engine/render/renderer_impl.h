@@ -44,7 +44,7 @@ struct InstanceData {
 struct LitUniforms {
     GLint viewProj, lightViewProj, uvScale, normalOffset, albedo, shadowMap, baseColor, specular, shininess,
         rim, cameraPos, keyDir, keyColor, fillDir, fillColor, ambient, pool, poolFloor, shadowStrength,
-        shadowSpread, shadowBias;
+        shadowSpread, shadowBias, exposure, shoulder;
 };
 
 // Feature bits of the lit shader; each combination is its own program (see kLitFS).

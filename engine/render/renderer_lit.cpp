@@ -34,12 +34,12 @@ LitProgram* Renderer::Impl::LitProgramFor(uint32_t variant, std::string* error) 
         return nullptr;
     }
     auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
-    p.u = {u("u_viewProj"),  u("u_lightViewProj"), u("u_uvScale"),        u("u_normalOffset"),
-           u("u_albedo"),    u("u_shadowMap"),     u("u_baseColor"),      u("u_specular"),
-           u("u_shininess"), u("u_rim"),           u("u_cameraPos"),      u("u_keyDir"),
-           u("u_keyColor"),  u("u_fillDir"),       u("u_fillColor"),      u("u_ambient"),
-           u("u_pool"),      u("u_poolFloor"),     u("u_shadowStrength"), u("u_shadowSpread"),
-           u("u_shadowBias")};
+    p.u = {u("u_viewProj"),   u("u_lightViewProj"), u("u_uvScale"),        u("u_normalOffset"),
+           u("u_albedo"),     u("u_shadowMap"),     u("u_baseColor"),      u("u_specular"),
+           u("u_shininess"),  u("u_rim"),           u("u_cameraPos"),      u("u_keyDir"),
+           u("u_keyColor"),   u("u_fillDir"),       u("u_fillColor"),      u("u_ambient"),
+           u("u_pool"),       u("u_poolFloor"),     u("u_shadowStrength"), u("u_shadowSpread"),
+           u("u_shadowBias"), u("u_exposure"),      u("u_shoulder")};
     glUseProgram(p.id);
     glUniform1i(p.u.albedo, 0);
     glUniform1i(p.u.shadowMap, 1);
@@ -77,6 +77,8 @@ void Renderer::Impl::SetPassUniforms(LitProgram& p, const FrameDesc& frame, cons
     const float spread = L.shadow.softness / static_cast<float>(std::max(1, shadowSize));
     glUniform2f(u.shadowSpread, spread, spread);
     glUniform1f(u.shadowBias, L.shadow.depthBias);
+    glUniform1f(u.exposure, L.exposure);
+    glUniform1f(u.shoulder, std::clamp(L.shoulder, 0.0f, 1.0f));
     glUniform1f(u.normalOffset, shadowValid ? shadowTexelWorld * L.shadow.normalOffset : 0.0f);
 }
 

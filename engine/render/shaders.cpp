@@ -68,6 +68,8 @@ uniform float u_poolFloor;
 uniform float u_shadowStrength;
 uniform vec2 u_shadowSpread;  // PCF tap offset in shadow uv
 uniform float u_shadowBias;
+uniform float u_exposure;
+uniform float u_shoulder;
 out vec4 o_color;
 
 #ifdef SHADOWED
@@ -132,6 +134,12 @@ void main() {
   float edge = 1.0 - max(dot(n, v), 0.0);
   color *= 1.0 - u_rim * edge * edge * edge;
 #endif
+  // Exposure, then a soft shoulder: linear light above u_shoulder rolls off towards 1 instead of
+  // clipping, so a white stone under the lamp keeps its shading (x - o^2 / (o + 1 - k) with o = x - k:
+  // slope 1 at the knee, 1 at infinity; a knee of 1 leaves the colour as it is).
+  color *= u_exposure;
+  vec3 over = max(color - u_shoulder, 0.0);
+  color -= over * over / (over + (1.0 - u_shoulder) + 1e-4);
   o_color = vec4(sqrt(color), base.a);
 #endif
 }

@@ -6,6 +6,7 @@
 #include "game/core/computer_ai.h"
 #include "game/core/computer_player.h"
 #include "game/core/event_manager.h"
+#include "game/core/fall_fade.h"
 #include "game/core/floor.h"
 #include "game/core/game_state.h"
 #include "game/core/player.h"
@@ -15,6 +16,7 @@ void RegisterGameCoreTypes() {
     eng::ComponentTypes::Register<GameState>();
     eng::ComponentTypes::Register<Al>();
     eng::ComponentTypes::Register<Floor>();
+    eng::ComponentTypes::Register<FallFade>();
     eng::ComponentTypes::Register<PlayGround>();
     eng::ComponentTypes::Register<AlController>();
     eng::ComponentTypes::Register<Player>();

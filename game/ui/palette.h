@@ -40,6 +40,8 @@ inline constexpr eng::Color kBlackStone = Rgb(0x26262B);
 inline constexpr eng::Color kWhiteStone = Rgb(0xF2F0EA);
 inline constexpr eng::Color kBlackStoneRim = Rgb(0x111114);
 inline constexpr eng::Color kWhiteStoneRim = Rgb(0xBDB6A8);
+/// The white side's numerals on a cream chip (white itself would not read there).
+inline constexpr eng::Color kWhiteSideInk = Rgb(0x6E665A);
 inline constexpr eng::Color kJanggiRed = Rgb(0xC8372D);    ///< Han, ringed
 inline constexpr eng::Color kJanggiBlue = Rgb(0x1F6F8B);   ///< Cho, plain
 inline constexpr eng::Color kJanggiIvory = Rgb(0xEADBB8);  ///< the pieces' wood

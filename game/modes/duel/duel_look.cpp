@@ -16,6 +16,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/ui/utf8.h"
 #include "game/core/board_grids.h"
+#include "game/core/fall_fade.h"
 #include "game/ui/palette.h"
 
 namespace Pvp::Look {
@@ -243,8 +244,12 @@ void EnsureRenderAssets() {
     head.indices = {0, 1, 2};
     rs->RegisterMesh(kArrowHeadMesh, r.CreateMesh(head));
 
-    rs->RegisterMaterial(kStoneMaterial,
-                         r.CreateMaterial({.specular = 0.32f, .shininess = 96.0f, .rim = 0.45f}));
+    const eng::MaterialDesc stone{.specular = 0.32f, .shininess = 96.0f, .rim = 0.45f};
+    rs->RegisterMaterial(kStoneMaterial, r.CreateMaterial(stone));
+    // The twin a fallen stone fades out with (FallFade).
+    eng::MaterialDesc fading = stone;
+    fading.blend = eng::BlendMode::Alpha;
+    rs->RegisterMaterial(std::string(kStoneMaterial) + FallFade::kFadeSuffix, r.CreateMaterial(fading));
 
     // Boards: straight-grained wood with the printed grid; the sides in a darker cut of the same wood.
     eng::Image go = eng::MakeWoodImage({.width = 1024, .height = 1024, .seed = 11});
@@ -278,10 +283,13 @@ void EnsureRenderAssets() {
                                           .seed = 3});
     rs->RegisterMaterial(kBoardSideMaterial,
                          r.CreateMaterial({.texture = r.CreateTexture(side), .specular = 0.08f}));
-    rs->RegisterMaterial(kFloorMaterial, r.CreateMaterial({.baseColor = Palette::kFloor, .specular = 0.0f}));
     rs->RegisterMaterial(kLineMaterial, r.CreateMaterial({.shading = eng::Shading::Unlit,
                                                           .blend = eng::BlendMode::Alpha,
                                                           .doubleSided = true}));
+    rs->RegisterMaterial(kAimMaterial, r.CreateMaterial({.shading = eng::Shading::Unlit,
+                                                         .blend = eng::BlendMode::Alpha,
+                                                         .doubleSided = true,
+                                                         .depthTest = false}));
     rs->RegisterMaterial(kGlowMaterial, r.CreateMaterial({.shading = eng::Shading::Unlit,
                                                           .blend = eng::BlendMode::Additive,
                                                           .doubleSided = true}));

@@ -50,8 +50,9 @@ inline constexpr const char* kJanggiBoardTopMesh = "DuelJanggiBoardTop";
 inline constexpr const char* kGoBoardMaterial = "DuelGoBoard";
 inline constexpr const char* kJanggiBoardMaterial = "DuelJanggiBoard";
 inline constexpr const char* kBoardSideMaterial = "DuelBoardSide";
-inline constexpr const char* kFloorMaterial = "DuelFloor";
 inline constexpr const char* kLineMaterial = "DuelLine";
+/// The aim arrow: blended and drawn over the stones it crosses.
+inline constexpr const char* kAimMaterial = "DuelAim";
 inline constexpr const char* kGlowMaterial = "DuelGlow";
 inline constexpr const char* kRingMesh = "DuelRing";
 /// A flat triangle on the xz plane pointing along +z (1 x 1), for arrow heads.

@@ -77,6 +77,12 @@ void MakeLights() {
         rs->settings.poolOuter = 11.0f;
         rs->settings.poolFloor = 0.18f;
         rs->settings.ambientColor = {0.25f, 0.24f, 0.25f};
+        // Key, fill and ambient add up to about kLampSum on a surface facing up, which washed the boards
+        // out to #FED492 (wood #D9B77E) and white stones to #FFFFFF. The exposure brings a board's top
+        // back to its palette colour; the shoulder rolls the lamp's highlights off below white, so a
+        // white stone keeps its shading. Guarded by the duel's picture tests.
+        rs->settings.exposure = 1.0f / kLampSum;
+        rs->settings.shoulder = 0.8f;
     }
 }
 
@@ -138,8 +144,9 @@ struct ChipStyle {
 
 ChipStyle StyleOf(int side, bool janggi) {
     if (janggi) return {side == 0 ? Palette::kJanggiBlue : Palette::kJanggiRed, eng::Color(1, 1, 1, 0.95f)};
+    // A white numeral has no contrast on the cream chip: the white side counts in a stone grey.
     return side == 0 ? ChipStyle{Palette::kBlackStone, eng::Color(1, 1, 1, 0.9f)}
-                     : ChipStyle{Palette::kWhiteStone, eng::Color(0.15f, 0.13f, 0.12f, 0.95f)};
+                     : ChipStyle{Palette::kWhiteSideInk, eng::Color(1, 1, 1, 0.9f)};
 }
 
 /// One side's chip: background (the turn indicator), marker, counter, name.

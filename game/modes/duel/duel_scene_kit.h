@@ -53,7 +53,10 @@ inline constexpr float kFieldOfView = 62.0f;
 /// in the way boot would; nothing happens when it is loaded already or unknown.
 void EnsureServiceScene();
 
-/// The warm key light with shadows, the cool fill and the lamp pool over the board.
+/// Key, fill and ambient light summed on a board top facing up (linear; measured on the boards).
+inline constexpr float kLampSum = 1.35f;
+/// The warm key light with shadows, the cool fill and the lamp pool over the board, exposed so that the
+/// boards read as their palette colours.
 void MakeLights();
 
 /// A main camera looking straight down at the board (the placement screen's fixed view).

@@ -58,9 +58,9 @@ eng::Color FlickAim::ArrowColor(float fraction) {
 void FlickAim::Awake() {
     ring_ = eng::Handle<eng::GameObject>(Part("AimRing", transform(), Look::kRingMesh, Look::kGlowMaterial));
     shaft_ =
-        eng::Handle<eng::GameObject>(Part("AimShaft", transform(), Look::kDecalMesh, Look::kLineMaterial));
+        eng::Handle<eng::GameObject>(Part("AimShaft", transform(), Look::kDecalMesh, Look::kAimMaterial));
     head_ =
-        eng::Handle<eng::GameObject>(Part("AimHead", transform(), Look::kArrowHeadMesh, Look::kLineMaterial));
+        eng::Handle<eng::GameObject>(Part("AimHead", transform(), Look::kArrowHeadMesh, Look::kAimMaterial));
     if (auto* mr = ring_->GetComponent<eng::MeshRenderer>())
         mr->color = eng::Color(1.0f, 0.68f, 0.28f, 0.95f);
 }
@@ -115,7 +115,9 @@ void FlickAim::LateUpdate() {
     color_ = ArrowColor(force);
     const float width = 0.22f + 0.14f * force;
     const float headLength = 0.45f + 0.15f * force;
-    const float y = Look::kBoardTop + 0.008f;
+    // Above the tallest piece, so that it sorts after their printed faces; its material ignores depth,
+    // so the arrow reads over every stone it crosses.
+    const float y = Look::kBoardTop + kArrowLift;
     const eng::Quat facing = eng::Rotation::LookRotation(direction_, {0, 1, 0});
     const eng::Vec3 start = centre + direction_ * (radius + 0.08f);
     const float shaftLength = std::max(0.05f, length_ - headLength);

@@ -16,6 +16,8 @@ class FlickAim : public eng::ComponentT<FlickAim> {
   public:
     /// Arrow length (world units) at the weakest and at the strongest flick.
     static constexpr float kMinArrow = 0.6f, kMaxArrow = 4.0f;
+    /// Height of the arrow over the board top: above every stone and piece.
+    static constexpr float kArrowLift = 0.45f;
     /// The duel whose sides' controllers are watched.
     eng::Handle<PvpGameManager> manager;
 

@@ -67,7 +67,7 @@ class SceneTest : public ::testing::Test {
         desc.dataDir = dataDir.string();
         desc.resourceDir = STONEFLICK_SOURCE_DIR "/resources";
         engine = std::make_unique<eng::Engine>(desc);
-        eng::InstallRuntime(*engine);
+        eng::InstallRuntime(*engine, runtime);
         game::RegisterGameTypes();
         game::RegisterGameScenes();
         LoadAndWait("Container");
@@ -202,6 +202,8 @@ class SceneTest : public ::testing::Test {
     uint64_t seed = 7;
     eng::FakePlatformServices platform;
     std::unique_ptr<eng::Engine> engine;
+    /// How the runtime is installed (a picture test sets its renderer before SetUp).
+    eng::RuntimeDesc runtime{};
     std::filesystem::path dataDir;
 
   private:
