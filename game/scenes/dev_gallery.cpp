@@ -124,19 +124,30 @@ UiImage* LegendChip(GameObject* legend, const Entry& e, int index) {
     constexpr Vec2 kSize{336, 56};
     const int col = index % 2, row = index / 2;
     const Vec2 at{col == 0 ? -172.0f : 172.0f, -row * (kSize.y + 9)};
-    Button* chip = Ui::CreateButton("Key_" + std::string(KeyName(e.key)), legend,
-                                    Ui::AnchoredAt({0.5f, 1}, at, kSize),
-                                    {.color = Palette::kChipOnTable, .pressedColor = Palette::kGlassPressed, .radius = 18});
+    Button* chip = Ui::CreateButton(
+        "Key_" + std::string(KeyName(e.key)), legend, Ui::AnchoredAt({0.5f, 1}, at, kSize),
+        {.color = Palette::kChipOnTable, .pressedColor = Palette::kGlassPressed, .radius = 18});
     if (Transform* label = chip->transform().Find("Label")) label->gameObject().SetActive(false);
-    UiImage* badge = Ui::CreateImage("Badge", chip->gameObject(), Ui::AnchoredAt({0, 0.5f}, {10, 0}, {64, 40}),
-                                     Palette::kSecondary, Sprites::Rounded(12), ImageType::Sliced);
+    UiImage* badge =
+        Ui::CreateImage("Badge", chip->gameObject(), Ui::AnchoredAt({0, 0.5f}, {10, 0}, {64, 40}),
+                        Palette::kSecondary, Sprites::Rounded(12), ImageType::Sliced);
     badge->raycastTarget = false;
     const std::string keyName = e.key == Key::Escape ? "Esc" : std::string(KeyName(e.key));
     Ui::CreateLabel("Key", badge->gameObject(), Ui::Stretch(4, 2, 4, 2),
-                    {.text = keyName, .fontSize = 24, .color = Palette::kWhite, .bold = true, .bestFit = true, .wrap = false})
+                    {.text = keyName,
+                     .fontSize = 24,
+                     .color = Palette::kWhite,
+                     .bold = true,
+                     .bestFit = true,
+                     .wrap = false})
         ->raycastTarget = false;
-    Text* what = LocalizedLabel("What", chip->gameObject(), {{0, 0}, {1, 1}, {0, 0.5f}, {86, 0}, {-96, -8}}, e.label,
-                                {.fontSize = 24, .color = Palette::kPanel, .alignment = TextAnchor::MiddleLeft, .bestFit = true, .wrap = false});
+    Text* what =
+        LocalizedLabel("What", chip->gameObject(), {{0, 0}, {1, 1}, {0, 0.5f}, {86, 0}, {-96, -8}}, e.label,
+                       {.fontSize = 24,
+                        .color = Palette::kPanel,
+                        .alignment = TextAnchor::MiddleLeft,
+                        .bestFit = true,
+                        .wrap = false});
     what->raycastTarget = false;
     what->minSize = 14;
     what->maxSize = 24;

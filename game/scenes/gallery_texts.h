@@ -28,9 +28,15 @@ inline constexpr std::string_view ZoneBin = "여기 놓으면 돌아가요";
 inline constexpr std::string_view DragHint = "돌을 칸에 끌어다 놓아 보세요";
 
 inline constexpr std::array kAll = {
-    Title,           Table,     DragDrop,         Pager,           PopupNone,        PopupAlpha,
-    PopupScale,      PopupLeft, PopupTop,         LoadingSpinner,  LoadingProgress,  Back,
-    PopupBody,       ZoneSwapDistance, ZoneSwapOverlap, ZoneLockDistance, ZoneLockOverlap, ZoneBin,
+    Title,           Table,
+    DragDrop,        Pager,
+    PopupNone,       PopupAlpha,
+    PopupScale,      PopupLeft,
+    PopupTop,        LoadingSpinner,
+    LoadingProgress, Back,
+    PopupBody,       ZoneSwapDistance,
+    ZoneSwapOverlap, ZoneLockDistance,
+    ZoneLockOverlap, ZoneBin,
     DragHint,
 };
 

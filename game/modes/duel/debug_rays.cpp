@@ -39,7 +39,11 @@ void DebugRayView::Build() {
     canvas->scaleFactor = 1;
     canvas_ = Handle<GameObject>(c);
     Text* label = Ui::CreateLabel("Readout", c, Ui::AnchoredAt({0, 0}, {0, 0}, {320, 40}),
-                                  {.fontSize = 22, .color = kFlickColor, .alignment = TextAnchor::MiddleLeft, .bold = true, .wrap = false});
+                                  {.fontSize = 22,
+                                   .color = kFlickColor,
+                                   .alignment = TextAnchor::MiddleLeft,
+                                   .bold = true,
+                                   .wrap = false});
     label->raycastTarget = false;
     label->outlineWidth = 2;
     label->outlineColor = Palette::kShadowStone;
@@ -54,7 +58,8 @@ void DebugRayView::Line(size_t index, const eng::Vec3& from, const eng::Vec3& to
     GameObject* c = canvas_.Get();
     if (!cam || !c) return;
     while (lines_.size() <= index) {
-        UiImage* img = Ui::CreateImage("Line", c, Ui::AnchoredAt({0, 0}, {0, 0}, {1, kLineWidth}), Palette::kWhite, Sprites::White());
+        UiImage* img = Ui::CreateImage("Line", c, Ui::AnchoredAt({0, 0}, {0, 0}, {1, kLineWidth}),
+                                       Palette::kWhite, Sprites::White());
         img->raycastTarget = false;
         img->gameObject()->GetComponent<RectTransform>()->pivot = {0, 0.5f};
         lines_.push_back(Handle<GameObject>(img->gameObject()));
@@ -77,8 +82,8 @@ void DebugRayView::Mark(size_t index, const eng::Vec3& at, eng::Color color) {
     GameObject* c = canvas_.Get();
     if (!cam || !c) return;
     while (marks_.size() <= index) {
-        UiImage* img = Ui::CreateImage("Mark", c, Ui::AnchoredAt({0, 0}, {0, 0}, {kMarkSize, kMarkSize}), Palette::kWhite,
-                                       Sprites::Outline(kMarkSize * 0.5f, 3));
+        UiImage* img = Ui::CreateImage("Mark", c, Ui::AnchoredAt({0, 0}, {0, 0}, {kMarkSize, kMarkSize}),
+                                       Palette::kWhite, Sprites::Outline(kMarkSize * 0.5f, 3));
         img->raycastTarget = false;
         img->gameObject()->GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
         marks_.push_back(Handle<GameObject>(img->gameObject()));

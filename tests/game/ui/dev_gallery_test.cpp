@@ -1,12 +1,13 @@
 // The development gallery: its keys and its legend's chips show each panel, open a popup with each
 // entrance, show and hide both loading overlays; Escape closes a popup, then leaves for the lobby. The
 // game's own scene list does not name it, so no screen of the game opens it.
+#include "game/scenes/dev_gallery.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/ui/ui.h"
-#include "game/scenes/dev_gallery.h"
 #include "game/shell/loading_manager.h"
 #include "game/shell/scene_type.h"
 #include "game/ui/popup_animator.h"
