@@ -178,7 +178,7 @@ int Finish(const Options& o, eng::Engine& engine, const std::vector<Screenshot>&
     Pvp::DebugRays() = {};
     if (!o.dumpFile.empty()) {
         std::string why;
-        if (!eng::WriteFileAtomic(o.dumpFile, engine.Dump().dump(2) + "\n", &why)) {
+        if (!eng::WriteFileAtomic(o.dumpFile, eng::JsonText(engine.Dump(), 2) + "\n", &why)) {
             std::fprintf(stderr, "stoneflick: cannot write dump %s: %s\n", o.dumpFile.c_str(), why.c_str());
             rc = 1;
         }
@@ -202,6 +202,7 @@ int Run(const Options& o) {
                            .network = o.network,
                            .renderer = display.renderer.get(),
                            .deviceInput = window != nullptr,
+                           .devKeys = o.dev,
                            .silentAudio = o.headless});
     eng::Engine& engine = host.engine();
     if (window) Container::App::SetKeepAwakeHandler([window](bool on) { window->SetKeepAwake(on); });

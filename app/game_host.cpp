@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/services/localization_platform.h"
 #include "game/shell/app_platform.h"
+#include "game/shell/shell_debug_keys.h"
 
 namespace stoneflick {
 
@@ -24,7 +25,18 @@ GameHost::GameHost(const HostDesc& desc) {
     services_ = std::make_unique<eng::DesktopServices>(overrides);
     Container::Localization::UsePlatformServices(services_.get());
     if (!desc.lang.empty()) Container::Localization::OverrideDeviceLanguage(desc.lang);
-    Container::App::UsePlatformServices(services_.get());
+    if (desc.automation) {
+        urlRecorder_ = std::make_unique<eng::UrlRecordingServices>(*services_);
+        Container::App::UsePlatformServices(urlRecorder_.get());
+        engine_->AddDumpSection("platform", [recorder = urlRecorder_.get()] {
+            return eng::Json{{"openedUrls", recorder->openedUrls()}};
+        });
+    } else {
+        Container::App::UsePlatformServices(services_.get());
+    }
+    http_ = std::make_unique<eng::CurlHttpClient>();
+    Container::Localization::UseHttpClient(http_.get());
+    if (desc.devKeys) Container::Shell::SetDevelopmentKeys(true);
     game::RegisterGameTypes();
     game::RegisterGameScenes();
 }
@@ -32,9 +44,11 @@ GameHost::GameHost(const HostDesc& desc) {
 GameHost::~GameHost() {
     // The engine goes first: its components may still call the services while they are torn down.
     engine_.reset();
+    Container::Localization::UseHttpClient(nullptr);
     Container::Localization::UsePlatformServices(nullptr);
     Container::App::UsePlatformServices(nullptr);
     Container::App::SetKeepAwakeHandler({});
+    Container::Shell::ResetDevelopmentKeys();
 }
 
 std::string GameHost::DefaultStartScene(const std::string& fallback) {

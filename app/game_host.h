@@ -25,6 +25,11 @@ struct HostDesc {
     eng::Renderer* renderer = nullptr;
     bool deviceInput = false;  ///< touches, mouse and keys from the window
     bool silentAudio = true;
+    /// An automation run (headless, offscreen or scripted): URLs the game opens are recorded (and shown
+    /// in the dump's "platform" section), never handed to the desktop's opener.
+    bool automation = false;
+    /// The development keys work (--dev); a development build has them on anyway.
+    bool devKeys = false;
 };
 
 class GameHost {
@@ -50,6 +55,10 @@ class GameHost {
   private:
     std::unique_ptr<eng::Engine> engine_;
     std::unique_ptr<eng::DesktopServices> services_;
+    /// The automation runs' opener (absent in a run for a person).
+    std::unique_ptr<eng::UrlRecordingServices> urlRecorder_;
+    /// The design-time table fetch's HTTP client (its worker starts with the first request).
+    std::unique_ptr<eng::HttpClient> http_;
     bool paused_ = false;
     float savedScale_ = 1;
 };

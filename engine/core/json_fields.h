@@ -1,6 +1,8 @@
 #pragma once
 // JSON <-> field lists. Records: keys by field name, absent keys keep defaults, extra keys are ignored,
 // a value of the wrong type fails the whole read with the key named.
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -13,6 +15,12 @@ namespace eng {
 
 class GameObject;
 using Json = nlohmann::json;
+
+/// `j` as JSON text (`indent` < 0: one line). Never throws: a string that is not valid UTF-8 is
+/// written with U+FFFD for each bad byte, so one stray name cannot cost a whole file.
+inline std::string JsonText(const Json& j, int indent = -1) {
+    return j.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
 
 /// Resolves handle fields while a prefab is read: called with the field and its path text.
 struct HandleResolver {
@@ -43,6 +51,17 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 
 inline const char* JsonTypeName(const Json& j) { return j.type_name(); }
 
+/// Reads a JSON number into a float or double field; false when it does not fit one as a finite value
+/// (1e39 would be an infinite float, which no physics or layout survives).
+template <class F>
+bool ReadFinite(const Json& j, F& out) {
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<F>::max())) return false;
+    out = static_cast<F>(d);
+    return true;
+}
+inline constexpr const char* kNotFinite = "the number is too large";
+
 template <int N, class V>
 void ReadVecN(const Json& j, V& v, const std::string& key, JsonReadContext& ctx) {
     static const char* names[] = {"x", "y", "z", "w"};
@@ -51,14 +70,14 @@ void ReadVecN(const Json& j, V& v, const std::string& key, JsonReadContext& ctx)
             return ctx.Fail(key, "expected " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) {
             if (!j[i].is_number()) return ctx.Fail(key, "expected a number in the array");
-            v[i] = j[i].get<float>();
+            if (!ReadFinite(j[i], v[i])) return ctx.Fail(key, kNotFinite);
         }
     } else if (j.is_object()) {
         for (int i = 0; i < N; ++i) {
             auto it = j.find(names[i]);
             if (it == j.end()) continue;
             if (!it->is_number()) return ctx.Fail(key + "." + names[i], "expected a number");
-            v[i] = it->get<float>();
+            if (!ReadFinite(*it, v[i])) return ctx.Fail(key + "." + names[i], detail::kNotFinite);
         }
     } else {
         ctx.Fail(key, std::string("expected an array of numbers, found ") + JsonTypeName(j));
@@ -103,7 +122,7 @@ void ReadJsonValue(const Json& j, F& f, const std::string& key, JsonReadContext&
         f = static_cast<F>(j.get<long long>());
     } else if constexpr (std::is_floating_point_v<F>) {
         if (!j.is_number()) return ctx.Fail(key, std::string("expected a number, found ") + j.type_name());
-        f = j.get<F>();
+        if (!detail::ReadFinite(j, f)) return ctx.Fail(key, detail::kNotFinite);
     } else if constexpr (std::is_same_v<F, std::string>) {
         if (!j.is_string()) return ctx.Fail(key, std::string("expected a string, found ") + j.type_name());
         f = j.get<std::string>();
@@ -122,6 +141,12 @@ void ReadJsonValue(const Json& j, F& f, const std::string& key, JsonReadContext&
         } else {
             Vec4 q{f.x, f.y, f.z, f.w};
             detail::ReadVecN<4>(j, q, key, ctx);
+            if (!ctx.ok()) return;
+            // A zero quaternion turns every point into the origin; any other length is taken as the
+            // rotation it points at.
+            const float len = glm::length(q);
+            if (!(len > 1e-6f)) return ctx.Fail(key, "a zero quaternion is no rotation");
+            q /= len;
             f = Quat(q.w, q.x, q.y, q.z);
         }
     } else if constexpr (IsHandle<F>::value) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/core/utf8.h"
+
 namespace eng {
 namespace {
 struct LogState {
@@ -31,14 +33,17 @@ void Log::Info(std::string_view t) { Write(LogLevel::Info, t); }
 void Log::Warning(std::string_view t) { Write(LogLevel::Warning, t); }
 void Log::Error(std::string_view t) { Write(LogLevel::Error, t); }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view raw) {
+    // Lines carry names from outside (files, scenes, tables): made valid here, every reader of the log
+    // (stderr, the dump) gets UTF-8.
+    const std::string text = ValidUtf8(raw);
     auto& s = State();
     ++s.written[static_cast<int>(level)];
     if (!s.muted) {
         std::fprintf(stderr, "[%s] %.*s\n", ToString(level), static_cast<int>(text.size()), text.data());
     }
     if (s.lines.size() >= kKeep) s.lines.erase(s.lines.begin(), s.lines.begin() + kKeep / 4);
-    s.lines.push_back({level, std::string(text)});
+    s.lines.push_back({level, text});
 }
 
 long long Log::Written(LogLevel level) { return State().written[static_cast<int>(level)]; }

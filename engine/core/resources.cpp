@@ -81,7 +81,13 @@ Vec3 ReadVec(const Json& j, const char* key, Vec3 def, JsonReadContext& ctx, con
     return def;
 }
 
-GameObject* BuildNode(const Json& j, Transform* parent, const std::string& where, JsonReadContext& ctx) {
+GameObject* BuildNode(const Json& j, Transform* parent, const std::string& where, JsonReadContext& ctx,
+                      int depth) {
+    // Each level is a call: a tree nested thousands deep would overflow the stack.
+    if (depth > kMaxPrefabDepth) {
+        ctx.Fail(where, "objects nested deeper than " + std::to_string(kMaxPrefabDepth) + " levels");
+        return nullptr;
+    }
     if (!j.is_object()) {
         ctx.Fail(where, "expected an object");
         return nullptr;
@@ -128,7 +134,7 @@ GameObject* BuildNode(const Json& j, Transform* parent, const std::string& where
     if (auto it = j.find("children"); it != j.end() && ctx.ok()) {
         if (!it->is_array()) ctx.Fail(here + ".children", "expected an array");
         for (size_t i = 0; ctx.ok() && it->is_array() && i < it->size(); ++i)
-            BuildNode((*it)[i], &t, here, ctx);
+            BuildNode((*it)[i], &t, here, ctx, depth + 1);
     }
     return g;
 }
@@ -143,7 +149,7 @@ GameObject* PrefabFromJson(const std::string& text, const std::string& where, st
     PrefabResolver resolver;
     JsonReadContext ctx;
     ctx.resolver = &resolver;
-    GameObject* root = BuildNode(j, nullptr, where, ctx);
+    GameObject* root = BuildNode(j, nullptr, where, ctx, 1);
     // References name objects by path from the prefab root ("" = the root, "Child/Sub", "Child:Type").
     for (auto& r : resolver.refs) {
         if (!ctx.ok() || !root) break;

@@ -38,6 +38,8 @@ Task<std::optional<T>> LoadRecordAsync(std::string path) {
     co_return LoadRecord<T>(path);
 }
 
+/// Levels of objects a prefab may nest (the root is level 1); a deeper tree fails to load.
+inline constexpr int kMaxPrefabDepth = 64;
 /// A prefab (JSON object tree) as a dormant template for Instantiate; cached per path.
 GameObject* LoadPrefab(const std::string& path);
 /// Builds a prefab tree from JSON text (for tests and tools); `where` names it in messages.

@@ -1,16 +1,14 @@
 #include "engine/core/settings.h"
 
-#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -18,47 +16,10 @@
 namespace eng {
 namespace fs = std::filesystem;
 
-bool WriteFileAtomic(const std::string& path, std::string_view text, std::string* why) {
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        if (why) *why = std::strerror(errno);
-        return false;
-    }
-    size_t off = 0;
-    while (off < text.size()) {
-        ssize_t n = ::write(fd, text.data() + off, text.size() - off);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (why) *why = std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        off += static_cast<size_t>(n);
-    }
-    // The data must be on disk before the rename makes it the file, or a crash could leave it empty.
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        if (why) *why = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        if (why) *why = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
-}
+namespace {
+/// A process with this id runs (signal 0 only asks; EPERM means it runs under another user).
+bool ProcessRuns(long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM; }
+}  // namespace
 
 std::string Settings::DefaultFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -82,11 +43,21 @@ std::optional<std::map<std::string, int>> Settings::Parse(std::string_view text,
     if (j.is_discarded()) return fail("not valid JSON");
     if (!j.is_object()) return fail("not a JSON object");
     auto it = j.find("ints");
+    if (auto version = j.find("version"); version != j.end()) {
+        if (!version->is_number_integer()) return fail("the version is not a whole number");
+        // Unsigned first: a huge version must not read as a small signed one.
+        if (version->is_number_unsigned() ? version->get<uint64_t>() > static_cast<uint64_t>(kVersion)
+                                          : version->get<int64_t>() > kVersion)
+            return fail("written by a later version of the game");
+    }
     if (it == j.end() || !it->is_object()) return fail("no \"ints\" table");
     std::map<std::string, int> out;
     for (auto& [k, v] : it->items()) {
         if (!v.is_number_integer()) return fail("a value is not an integer");
-        long long n = v.get<long long>();
+        // 18446744073709551615 is an unsigned number: read as signed it would pass for -1.
+        if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))
+            return fail("a value is out of range");
+        const int64_t n = v.get<int64_t>();
         if (n < INT32_MIN || n > INT32_MAX) return fail("a value is out of range");
         out[k] = static_cast<int>(n);
     }
@@ -98,31 +69,55 @@ std::string Settings::Serialize(const std::map<std::string, int>& values) {
     j["version"] = 1;
     j["ints"] = nlohmann::json::object();
     for (auto& [k, v] : values) j["ints"][k] = v;
-    return j.dump(2) + "\n";
+    return JsonText(j, 2) + "\n";
+}
+
+void Settings::SweepStaleTemps() {
+    std::error_code ec;
+    const std::string target = fs::path(path()).filename().string();
+    for (auto& e : fs::directory_iterator(folder_, ec)) {
+        const std::string n = e.path().filename().string();
+        const std::optional<long> writer = AtomicTempWriter(target, n);
+        // This process has written nothing yet, so a file under its own id is a leftover too.
+        if (writer && (*writer == static_cast<long>(::getpid()) || !ProcessRuns(*writer)))
+            fs::remove(e.path(), ec);
+    }
 }
 
 void Settings::Load() {
-    std::error_code ec;
-    // A writer killed mid-write leaves its temporary file; the real file is still whole, so sweep it.
-    for (auto& e : fs::directory_iterator(folder_, ec)) {
-        std::string n = e.path().filename().string();
-        if (n.rfind("settings.json.tmp", 0) == 0) fs::remove(e.path(), ec);
-    }
-    if (!fs::exists(path(), ec)) return;
-    auto text = ReadFile(path());
-    std::string why = "unreadable";
-    if (text) {
-        if (auto parsed = Parse(*text, &why)) {
-            values_ = std::move(*parsed);
+    SweepStaleTemps();
+    const RegularFileRead read = ReadRegularFile(path(), kMaxFileBytes);
+    switch (read.status) {
+        case RegularFileRead::Status::Missing:
             return;
-        }
+        case RegularFileRead::Status::NotRegular:
+            // Reading a pipe would wait for ever and moving a link or a device aside is not the store's
+            // business: it is left where it is, and every write is refused the same way.
+            Log::Warning("settings: " + path() + " is not read (" + read.why + "); using defaults");
+            return;
+        case RegularFileRead::Status::Ok:
+            break;
+        case RegularFileRead::Status::TooLarge:
+        case RegularFileRead::Status::Unreadable:
+            Quarantine(read.why);
+            return;
     }
+    std::string why;
+    if (auto parsed = Parse(read.text, &why)) {
+        values_ = std::move(*parsed);
+        return;
+    }
+    Quarantine(why);
+}
+
+void Settings::Quarantine(const std::string& why) {
     // Keep the damaged file for a person to look at; the next write must not destroy it.
+    std::error_code ec;
     std::time_t now = std::time(nullptr);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
     std::string aside = path() + ".damaged-" + stamp;
-    for (int i = 1; fs::exists(aside, ec); ++i)
+    for (int i = 1; fs::exists(fs::symlink_status(aside, ec)); ++i)
         aside = path() + ".damaged-" + stamp + "-" + std::to_string(i);
     fs::rename(path(), aside, ec);
     quarantined_ = ec ? std::string() : aside;

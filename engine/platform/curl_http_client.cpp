@@ -110,10 +110,7 @@ void CurlHttpClient::State::Run() {
     }
 }
 
-CurlHttpClient::CurlHttpClient() : state_(std::make_unique<State>()) {
-    std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    state_->worker = std::thread([s = state_.get()] { s->Run(); });
-}
+CurlHttpClient::CurlHttpClient() : state_(std::make_unique<State>()) {}
 
 CurlHttpClient::~CurlHttpClient() {
     {
@@ -125,6 +122,11 @@ CurlHttpClient::~CurlHttpClient() {
 }
 
 HttpRequestId CurlHttpClient::Get(const HttpRequest& request, HttpCallback done) {
+    // The worker starts with the first request: a game that never fetches runs no extra thread.
+    if (!state_->worker.joinable()) {
+        std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        state_->worker = std::thread([s = state_.get()] { s->Run(); });
+    }
     std::lock_guard<std::mutex> lock(state_->mutex);
     const HttpRequestId id = state_->next++;
     state_->jobs.push_back({id, request, std::move(done)});

@@ -37,7 +37,7 @@ class HttpClient {
     [[nodiscard]] virtual int Pending() const = 0;
 };
 
-/// libcurl on one worker thread (requests run one after another, in order).
+/// libcurl on one worker thread (requests run one after another, in order), started by the first Get.
 class CurlHttpClient final : public HttpClient {
   public:
     CurlHttpClient();

@@ -75,6 +75,28 @@ class FakePlatformServices final : public PlatformServices {
     std::vector<std::string> openedUrls;
 };
 
+/// The services of an automation run (headless, offscreen or scripted): `inner` answers everything
+/// except opening a URL, which is recorded (and logged) as the test twin does, never handed to the
+/// desktop's opener: a scripted run must not start a browser on the machine it runs on.
+class UrlRecordingServices final : public PlatformServices {
+  public:
+    /// `inner` must outlive these services.
+    explicit UrlRecordingServices(const PlatformServices& inner) : inner_(inner) {}
+    std::string DeviceLanguage() const override { return inner_.DeviceLanguage(); }
+    bool NetworkReachable() const override { return inner_.NetworkReachable(); }
+    /// Records `url` (an empty one is refused, as the desktop refuses it); true for any other.
+    bool OpenUrl(const std::string& url) override;
+    PlatformKind Kind() const override { return inner_.Kind(); }
+    std::string PlatformName() const override { return inner_.PlatformName(); }
+
+    /// Every URL asked for, in order.
+    const std::vector<std::string>& openedUrls() const { return opened_; }
+
+  private:
+    const PlatformServices& inner_;
+    std::vector<std::string> opened_;
+};
+
 /// True when a non-loopback network interface is up with an IPv4 or IPv6 address.
 [[nodiscard]] bool AnyNetworkInterfaceUp();
 

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "engine/core/files.h"
 #include "engine/render/render_log.h"
 
 namespace eng {
@@ -64,9 +65,20 @@ bool SavePng(const Image& image, const std::string& path) {
         render_detail::Log(render_detail::Level::Error, "png.empty", "nothing to write to " + path);
         return false;
     }
-    if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) ==
-        0) {
-        render_detail::Log(render_detail::Level::Error, "png.write", "cannot write " + path);
+    // Encoded in memory and written like every other file the game stores: atomically, and never
+    // through a link or over a device that stands where the picture should go.
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(),
+                               image.width * 4) == 0) {
+        render_detail::Log(render_detail::Level::Error, "png.encode", "cannot encode " + path);
+        return false;
+    }
+    std::string why;
+    if (!WriteFileAtomic(path, png, &why)) {
+        render_detail::Log(render_detail::Level::Error, "png.write", "cannot write " + path + ": " + why);
         return false;
     }
     return true;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/utf8.h"
 #include "engine/ui/font.h"
 #include "engine/ui/glyph_cache.h"
-#include "engine/ui/utf8.h"
 
 namespace eng {
 namespace {

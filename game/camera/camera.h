@@ -8,3 +8,4 @@
 #include "game/camera/orbit_camera_rig.h"
 #include "game/camera/pivot_follower.h"
 #include "game/camera/register_camera.h"
+#include "game/camera/target_follow.h"

@@ -4,10 +4,12 @@
 #include "game/camera/camera_navigator.h"
 #include "game/camera/follow_camera.h"
 #include "game/camera/multi_touch_camera.h"
+#include "game/camera/target_follow.h"
 
 namespace Common {
 void RegisterCameraTypes() {
     eng::ComponentTypes::Register<MultiTouchCamera>();
+    eng::ComponentTypes::Register<Stage::TargetFollow>();
     eng::ComponentTypes::Register<CameraNavigator>();
     eng::ComponentTypes::Register<::FollowCamera>();
 }

@@ -1,6 +1,7 @@
 #include "game/core/al.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
@@ -69,10 +70,19 @@ void Al::Shot(const eng::Vec3& direction, std::function<void()> MoveEnd) {
 }
 
 eng::Routine Al::CoCheckMove() {
+    // Counted in the waits themselves: game time that a pause holds still does not count.
+    float watched = 0;
     for (;;) {
         const eng::Vec3 remembered = transform().position();
         co_await eng::Wait::Seconds{CHECK_MOVE_TIME};
+        watched += CHECK_MOVE_TIME;
         if (eng::Vector3::Distance(transform().position(), remembered) < kRestDistance) break;
+        if (watched >= kShotTimeLimit - CHECK_MOVE_TIME / 2) {
+            if (OnMoveEnd)
+                eng::Log::Warning("Al '" + gameObject()->name + "': the shot has not come to rest after " +
+                                  std::to_string(static_cast<int>(kShotTimeLimit)) + " s; its turn ends");
+            break;
+        }
     }
     if (!OnMoveEnd) co_return;
     // Cleared before the call: the callback may well shoot this stone again.
@@ -81,6 +91,27 @@ eng::Routine Al::CoCheckMove() {
     IsMyShoot = false;
     if (eng::Rigidbody* rb = Body()) rb->drag = obj_stat.drag;
     moveEnd();
+}
+
+void Al::FixedUpdate() {
+    if (!outOfWorld_ && !Floor::InsideWorld(transform().position())) LeaveWorld();
+}
+
+void Al::LeaveWorld() {
+    outOfWorld_ = true;
+    const eng::Vec3 p = transform().position();
+    char where[96];
+    std::snprintf(where, sizeof where, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
+    eng::Log::Info("Al '" + gameObject()->name + "' left the world at " + where + (m_bIsDie ? "" : ": dead"));
+    // Held where it left: nothing brings it back, and a body falling for ever would keep a shot from
+    // ever coming to rest.
+    if (eng::Rigidbody* rb = Body()) {
+        rb->SetVelocity(eng::Vec3(0));
+        rb->SetAngularVelocity(eng::Vec3(0));
+        rb->isKinematic = true;
+    }
+    // Dead exactly as if it had entered the floor: every side drops it, the stone marks itself.
+    if (!m_bIsDie) Floor::onDieAl.Raise(gameObject());
 }
 
 void Al::OnCollisionEnter(const eng::Collision& collision) {

@@ -17,6 +17,9 @@ class Al : public eng::ComponentT<Al> {
     static constexpr float kRestDistance = 0.1f;
     /// Contact impulse (N s) that a hard contact must exceed.
     static constexpr float COLLISTION_MIN_VALUE = 30.0f;
+    /// Game seconds after which a shot that has not come to rest reports rest anyway (with a warning),
+    /// so that no turn waits for ever. A real shot rests within a few seconds.
+    static constexpr float kShotTimeLimit = 20.0f;
 
     AlStat obj_stat;
     eng::Handle<eng::Rigidbody> obj_rigidbody;
@@ -41,7 +44,8 @@ class Al : public eng::ComponentT<Al> {
     }
 
     /// Pushes the stone by `direction` x shotPower (one step of force) and calls `MoveEnd` once it has
-    /// come to rest: at the first CHECK_MOVE_TIME interval in which it moved less than 0.1 units.
+    /// come to rest: at the first CHECK_MOVE_TIME interval in which it moved less than 0.1 units, or
+    /// after kShotTimeLimit at the latest.
     void Shot(const eng::Vec3& direction, std::function<void()> MoveEnd);
     /// The mesh's material colour; white without a mesh renderer.
     eng::Color GetColor() const;
@@ -51,6 +55,8 @@ class Al : public eng::ComponentT<Al> {
     bool IsEffectPossible() const { return m_bIsEffectPossible; }
     void SetIsEffectPossible(bool on) { m_bIsEffectPossible = on; }
     bool IsDie() const { return m_bIsDie; }
+    /// The stone left the world's bounds (Floor::InsideWorld): it is dead and held still where it left.
+    bool IsOutOfWorld() const { return outOfWorld_; }
     void SetIsDie(bool on) { m_bIsDie = on; }
     void Die() {
         if (!m_bIsDie) m_bIsDie = true;
@@ -67,8 +73,13 @@ class Al : public eng::ComponentT<Al> {
     void OnEnable() override;
     void OnDestroy() override;
     void OnCollisionEnter(const eng::Collision& collision) override;
+    void FixedUpdate() override;
 
   private:
+    /// Out of the world: dead as if it had entered the floor, and parked so that it stops falling.
+    void LeaveWorld();
     eng::Routine CoCheckMove();
     eng::Rigidbody* Body() const;
+
+    bool outOfWorld_ = false;
 };

@@ -47,11 +47,22 @@ std::optional<eng::Vec3> GameState::GetPos(int index, bool is1ps) {
     if (!posList_1ps) {
         totalAlCnt = 5;
         CreateArray();
-        for (auto& p : *posList_1ps) {
-            // Two separate draws, x first.
-            float x = eng::Rand::Range(-4.0f, 4.0f);
-            float z = eng::Rand::Range(-4.0f, 0.0f);
-            p = eng::Vec3(x, 2.0f, z);
+        // Spaced like the computer's stones and on side 1's own half, clear of the computer's (which
+        // start at z 0.5 or more): no stone may start lying on another.
+        std::vector<eng::Vec3>& list = *posList_1ps;
+        for (size_t i = 0; i < list.size(); ++i) {
+            eng::Vec3 p{};
+            for (int draw = 0; draw < kMaxDefaultDraws; ++draw) {
+                // Two separate draws, x first.
+                const float x = eng::Rand::Range(kDefaultXMin, kDefaultXMax);
+                const float z = eng::Rand::Range(kDefaultZFar, kDefaultZNear);
+                p = eng::Vec3(x, kDefaultY, z);
+                bool free = true;
+                for (size_t j = 0; j < i && free; ++j)
+                    free = glm::length(glm::vec2(list[j].x - x, list[j].z - z)) >= kDefaultSpacing;
+                if (free) break;
+            }
+            list[i] = p;
         }
     }
     const auto& list = is1ps ? posList_1ps : posList_2ps;

@@ -36,9 +36,15 @@ class GameState : public eng::ComponentT<GameState> {
     /// Stores `pos` in the next free slot of side 1 (is1ps) or side 2. Refused (log line) when that
     /// side has no list or its list is full.
     static void AddPos(const eng::Vec3& pos, bool is1ps);
+    /// Side 1's default positions when nothing was placed: x in [-4, 4], z in [-4, -0.5] (the mirror of
+    /// the computer's rectangle), y 2, at least kDefaultSpacing apart on the board (as the computer's).
+    static constexpr float kDefaultXMin = -4, kDefaultXMax = 4, kDefaultZFar = -4, kDefaultZNear = -0.5f;
+    static constexpr float kDefaultY = 2, kDefaultSpacing = 1.0f;
+    /// Draws per position before the last one is taken anyway (five stones never need so many).
+    static constexpr int kMaxDefaultDraws = 1000;
+
     /// Entry `index` of side 1's or side 2's list. Before any list exists, side 1 gets 5 random default
-    /// positions (x in [-4, 4], y 2, z in [-4, 0]) and side 2 five zero vectors. Absent (log line) for
-    /// an index outside the list.
+    /// positions (above) and side 2 five zero vectors. Absent (log line) for an index outside the list.
     static std::optional<eng::Vec3> GetPos(int index, bool is1ps);
 
     static const std::optional<std::vector<eng::Vec3>>& PosList1ps() { return posList_1ps; }

@@ -2,6 +2,7 @@
 
 #include "game/core/al.h"
 #include "game/core/enum_manager.h"
+#include "game/core/stone_prefab.h"
 #include "game/modes/duel/debug_rays.h"
 #include "game/modes/duel/duel_look.h"
 #include "game/modes/duel/duel_navigation.h"
@@ -26,7 +27,7 @@ void BuildAlPvpBadukGame(eng::Scene&) {
     Kit::MakeNavigation(view, hud);
     managerObject->AddComponent<DebugRayView>();
 
-    if (eng::GameObject* stone = eng::Resources::LoadPrefab("MapParts/DuelGoStone"))
+    if (eng::GameObject* stone = LoadStonePrefab("MapParts/DuelGoStone"))
         manager->al = eng::Handle<Al>(stone->GetComponent<Al>());
     manager->al_Mat = {{Look::kStoneMaterial, Palette::kBlackStone},
                        {Look::kStoneMaterial, Palette::kWhiteStone}};

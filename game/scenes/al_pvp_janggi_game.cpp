@@ -4,6 +4,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/core/al.h"
 #include "game/core/enum_manager.h"
+#include "game/core/stone_prefab.h"
 #include "game/modes/duel/debug_rays.h"
 #include "game/modes/duel/duel_look.h"
 #include "game/modes/duel/duel_navigation.h"
@@ -72,7 +73,7 @@ void BuildAlPvpJanggiGame(eng::Scene&) {
 
     eng::GameObject* blue = eng::GameObject::Create("root_blue");
     eng::GameObject* red = eng::GameObject::Create("root_red");
-    if (eng::GameObject* prefab = eng::Resources::LoadPrefab("MapParts/DuelJanggiPiece")) {
+    if (eng::GameObject* prefab = LoadStonePrefab("MapParts/DuelJanggiPiece")) {
         for (const Placement& p : kSetup) MakePiece(*prefab, *blue, p, false);
         for (const Placement& p : kSetup) MakePiece(*prefab, *red, p, true);
     }

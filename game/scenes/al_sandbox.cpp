@@ -9,6 +9,8 @@
 #include "game/core/computer_player.h"
 #include "game/core/event_manager.h"
 #include "game/core/player_info.h"
+#include "game/core/stone_prefab.h"
+#include "game/modes/duel/duel_look.h"
 
 namespace {
 // Where each side's stones are dealt (world units): side 2 the computer's area, side 1 its mirror.
@@ -36,7 +38,7 @@ std::shared_ptr<AlList> DealSide(Player& side, const char* prefabPath, int count
     // Old stones go first, so that fallen ones lying under the board do not pile up across matches.
     for (Al* old : side.gameObject()->GetComponentsInChildren<Al>(true)) eng::Destroy(old->gameObject());
     auto list = std::make_shared<AlList>();
-    eng::GameObject* prefab = eng::Resources::LoadPrefab(prefabPath);
+    eng::GameObject* prefab = LoadStonePrefab(prefabPath);
     if (!prefab) return list;
     for (const eng::Vec3& p : RandomFreePositions(count, zSign, {})) {
         eng::GameObject* g = eng::Instantiate(*prefab, p, eng::Rotation::identity, &side.transform());
@@ -150,6 +152,8 @@ void BuildAlSandbox(eng::Scene&, const AlSandboxOptions& options) {
     if (!EventManager::Instance()) eng::GameObject::Create("EventManager")->AddComponent<EventManager>();
 
     MakeCameraAndLights();
+    // The stones wear the duel's Go stone mesh.
+    Pvp::Look::EnsureRenderAssets();
     if (eng::GameObject* board = eng::Resources::LoadPrefab("MapParts/SandboxBoard"))
         eng::Instantiate(*board, eng::Vector3::zero, eng::Rotation::identity);
 

@@ -35,7 +35,7 @@ bool Append(eng::Json event) {
     if (path.empty()) return Fail(what, "no data folder", ENOENT);
     event["seq"] = ++C().seq;
     if (auto* e = eng::Engine::CurrentOrNull()) event["time"] = e->clock().time;
-    std::string line = event.dump() + "\n";
+    std::string line = eng::JsonText(event) + "\n";
     // A fresh install has no data folder until the first setting is stored.
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);

@@ -36,11 +36,13 @@ class LocalizationManager : public eng::ComponentT<LocalizationManager> {
     /// An empty text in the table is returned as it is.
     std::string GetText(const std::string& key) const;
 
-    /// Design-time command "언어가져오기": clears the table and starts fetching the export from langURL
-    /// in the background. A failed transfer leaves the table empty (with the reason in the log).
+    /// Design-time command "언어가져오기": starts fetching the export from langURL in the background.
+    /// The fetched table replaces the one in use only when it is accepted whole (AcceptFetchedTable);
+    /// a failed transfer or a bad table leaves the table in use as it was (the reason in the log).
     void GetLocalizationText();
 
-    /// Parses the export into Langs (rules in localization_table.h). A line with too few cells leaves
+    /// Parses the export into Langs (rules in localization_table.h). A text that cannot be a table at
+    /// all (TableTextProblem: empty, a header alone, not UTF-8) or a line with too few cells leaves
     /// Langs as it was; a repeated key or header name keeps the rows read before it. Failures are
     /// logged; returns true when the whole text was read.
     bool SetLanguageList(const std::string& tsv);

@@ -17,6 +17,10 @@ HttpGetter& Getter() {
     static HttpGetter getter;
     return getter;
 }
+eng::HttpClient*& Client() {
+    static eng::HttpClient* client = nullptr;
+    return client;
+}
 }  // namespace
 
 std::string DeviceLanguage() {
@@ -39,7 +43,14 @@ HttpTextRequest StartHttpGet(const std::string& url) {
     return failed;
 }
 
-void SetHttpGetter(HttpGetter getter) { Getter() = std::move(getter); }
+void SetHttpGetter(HttpGetter getter) {
+    Getter() = std::move(getter);
+    Client() = nullptr;
+}
+
+void PollHttp() {
+    if (eng::HttpClient* client = Client()) client->Poll();
+}
 
 void UseHttpClient(eng::HttpClient* client, double timeoutSeconds) {
     if (!client) return SetHttpGetter({});
@@ -58,6 +69,7 @@ void UseHttpClient(eng::HttpClient* client, double timeoutSeconds) {
         });
         return result;
     });
+    Client() = client;
 }
 
 std::string UrlForLog(const std::string& url) {

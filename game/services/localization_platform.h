@@ -39,9 +39,12 @@ using HttpGetter = std::function<HttpTextRequest(const std::string& url)>;
 HttpTextRequest StartHttpGet(const std::string& url);
 /// Installs the HTTP client (the platform's, or a test's); an empty function removes it.
 void SetHttpGetter(HttpGetter getter);
-/// Installs the platform's HTTP client: its Poll, run by the frame loop, completes the requests.
-/// nullptr removes it. The caller keeps the client alive until it has called this with nullptr.
+/// Installs the platform's HTTP client: its Poll (PollHttp, run by a waiting fetch once a frame)
+/// completes the requests. nullptr removes it. The caller keeps the client alive until it has called
+/// this with nullptr.
 void UseHttpClient(eng::HttpClient* client, double timeoutSeconds = 30.0);
+/// Delivers what the installed client has finished; nothing without one.
+void PollHttp();
 
 /// `url` fit for a log line: scheme, host and path only (user names, passwords, queries and fragments
 /// can carry access keys).

@@ -24,25 +24,21 @@ void SoundPlayer::OnDestroy() {
 }
 
 void SoundPlayer::RegisterEffectClips() {
+    // A bad clip costs its own sound only: one damaged file must not silence the effects after it.
     for (size_t i = 0; i < arr_AudioEffectClip.size(); ++i) {
         const eng::AudioClip& clip = arr_AudioEffectClip[i];
         if (!clip) {
-            eng::Log::Error("SoundPlayer: effect clip " + std::to_string(i) +
-                            " is missing; the clips after it are not registered");
-            return;
+            eng::Log::Error("SoundPlayer: effect clip " + std::to_string(i) + " is missing; it is skipped");
+            continue;
         }
         const std::string name = clip.name();
         const auto type = ParseSoundType(name);
         if (!type) {
-            eng::Log::Error("SoundPlayer: effect clip '" + name +
-                            "' is not a SoundType name; the clips after it are not registered");
-            return;
+            eng::Log::Error("SoundPlayer: effect clip '" + name + "' is not a SoundType name; it is skipped");
+            continue;
         }
-        if (!dic_EffectSound.emplace(*type, clip).second) {
-            eng::Log::Error("SoundPlayer: a second clip for SoundType '" + name +
-                            "'; the clips after it are not registered");
-            return;
-        }
+        if (!dic_EffectSound.emplace(*type, clip).second)
+            eng::Log::Error("SoundPlayer: a second clip for SoundType '" + name + "'; the first one is kept");
     }
 }
 

@@ -5,8 +5,24 @@
 #include "game/shell/scene_loader.h"
 
 namespace Container::Shell {
+namespace {
+#ifdef STONEFLICK_DEV_BUILD
+constexpr bool kBuildDefault = true;
+#else
+constexpr bool kBuildDefault = false;
+#endif
+bool& DevKeys() {
+    static bool on = kBuildDefault;
+    return on;
+}
+}  // namespace
+
+bool DevelopmentKeys() { return DevKeys(); }
+void SetDevelopmentKeys(bool on) { DevKeys() = on; }
+void ResetDevelopmentKeys() { DevKeys() = kBuildDefault; }
 
 void ShellDebugKeys::Update() {
+    if (!DevelopmentKeys()) return;
     if (eng::Input::GetKeyDown(eng::Key::F7)) {
         if (auto* ads = Container::Ads::AdManager::Instance())
             ads->ShowRewardVideo(Container::Ads::Advertiser::Admob, [](Container::Ads::AdResultType r) {

@@ -28,6 +28,8 @@ inline constexpr eng::Color kJanggiGrain = Rgb(0xCDA66C);
 inline constexpr eng::Color kJanggiLines = Rgb(0x5A3A1E);
 inline constexpr eng::Color kBoardSide = Rgb(0xB98F55);  ///< the boards' edges, a darker cut
 inline constexpr eng::Color kBoardSideGrain = Rgb(0x9C7440);
+inline constexpr eng::Color kRimWood = Rgb(0x8E6236);  ///< the stage maps' raised rims and posts
+inline constexpr eng::Color kRimGrain = Rgb(0x6E4722);
 // The lobby's small previews: the same woods drawn with a coarser, slightly warmer grain.
 inline constexpr eng::Color kPreviewGoGrain = Rgb(0xBF9556);
 inline constexpr eng::Color kPreviewJanggiGrain = Rgb(0xCFA872);

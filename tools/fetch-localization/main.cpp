@@ -1,20 +1,20 @@
 // fetch-localization [--out FILE] [--timeout SECONDS] [URL]
-// Downloads the localization sheet's tab-separated export (default: the configured langURL), reads it
-// with the game's own parser and, only when the whole table parses, replaces the stored table
-// atomically. Any failure leaves the stored table as it was and exits non-zero with the reason.
+// Downloads the localization sheet's tab-separated export (default: the configured langURL) and, only
+// when the game accepts it whole (header Key / Korean / English, valid UTF-8, every line read, every key
+// the game looks up present; one final line feed is fine), replaces the stored table atomically. Any
+// failure leaves the stored table as it was and exits non-zero with the reason.
 #include <curl/curl.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/core/settings.h"
 #include "game/game_texts.h"
+#include "game/services/localization_check.h"
 #include "game/services/localization_config.h"
 #include "game/services/localization_platform.h"
-#include "game/services/localization_table.h"
 
 namespace {
 
@@ -177,22 +177,17 @@ int main(int argc, char** argv) {
     if (!r.ok) return Fail(kTransfer, "fetching " + shownUrl + " failed: " + r.error);
     if (r.status != 200) return Fail(kStatus, shownUrl + " answered HTTP status " + std::to_string(r.status));
 
+    // Only a whole table that the game can use replaces the stored one: an error page, a sheet of
+    // another layout or an export missing keys is refused with what is wrong.
     LanguageDictionary table;
-    Loc::TableParse parsed = Loc::ParseLanguageList(r.body, table, &why);
-    if (parsed != Loc::TableParse::Complete) return Fail(kTable, "the export does not parse: " + why);
-    if (table.empty()) return Fail(kTable, "the export has no entries");
-    // Every row maps the key column too, so a table with languages has rows of two entries or more.
-    if (table.begin()->second.size() < 2) return Fail(kTable, "the export has no language columns");
+    if (!Loc::AcceptFetchedTable(r.body, game::kTextKeyLists, table, &why))
+        return Fail(kTable, "the export is not taken: " + why);
 
-    std::set<std::string_view> missing;
-    for (const Loc::KeyList& list : game::kTextKeyLists)
-        for (auto key : list.keys)
-            if (!table.count(std::string(key))) missing.insert(key);
-    for (auto key : missing)
-        std::fprintf(stderr, "fetch-localization: warning: the export has no row for the game's key '%.*s'\n",
-                     static_cast<int>(key.size()), key.data());
-
-    if (!eng::WriteFileAtomic(o.out, r.body, &why)) return Fail(kWrite, "cannot write " + o.out + ": " + why);
+    // Stored without the final line feed, the way the game reads its copy (an empty last line would be
+    // a short line to it).
+    std::string stored = r.body;
+    if (!stored.empty() && stored.back() == '\n') stored.pop_back();
+    if (!eng::WriteFileAtomic(o.out, stored, &why)) return Fail(kWrite, "cannot write " + o.out + ": " + why);
     std::printf("fetch-localization: %zu keys, %zu columns from %s written to %s\n", table.size(),
                 table.begin()->second.size(), shownUrl.c_str(), o.out.c_str());
     return kOk;

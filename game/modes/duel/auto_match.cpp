@@ -22,7 +22,7 @@ std::string DescribeAutoMatch(const AutoMatchResult& r) {
                       r.scene.c_str(), r.winner, r.winner == 1 ? r.level1 : r.level2, r.turns, r.gameSeconds,
                       r.stones1, r.stones2, r.level1, r.level2);
     }
-    return buf;
+    return std::string(buf) + (r.byTurnLimit ? ", decided at the turn limit" : "");
 }
 
 }  // namespace Pvp

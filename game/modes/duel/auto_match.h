@@ -17,12 +17,18 @@ struct AutoMatchResult {
     /// Game seconds from the scene's start to the result.
     double gameSeconds = 0;
     std::string scene;
+    /// Both sides still had stones when the turn limit decided the duel on the stones left.
+    bool byTurnLimit = false;
 };
 
 struct AutoMatchConfig {
     bool on = false;
     int level1 = 3;
     int level2 = 3;
+    /// Turns after which the duel is decided on the stones left (more wins, equal is a draw): two weak
+    /// levels can nudge stones about for ever without one falling off. 0: no limit.
+    int turnLimit = kDefaultTurnLimit;
+    static constexpr int kDefaultTurnLimit = 300;
     /// Called once per finished duel, after the result popup was asked for.
     std::function<void(const AutoMatchResult&)> onFinished;
 };
@@ -30,7 +36,8 @@ struct AutoMatchConfig {
 /// The process-wide switch (the driver's flag and the soak set it).
 AutoMatchConfig& AutoMatch();
 
-/// One line for people and scripts: "auto-match: <scene> winner side 2 (level 5) after 37 turns, ...".
+/// One line for people and scripts: "auto-match: <scene> winner side 2 (level 5) after 37 turns, ...",
+/// ending in ", decided at the turn limit" when the limit decided it.
 std::string DescribeAutoMatch(const AutoMatchResult& r);
 
 }  // namespace Pvp

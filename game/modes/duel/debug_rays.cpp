@@ -11,6 +11,7 @@
 #include "game/core/al_controller.h"
 #include "game/core/computer_ai.h"
 #include "game/core/pointer_input.h"
+#include "game/shell/shell_debug_keys.h"
 #include "game/ui/palette.h"
 
 namespace Pvp {
@@ -105,7 +106,7 @@ void DebugRayView::HideFrom(size_t lines, size_t marks) {
 
 void DebugRayView::Update() {
     DebugRaysConfig& cfg = DebugRays();
-    if (cfg.keyAllowed && eng::Input::GetKeyDown(kToggleKey)) {
+    if (Container::Shell::DevelopmentKeys() && eng::Input::GetKeyDown(kToggleKey)) {
         cfg.shown = !cfg.shown;
         eng::Log::Info(std::string("DebugRays: ") + (cfg.shown ? "on" : "off"));
     }

@@ -2,8 +2,8 @@
 // A development view over a duel: the flick's ray (where the pointer's ray from the main camera hits,
 // and the segment from the press anchor to the drag's end that decides the shot, with its length and
 // time) and the computer's aim (a line from its chosen stone to its target). Drawn on a canvas of its
-// own above the match screen. Off unless switched on: by --debug-rays, or by its key (F3) where the
-// development keys are allowed.
+// own above the match screen. Off unless switched on: by --debug-rays, or by its key (F3) while the
+// development keys are on (--dev).
 #include <vector>
 
 #include "engine/core/core.h"
@@ -12,10 +12,9 @@
 
 namespace Pvp {
 
-/// Process-wide: whether the rays show, and whether F3 may switch them.
+/// Process-wide: whether the rays show (F3 switches it while the development keys are on, --dev).
 struct DebugRaysConfig {
     bool shown = false;
-    bool keyAllowed = false;
 };
 DebugRaysConfig& DebugRays();
 

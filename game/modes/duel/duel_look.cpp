@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/resources.h"
+#include "engine/core/utf8.h"
 #include "engine/render/image.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
@@ -14,7 +15,6 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/font.h"
 #include "engine/ui/ui_system.h"
-#include "engine/ui/utf8.h"
 #include "game/core/board_grids.h"
 #include "game/core/fall_fade.h"
 #include "game/ui/palette.h"

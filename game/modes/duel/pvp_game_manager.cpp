@@ -215,7 +215,7 @@ void PvpGameManager::TurnViewTo(int side) {
 eng::Routine PvpGameManager::CoGameProcess() {
     phase_ = DuelPhase::Match;
     for (;;) {
-        if (IsGameOver()) break;
+        if (IsGameOver() || TurnLimitReached()) break;
 
         UpdateUI();
         ++turns_;
@@ -238,7 +238,7 @@ eng::Routine PvpGameManager::CoGameProcess() {
         co_await eng::Wait::Seconds{kTurnPause};
 
         UpdateUI();
-        if (IsGameOver()) break;
+        if (IsGameOver() || TurnLimitReached()) break;
 
         ++turns_;
         currentSide_ = 1;
@@ -281,11 +281,23 @@ bool PvpGameManager::IsGameOver() const {
     return !p1 || !p1->IsAlStillAlive() || !p2 || !p2->IsAlStillAlive();
 }
 
+bool PvpGameManager::TurnLimitReached() const {
+    const AutoMatchConfig& autoMatch = AutoMatch();
+    return autoMatch.on && autoMatch.turnLimit > 0 && turns_ >= autoMatch.turnLimit;
+}
+
 std::string PvpGameManager::GetWinner() const {
     const Player* p1 = obj_Player1.Get();
     const Player* p2 = obj_Player2.Get();
-    const bool alive1 = p1 && p1->IsAlStillAlive();
-    const bool alive2 = p2 && p2->IsAlStillAlive();
+    bool alive1 = p1 && p1->IsAlStillAlive();
+    bool alive2 = p2 && p2->IsAlStillAlive();
+    if (alive1 && alive2) {
+        // Decided at the turn limit: the side with more stones left wins.
+        const int left1 = p1->GetAliveAlCount(), left2 = p2->GetAliveAlCount();
+        alive1 = left1 >= left2;
+        alive2 = left2 >= left1;
+        if (alive1 && alive2) alive1 = alive2 = false;
+    }
     std::string_view key;
     if (!alive1 && !alive2)
         key = Texts::Draw;
@@ -339,7 +351,8 @@ void PvpGameManager::ReportAutoMatch(const std::string& scene) const {
     AutoMatchResult a;
     a.stones1 = p1 ? p1->GetAliveAlCount() : 0;
     a.stones2 = p2 ? p2->GetAliveAlCount() : 0;
-    a.winner = a.stones1 > 0 && a.stones2 == 0 ? 1 : a.stones2 > 0 && a.stones1 == 0 ? 2 : 0;
+    a.winner = a.stones1 > a.stones2 ? 1 : a.stones2 > a.stones1 ? 2 : 0;
+    a.byTurnLimit = a.stones1 > 0 && a.stones2 > 0;
     a.turns = turns_;
     a.level1 = autoMatch.level1;
     a.level2 = autoMatch.level2;

@@ -111,6 +111,8 @@ class PvpGameManager : public eng::Component {
     void UpdateUI();
     /// A side has no stone left.
     [[nodiscard]] bool IsGameOver() const;
+    /// A computer-against-computer duel has played its turn limit (AutoMatchConfig::turnLimit).
+    [[nodiscard]] bool TurnLimitReached() const;
     /// The localized result message (empty without a localization service).
     [[nodiscard]] std::string GetWinner() const;
     /// Shows the result popup.

@@ -143,3 +143,54 @@ TEST_F(ResourcesTest, MalformedPrefabsFailWithAReasonInsteadOfThrowing) {
     }
     EXPECT_EQ(engine->liveObjectCount(), 0) << "a failed prefab leaves nothing behind";
 }
+
+// Each nesting level is a call: a tree 20,000 deep would overflow the stack. The depth is limited with a
+// clear reason, and a tree at the limit still loads.
+TEST_F(ResourcesTest, APrefabNestedDeeperThanTheLimitFailsInsteadOfOverflowing) {
+    auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 1; i < levels; ++i) {
+            open += R"({"name": "N", "children": [)";
+            close += "]}";
+        }
+        return open + R"({"name": "Leaf"})" + close;
+    };
+    for (int levels : {Resources::kMaxPrefabDepth + 1, 20000}) {
+        std::string why;
+        EXPECT_EQ(Resources::PrefabFromJson(nested(levels), "deep", &why), nullptr) << levels;
+        EXPECT_NE(why.find("objects nested deeper than 64 levels"), std::string::npos) << why.substr(0, 200);
+    }
+    EXPECT_EQ(engine->liveObjectCount(), 0);
+    std::string why;
+    GameObject* g = Resources::PrefabFromJson(nested(Resources::kMaxPrefabDepth), "deep", &why);
+    ASSERT_NE(g, nullptr) << why;
+    int depth = 1;
+    for (Transform* t = &g->transform(); t->childCount() > 0; t = t->GetChild(0)) ++depth;
+    EXPECT_EQ(depth, Resources::kMaxPrefabDepth);
+}
+
+// Numbers that no float holds and a rotation of no length are load errors naming the key; a quaternion
+// of another length is taken for the rotation it points at.
+TEST_F(ResourcesTest, NumbersAFloatCannotHoldAndZeroQuaternionsFailTheLoad) {
+    ComponentTypes::Register<Holder>();
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"name": "A", "position": [0, 1e39, 0]})", "deep/A.position: the number is too large"},
+        {R"({"name": "A", "scale": {"x": -1e300}})", "deep/A.scale.x: the number is too large"},
+        {R"({"name": "A", "rotation": {"x": 0, "y": 0, "z": 0, "w": 0}})",
+         "deep/A.rotation: a zero quaternion is no rotation"},
+        {R"({"name": "A", "components": [{"type": "Holder", "power": 1e39}]})",
+         "Holder.power: the number is too large"},
+    };
+    for (const auto& [text, said] : cases) {
+        std::string why;
+        EXPECT_EQ(Resources::PrefabFromJson(text, "deep", &why), nullptr) << text;
+        EXPECT_NE(why.find(said), std::string::npos) << why;
+    }
+    std::string why;
+    GameObject* g = Resources::PrefabFromJson(
+        R"({"name": "A", "rotation": {"x": 0, "y": 0, "z": 0, "w": 2}})", "deep", &why);
+    ASSERT_NE(g, nullptr) << why;
+    EXPECT_NEAR(glm::length(glm::vec4(g->transform().localRotation.x, g->transform().localRotation.y,
+                                      g->transform().localRotation.z, g->transform().localRotation.w)),
+                1.0f, 1e-6f);
+}

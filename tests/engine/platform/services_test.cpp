@@ -79,3 +79,19 @@ TEST(FakePlatformServices, RecordsUrlsAndAnswersWhatItIsTold) {
 }
 
 }  // namespace
+
+TEST(UrlRecordingServices, RecordsUrlsAndAsksTheInnerServicesForEverythingElse) {
+    eng::FakePlatformServices inner;
+    inner.language = "Korean";
+    inner.network = false;
+    inner.kind = eng::PlatformKind::Android;
+    eng::UrlRecordingServices s(inner);
+    EXPECT_TRUE(s.OpenUrl("https://example.invalid/review"));
+    EXPECT_FALSE(s.OpenUrl(""));
+    EXPECT_EQ(s.openedUrls(), std::vector<std::string>{"https://example.invalid/review"});
+    EXPECT_TRUE(inner.openedUrls.empty()) << "the inner services' opener is never asked";
+    EXPECT_EQ(s.DeviceLanguage(), "Korean");
+    EXPECT_FALSE(s.NetworkReachable());
+    EXPECT_EQ(s.Kind(), eng::PlatformKind::Android);
+    EXPECT_EQ(s.PlatformName(), "Android");
+}

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/utf8.h"
 #include "engine/ui/ui_color.h"
-#include "engine/ui/utf8.h"
 
 namespace uitest {
 namespace {

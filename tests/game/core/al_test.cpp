@@ -10,9 +10,9 @@ namespace {
 
 class AlTest : public PlayTableTest {
   protected:
-    /// A stone built in code, floating free (no gravity, nothing around it): its motion is exactly what
-    /// the shot and its own drag make of it.
-    Al* FreeStone(AlStat stat, eng::Vec3 at = {30, 5, 30}) {
+    /// A stone built in code, floating free (no gravity, nothing around it, yet over the floor volume's
+    /// footprint, within the world): its motion is exactly what the shot and its own drag make of it.
+    Al* FreeStone(AlStat stat, eng::Vec3 at = {20, 5, 20}) {
         eng::GameObject* g = eng::GameObject::Create("Free");
         g->SetActive(false);
         g->transform().localPosition = at;
@@ -142,6 +142,22 @@ TEST_F(AlTest, SteadyStoneNeverReportsRestAndASlowOneReportsOnceAtTheNextInterva
     EXPECT_FALSE(al->IsMyShoot);
     Frames(60);
     EXPECT_EQ(calls, 1);
+}
+
+// No turn waits for ever: a shot stone that keeps moving (here steadily, with nothing to stop it) reports
+// rest at the limit, with a warning, and only then.
+TEST_F(AlTest, AShotThatNeverComesToRestEndsAtTheLimitWithAWarning) {
+    Al* al = FreeStone(NoDrag(), {-20, 5, 0});
+    Frames(1);
+    double reportedAt = -1;
+    const double shotAt = engine->clock().time;
+    al->Shot(eng::Vector3::zero, [&] { reportedAt = engine->clock().time; });
+    Body(al)->SetVelocity({1.5f, 0, 0});
+    ASSERT_TRUE(RunUntil([&] { return reportedAt >= 0; }, Al::kShotTimeLimit + 1));
+    EXPECT_NEAR(reportedAt - shotAt, Al::kShotTimeLimit, 2 * kDt);
+    EXPECT_TRUE(eng::Log::Contains("Al 'Free': the shot has not come to rest after 20 s; its turn ends"));
+    EXPECT_GT(Speed(al), 1.4f) << "the stone itself is left alone";
+    EXPECT_FALSE(al->IsMyShoot);
 }
 
 TEST_F(AlTest, RestCheckWithoutACallbackChangesNothing) {

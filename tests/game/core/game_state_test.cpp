@@ -109,7 +109,7 @@ TEST_F(GameStateTest, GetPosBeforeAnyPlacementMakesFiveRandomPositionsForSideOne
         EXPECT_GE(q.x, -4.0f);
         EXPECT_LE(q.x, 4.0f);
         EXPECT_GE(q.z, -4.0f);
-        EXPECT_LE(q.z, 0.0f);
+        EXPECT_LE(q.z, -0.5f) << "clear of the computer's stones, which start at z 0.5 or more";
     }
     EXPECT_EQ(*GameState::GetPos(0, false), eng::Vector3::zero);
     EXPECT_EQ(GameState::PosList2ps()->size(), 5u);
@@ -120,8 +120,31 @@ TEST_F(GameStateTest, DefaultPositionsDrawXThenZFromTheEngineGenerator) {
     auto p = GameState::GetPos(0, true);
     ASSERT_TRUE(p.has_value());
     float x = reference.Range(-4.0f, 4.0f);
-    float z = reference.Range(-4.0f, 0.0f);
+    float z = reference.Range(-4.0f, -0.5f);
     EXPECT_EQ(*p, eng::Vec3(x, 2.0f, z));
+}
+
+// The five default stones are dropped where they are drawn: two closer than a stone's width would start
+// one on the other. They keep the computer's spacing, whatever the seed.
+TEST_F(GameStateTest, DefaultPositionsKeepTheComputersSpacingForEverySeed) {
+    int redrawn = 0;
+    for (uint64_t s = 1; s <= 300; ++s) {
+        GameState::ResetProcessState();
+        engine->random().Seed(s);
+        ASSERT_TRUE(GameState::GetPos(0, true).has_value());
+        const auto& list = *GameState::PosList1ps();
+        eng::Random plain(s);
+        for (size_t i = 0; i < list.size(); ++i) {
+            const float x = plain.Range(-4.0f, 4.0f), z = plain.Range(-4.0f, -0.5f);
+            redrawn += list[i] != eng::Vec3(x, 2.0f, z);
+            for (size_t j = 0; j < i; ++j) {
+                const float apart = glm::length(glm::vec2(list[i].x - list[j].x, list[i].z - list[j].z));
+                EXPECT_GE(apart, GameState::kDefaultSpacing)
+                    << "seed " << s << ": stones " << j << " and " << i;
+            }
+        }
+    }
+    EXPECT_GT(redrawn, 0) << "no seed needed a second draw: the test shows nothing";
 }
 
 TEST_F(GameStateTest, GetPosOutsideTheListIsAbsent) {

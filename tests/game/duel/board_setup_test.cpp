@@ -60,9 +60,14 @@ TEST_P(GoBoardSetup, StonesStandWhereTheyBelongWithNamesLayersAndMaterials) {
         if (c.count > 0) {
             EXPECT_EQ(p1, *GameState::GetPos(i, true));
         } else {
-            // The shared state's own fallback: side 1 on its half, two units up.
+            // The shared state's own fallback: side 1 on its half, two units up, spaced as the computer's
+            // stones and clear of them.
             EXPECT_FLOAT_EQ(p1.y, 2.0f);
-            EXPECT_LE(p1.z, 0.0f);
+            EXPECT_LE(p1.z, -0.5f);
+            for (int j = 0; j < i; ++j) {
+                const eng::Vec3 q = s1[j]->transform().position();
+                EXPECT_GE(glm::length(glm::vec2(p1.x - q.x, p1.z - q.z)), 1.0f) << j;
+            }
         }
         const eng::Vec3 p2 = s2[i]->transform().position();
         if (c.placeSide2) {

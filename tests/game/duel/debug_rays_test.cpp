@@ -1,12 +1,14 @@
 // The debug view over a duel: off unless switched on; on, it draws the held stone's flick segment and
 // where the pointer's ray hits, and the computer's aim from its chosen stone to its target. Its key works
 // only where the development keys are allowed.
+#include "game/modes/duel/debug_rays.h"
+
 #include <gtest/gtest.h>
 
 #include "duel_fixture.h"
 #include "game/core/al_controller.h"
 #include "game/core/computer_ai.h"
-#include "game/modes/duel/debug_rays.h"
+#include "game/shell/shell_debug_keys.h"
 
 namespace duel {
 namespace {
@@ -18,6 +20,7 @@ class DebugRaysTest : public DuelTest {
   protected:
     void TearDown() override {
         DebugRays() = {};
+        Container::Shell::ResetDevelopmentKeys();
         DuelTest::TearDown();
     }
     DebugRayView* View() const { return Find<DebugRayView>(); }
@@ -28,7 +31,8 @@ class DebugRaysTest : public DuelTest {
         const eng::Vec2 from = Pixel(c), to = Pixel(c + eng::Vec3(0.5f, 0, 3));
         std::vector<eng::ScriptEvent> ev{sftest::TouchEvent(0, 0, eng::TouchPhase::Began, from)};
         for (int i = 1; i <= 10; ++i)
-            ev.push_back(sftest::TouchEvent(i * kDt, 0, eng::TouchPhase::Moved, from + (to - from) * (i / 10.0f)));
+            ev.push_back(
+                sftest::TouchEvent(i * kDt, 0, eng::TouchPhase::Moved, from + (to - from) * (i / 10.0f)));
         Play(ev, 1);
     }
 };
@@ -64,7 +68,8 @@ TEST_F(DebugRaysTest, ItDrawsTheFlicksRayAndTheComputersAim) {
     EXPECT_TRUE(canvas->activeInHierarchy());
     int lines = 0;
     for (const eng::GameObject* g : engine->SceneObjects())
-        lines += g->name == "Line" && g->activeInHierarchy() && g->transform().parent() == &canvas->transform();
+        lines +=
+            g->name == "Line" && g->activeInHierarchy() && g->transform().parent() == &canvas->transform();
     EXPECT_EQ(lines, 1);
 
     // Let go: the shot flies, the computer's turn comes, and its aim shows while it waits to shoot.
@@ -79,12 +84,13 @@ TEST_F(DebugRaysTest, ItDrawsTheFlicksRayAndTheComputersAim) {
     EXPECT_FALSE(View()->drawn().flick);
 }
 
-TEST_F(DebugRaysTest, ItsKeyWorksOnlyWhereTheDevelopmentKeysAre) {
+TEST_F(DebugRaysTest, ItsKeyWorksOnlyWithTheDevelopmentKeysOn) {
     StorePlacements({{-2, -3}, {2, -3}}, {});
     OpenDuel("AlPvp_Baduk_Game", Mode::ePvsCom);
+    Container::Shell::SetDevelopmentKeys(false);
     PressKey(DebugRayView::kToggleKey);
     EXPECT_FALSE(DebugRays().shown);
-    DebugRays().keyAllowed = true;
+    Container::Shell::SetDevelopmentKeys(true);
     PressKey(DebugRayView::kToggleKey);
     EXPECT_TRUE(DebugRays().shown);
     PressKey(DebugRayView::kToggleKey);

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "localization_fixture.h"
 
 namespace {
 
@@ -184,7 +187,10 @@ std::string ReadAll(const fs::path& p) {
     return ss.str();
 }
 
-const std::string kGoodTable = "Key\tKorean\tEnglish\n메뉴\t메뉴\tMenu\n게임 종료\t게임 종료\tGame Over";
+// As the spreadsheet exports it: every key the game looks up, a final line feed.
+const std::string kGoodTable = FullExport();
+// What the command stores: the same without the final line feed, as the game reads its copy.
+const std::string kGoodStored = kGoodTable.substr(0, kGoodTable.size() - 1);
 const std::string kStored = "Key\tKorean\tEnglish\n이전\t이전\tBefore";
 
 class FetchLocalizationTest : public ::testing::Test {
@@ -223,14 +229,17 @@ TEST_F(FetchLocalizationTest, AGoodTableReplacesTheStoredOne) {
     RunResult r = RunCommand(
         tool, {"--out", stored.string(), "--timeout", "10", Url(server.port(), "/sheet/export.tsv?gid=0")});
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(ReadAll(stored), kGoodTable);
+    EXPECT_EQ(ReadAll(stored), kGoodStored);
     EXPECT_EQ(FolderContents(), std::vector<std::string>{"localization.tsv"});
     EXPECT_EQ(server.request().rfind("GET /sheet/export.tsv?gid=0 HTTP/1.1\r\n", 0), 0u) << server.request();
-    EXPECT_NE(r.output.find("2 keys"), std::string::npos) << r.output;
-    // Keys the game asks for but the sheet lacks are pointed out.
-    EXPECT_NE(r.output.find("warning: the export has no row for the game's key '낙'"), std::string::npos)
-        << r.output;
-    EXPECT_EQ(r.output.find("warning: the export has no row for the game's key '메뉴'"), std::string::npos);
+    EXPECT_NE(r.output.find(std::to_string(GameKeyCount()) + " keys"), std::string::npos) << r.output;
+
+    // Without its final line feed the export is as good.
+    LoopbackServer again(LoopbackServer::Mode::Answer, 200, kGoodStored);
+    ASSERT_NE(again.port(), 0);
+    r = RunCommand(tool, {"--out", stored.string(), "--timeout", "10", Url(again.port())});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(ReadAll(stored), kGoodStored);
 }
 
 TEST_F(FetchLocalizationTest, AnythingButAWholeTableLeavesTheStoredOneUntouched) {
@@ -240,19 +249,34 @@ TEST_F(FetchLocalizationTest, AnythingButAWholeTableLeavesTheStoredOneUntouched)
         int status;
         std::string body;
         int exitCode;
-        const char* said;
+        std::string said;
     };
+    std::string withoutMenu = kGoodTable;
+    withoutMenu.erase(withoutMenu.find("메뉴\t"),
+                      withoutMenu.find('\n', withoutMenu.find("메뉴\t")) + 1 - withoutMenu.find("메뉴\t"));
+    std::string utf16 = "\xFE\xFF";
+    for (char ch : std::string("Key\tKorean\tEnglish\n")) utf16 += std::string(1, '\0') + ch;
     const std::vector<Case> cases = {
-        {"damaged table", LoopbackServer::Mode::Answer, 200, "Key\tKorean\tEnglish\n메뉴\t메뉴\nX\tY\tZ", 5,
-         "the export does not parse: line 2 has fewer cells than the header (2 of 3)"},
-        {"final line feed", LoopbackServer::Mode::Answer, 200, kGoodTable + "\n", 5,
-         "the export does not parse: line 4 is empty"},
-        {"repeated key", LoopbackServer::Mode::Answer, 200, kGoodTable + "\n메뉴\t메뉴\tMenu", 5,
+        {"damaged table", LoopbackServer::Mode::Answer, 200, kGoodTable + "메뉴x\t메뉴\nX\tY\tZ", 5,
+         "has fewer cells than the header (2 of 3)"},
+        {"two final line feeds", LoopbackServer::Mode::Answer, 200, kGoodTable + "\n", 5, "is empty"},
+        {"repeated key", LoopbackServer::Mode::Answer, 200, kGoodTable + "메뉴\t메뉴\tMenu", 5,
          "the key '메뉴' is already in the table"},
+        {"error answer of two rows", LoopbackServer::Mode::Answer, 200,
+         "Key\tKorean\tEnglish\nerror\t오류\tQuota exceeded", 5,
+         "of the keys the game looks up: '" + std::string(GameKeys()[0]) + "'"},
+        {"a key missing", LoopbackServer::Mode::Answer, 200, withoutMenu, 5,
+         "it lacks 1 of the keys the game looks up: '메뉴'"},
         {"no language column", LoopbackServer::Mode::Answer, 200, "Key\n메뉴\n낙", 5,
-         "the export has no language columns"},
-        {"no entries", LoopbackServer::Mode::Answer, 200, "Key\tKorean\tEnglish", 5,
-         "the export has no entries"},
+         "its header names neither Korean nor English"},
+        {"other columns", LoopbackServer::Mode::Answer, 200, "Key\tEnglish\tKorean\n메뉴\tMenu\t메뉴", 5,
+         "the header is 'Key', 'English', 'Korean', not 'Key', 'Korean', 'English'"},
+        {"no entries", LoopbackServer::Mode::Answer, 200, "Key\tKorean\tEnglish\n", 5,
+         "the table has a header but no entries"},
+        {"empty", LoopbackServer::Mode::Answer, 200, "", 5, "the table is empty"},
+        {"byte-swapped", LoopbackServer::Mode::Answer, 200, utf16, 5, "a NUL byte at byte 3"},
+        {"not UTF-8", LoopbackServer::Mode::Answer, 200, kGoodTable + "\xB8\xDE\xB4\xBA\t\xB8\xDE\tMenu", 5,
+         "the table is not valid UTF-8 text"},
         {"not found", LoopbackServer::Mode::Answer, 404, "<html>no such sheet</html>", 4,
          "answered HTTP status 404"},
         {"slow server", LoopbackServer::Mode::Hold, 0, "", 3, "imed out"},
@@ -268,6 +292,28 @@ TEST_F(FetchLocalizationTest, AnythingButAWholeTableLeavesTheStoredOneUntouched)
         EXPECT_EQ(ReadAll(stored), kStored);
         EXPECT_EQ(FolderContents(), std::vector<std::string>{"localization.tsv"});
     }
+}
+
+// The stored table's place holds a link or a pipe: nothing is written through it or put in its place.
+TEST_F(FetchLocalizationTest, AStoredTableThatIsNotARegularFileIsNeverReplaced) {
+    const fs::path target = dir / "elsewhere.tsv", link = dir / "link.tsv", fifo = dir / "fifo.tsv";
+    std::ofstream(target, std::ios::binary) << kStored;
+    fs::create_symlink(target, link);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    for (const auto& [out, kind] : {std::pair{link, "a symbolic link"}, std::pair{fifo, "a named pipe"}}) {
+        SCOPED_TRACE(kind);
+        LoopbackServer server(LoopbackServer::Mode::Answer, 200, kGoodTable);
+        ASSERT_NE(server.port(), 0);
+        RunResult r = RunCommand(tool, {"--out", out.string(), "--timeout", "10", Url(server.port())});
+        EXPECT_EQ(r.exitCode, 6) << r.output;
+        EXPECT_NE(r.output.find("cannot write " + out.string() + ": it is " + kind + ", not a regular file"),
+                  std::string::npos)
+            << r.output;
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_EQ(ReadAll(target), kStored);
+    EXPECT_EQ(FolderContents().size(), 4u) << "no temporary file stays behind";
 }
 
 TEST_F(FetchLocalizationTest, ARefusedConnectionLeavesTheStoredTableUntouched) {

@@ -3,14 +3,36 @@
 // choosing, and every log line kept for the checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
+#include "game/game_texts.h"
+#include "game/services/localization_check.h"
 #include "game/services/localization_manager.h"
 #include "game/services/localization_platform.h"
+
+/// Every key the game looks up, once each, in list order.
+inline std::vector<std::string_view> GameKeys() {
+    std::vector<std::string_view> keys;
+    for (const auto& list : game::kTextKeyLists)
+        for (std::string_view k : list.keys)
+            if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+    return keys;
+}
+inline size_t GameKeyCount() { return GameKeys().size(); }
+/// A whole export as the spreadsheet gives it: the three columns, every key the game looks up (its
+/// English text "EN <key>"), a final line feed, then the extra rows given.
+inline std::string FullExport(const std::string& extraRows = "") {
+    std::string t = "Key\tKorean\tEnglish\n";
+    for (std::string_view k : GameKeys())
+        t += std::string(k) + "\t" + std::string(k) + "\tEN " + std::string(k) + "\n";
+    return t + extraRows;
+}
 
 class LocalizationTest : public ::testing::Test {
   protected:
@@ -21,6 +43,7 @@ class LocalizationTest : public ::testing::Test {
         Container::Localization::OverrideDeviceLanguage(std::nullopt);
         Container::Localization::UsePlatformServices(nullptr);
         Container::Localization::SetHttpGetter({});
+        Container::Localization::SetRequiredKeys(game::kTextKeyLists);
         eng::Log::ClearLines();
         muted_ = eng::Log::SetMuted(true);
         dataDir_ = std::filesystem::path(::testing::TempDir()) /

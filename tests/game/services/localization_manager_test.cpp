@@ -156,36 +156,48 @@ class LocalizationFetchTest : public LocalizationTest {
     LocalizationManager* m = nullptr;
 };
 
-TEST_F(LocalizationFetchTest, ClearsTheTableFetchesTheAddressAndReadsTheAnswer) {
+TEST_F(LocalizationFetchTest, FetchesTheAddressAndTakesAWholeTableInOneGo) {
     m->GetLocalizationText();
     ASSERT_EQ(http.requests.size(), 1u);
     EXPECT_EQ(http.requests[0].first, m->langURL);
-    EXPECT_TRUE(m->Langs.empty());
-    // Until the answer is read every lookup gives its key.
+    // Until the answer is taken the table in use answers.
     Frames(3);
-    EXPECT_EQ(m->GetText("메뉴"), "메뉴");
+    EXPECT_EQ(m->GetText("메뉴"), "Menu");
 
-    FakeHttp::Answer(http.requests[0].second, 200, "Key\tEnglish\n메뉴\tMENU\n새 키\tNew");
+    FakeHttp::Answer(http.requests[0].second, 200, FullExport("새 키\t새 키\tNew\n"));
     Frames(2);
-    EXPECT_EQ(m->GetText("메뉴"), "MENU");
+    EXPECT_EQ(m->GetText("메뉴"), "EN 메뉴");
     EXPECT_EQ(m->GetText("새 키"), "New");
-    EXPECT_EQ(m->GetText("낙"), "낙");
+    EXPECT_EQ(m->GetText("빈칸"), "빈칸") << "the new table replaced the old one whole";
 }
 
-TEST_F(LocalizationFetchTest, AFailedFetchLeavesAnEmptyTableAndSaysWhy) {
+TEST_F(LocalizationFetchTest, AFailedOrUnfitFetchKeepsTheTableInUseAndSaysWhy) {
     struct Case {
         const char* name;
         bool transferred;
         long status;
         std::string body;
-        const char* logged;
+        std::string logged;
     };
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("Key\tKorean\tEnglish\n")) utf16 += std::string(1, c) + '\0';
+    std::string noKorean = FullExport();
+    noKorean.replace(noKorean.find("Korean"), 6, "Korea");
     const std::vector<Case> cases = {
-        {"refused", false, 0, "", "failed: connection refused"},
-        {"not found", true, 404, "Key\tEnglish\n메뉴\tMENU", "failed: HTTP status 404"},
-        {"final line feed", true, 200, "Key\tEnglish\n메뉴\tMENU\n",
-         "the table was not read: line 3 is empty"},
-        {"short line", true, 200, "Key\tKorean\tEnglish\n메뉴\tMENU", "the table was not read: line 2"},
+        {"refused", false, 0, "", "failed: connection refused; the table in use stays"},
+        {"not found", true, 404, FullExport(), "failed: HTTP status 404"},
+        {"empty answer", true, 200, "", "failed: the table is empty"},
+        {"header only", true, 200, "Key\tKorean\tEnglish\n", "the table has a header but no entries"},
+        {"error answer of two rows", true, 200, "Key\tKorean\tEnglish\nerror\t오류\tQuota exceeded",
+         "it lacks " + std::to_string(GameKeyCount()) + " of the keys the game looks up: '" +
+             std::string(GameKeys()[0]) + "', '" + std::string(GameKeys()[1]) + "'"},
+        {"byte-swapped", true, 200, utf16, "the table is not UTF-8 text: a NUL byte at byte 4"},
+        {"not UTF-8", true, 200, FullExport("\xC3\x28\t\xC3\x28\tbad\n"),
+         "the table is not valid UTF-8 text"},
+        {"header not Key/Korean/English", true, 200, noKorean,
+         "the header is 'Key', 'Korea', 'English', not 'Key', 'Korean', 'English'"},
+        {"two final line feeds", true, 200, FullExport() + "\n", "is empty, the header has 3 cells"},
+        {"short line", true, 200, FullExport("깨진\tBroken\n"), "has fewer cells than the header (2 of 3)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,9 +211,10 @@ TEST_F(LocalizationFetchTest, AFailedFetchLeavesAnEmptyTableAndSaysWhy) {
         else
             FakeHttp::Fail(http.requests[0].second, "connection refused");
         Frames(2);
-        EXPECT_TRUE(m->Langs.empty());
-        EXPECT_EQ(m->GetText("메뉴"), "메뉴");
-        EXPECT_TRUE(eng::Log::Contains(c.logged));
+        EXPECT_EQ(m->Langs.size(), 4u);
+        EXPECT_EQ(m->GetText("메뉴"), "Menu");
+        EXPECT_TRUE(eng::Log::Contains(c.logged))
+            << (eng::Log::Lines().empty() ? "" : eng::Log::Lines().back().text);
     }
 }
 
@@ -209,18 +222,19 @@ TEST_F(LocalizationFetchTest, OnlyTheLatestFetchFillsTheTable) {
     m->GetLocalizationText();
     m->GetLocalizationText();
     ASSERT_EQ(http.requests.size(), 2u);
-    FakeHttp::Answer(http.requests[1].second, 200, "Key\tEnglish\n메뉴\tNEW");
+    FakeHttp::Answer(http.requests[1].second, 200, FullExport("new\tnew\tNEW\n"));
     Frames(2);
-    FakeHttp::Answer(http.requests[0].second, 200, "Key\tEnglish\n메뉴\tOLD");
+    FakeHttp::Answer(http.requests[0].second, 200, FullExport("old\told\tOLD\n"));
     Frames(2);
-    EXPECT_EQ(m->GetText("메뉴"), "NEW");
+    EXPECT_EQ(m->GetText("new"), "NEW");
+    EXPECT_EQ(m->GetText("old"), "old");
 }
 
 TEST_F(LocalizationFetchTest, WithoutAnHttpClientTheFetchEndsAtOnceWithTheReason) {
     SetHttpGetter({});
     m->GetLocalizationText();
-    EXPECT_TRUE(m->Langs.empty());
-    EXPECT_TRUE(eng::Log::Contains("no HTTP client in this build"));
+    EXPECT_EQ(m->GetText("메뉴"), "Menu");
+    EXPECT_TRUE(eng::Log::Contains("no HTTP client in this build; the table in use stays"));
 }
 
 TEST_F(LocalizationFetchTest, LogLinesNeverShowAccessKeysOfTheAddress) {
@@ -281,22 +295,22 @@ TEST_F(LocalizationManagerTest, ReadsTheDeviceLanguageFromThePlatformUnlessOverr
 
 TEST_F(LocalizationManagerTest, FetchesThroughThePlatformHttpClient) {
     eng::FakeHttpClient http;
-    http.responses["http://127.0.0.1:9/good"] = {true, 200, "Key\tEnglish\n메뉴\tFetched", ""};
+    http.responses["http://127.0.0.1:9/good"] = {true, 200, FullExport("fetched\tfetched\tFetched\n"), ""};
     Container::Localization::UseHttpClient(&http);
     auto* m = StartedManager("English");
 
     m->langURL = "http://127.0.0.1:9/good";
     m->GetLocalizationText();
     EXPECT_EQ(http.Pending(), 1);
-    http.Poll();
-    Frames(2);
-    EXPECT_EQ(m->GetText("메뉴"), "Fetched");
+    // The waiting fetch polls the client itself, once a frame.
+    Frames(3);
+    EXPECT_EQ(http.Pending(), 0);
+    EXPECT_EQ(m->GetText("fetched"), "Fetched");
 
     m->langURL = "http://127.0.0.1:9/missing";
     m->GetLocalizationText();
-    http.Poll();
-    Frames(2);
-    EXPECT_TRUE(m->Langs.empty());
+    Frames(3);
+    EXPECT_EQ(m->GetText("fetched"), "Fetched") << "a failed fetch keeps the table in use";
     EXPECT_TRUE(eng::Log::Contains("http://127.0.0.1:9/missing failed: HTTP status 404"));
     EXPECT_EQ(http.requestedUrls,
               (std::vector<std::string>{"http://127.0.0.1:9/good", "http://127.0.0.1:9/missing"}));

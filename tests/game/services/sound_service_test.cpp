@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <string>
@@ -12,6 +14,7 @@
 #include "game/core/service_hooks.h"
 #include "game/services/sound_player.h"
 #include "sound_fixture.h"
+#include "support/temp_dir.h"
 
 using Container::Sound::SoundObject;
 using Container::Sound::SoundServiceDesc;
@@ -92,7 +95,7 @@ class SoundRegistrationTest : public SoundEngineTest, public ::testing::WithPara
     }
 };
 
-TEST_P(SoundRegistrationTest, RegistersClipsByNameUntilTheFirstBadOne) {
+TEST_P(SoundRegistrationTest, RegistersEveryGoodClipByNameAndReportsTheBadOnes) {
     const RegistrationCase& c = GetParam();
     SoundServiceDesc desc;
     desc.effectClips = c.clips;
@@ -108,26 +111,51 @@ TEST_P(SoundRegistrationTest, RegistersClipsByNameUntilTheFirstBadOne) {
     EXPECT_EQ(error, c.reportsError);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SoundRegistrationTest,
-    ::testing::Values(RegistrationCase{"Both",
-                                       {"Reg/eff_move", "Reg/eff_hit"},
-                                       {SoundType::eff_move, SoundType::eff_hit},
-                                       false},
-                      RegistrationCase{"UnknownNameStopsTheRest",
-                                       {"Reg/eff_move", "Reg/bogus", "Reg/eff_hit"},
-                                       {SoundType::eff_move},
-                                       true},
-                      RegistrationCase{"NamesAreCaseSensitive", {"Reg/Eff_Hit", "Reg/eff_move"}, {}, true},
-                      RegistrationCase{"SecondClipOfATypeStopsTheRest",
-                                       {"Reg/eff_move", "Other/eff_move", "Reg/eff_hit"},
-                                       {SoundType::eff_move},
-                                       true},
-                      RegistrationCase{"MissingClipStopsTheRest",
-                                       {"Reg/eff_hit", "Reg/not_there", "Reg/eff_move"},
-                                       {SoundType::eff_hit},
-                                       true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SoundRegistrationTest,
+                         ::testing::Values(RegistrationCase{"Both",
+                                                            {"Reg/eff_move", "Reg/eff_hit"},
+                                                            {SoundType::eff_move, SoundType::eff_hit},
+                                                            false},
+                                           RegistrationCase{"UnknownNameIsSkipped",
+                                                            {"Reg/eff_move", "Reg/bogus", "Reg/eff_hit"},
+                                                            {SoundType::eff_move, SoundType::eff_hit},
+                                                            true},
+                                           RegistrationCase{"NamesAreCaseSensitive",
+                                                            {"Reg/Eff_Hit", "Reg/eff_move"},
+                                                            {SoundType::eff_move},
+                                                            true},
+                                           RegistrationCase{"SecondClipOfATypeIsSkipped",
+                                                            {"Reg/eff_move", "Other/eff_move", "Reg/eff_hit"},
+                                                            {SoundType::eff_move, SoundType::eff_hit},
+                                                            true},
+                                           RegistrationCase{"MissingClipIsSkipped",
+                                                            {"Reg/eff_hit", "Reg/not_there", "Reg/eff_move"},
+                                                            {SoundType::eff_hit, SoundType::eff_move},
+                                                            true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The shipped clips from files, one of them damaged: only that one is lost, and it is named.
+TEST_F(SoundServiceTest, ADamagedSoundFileSilencesOnlyItself) {
+    sftest::TempDir res;
+    std::filesystem::create_directories(res.path / "Sounds");
+    std::ofstream(res.path / "Sounds" / "eff_move.wav", std::ios::binary) << "RIFF\x10\0\0\0WAVEjunk";
+    std::filesystem::copy_file(STONEFLICK_SOURCE_DIR "/resources/Sounds/eff_hit.wav",
+                               res.path / "Sounds" / "eff_hit.wav");
+    engine.reset();
+    eng::EngineDesc d;
+    d.resourceDir = res.str();
+    engine = std::make_unique<eng::Engine>(d);
+    audio = &eng::InstallAudio(*engine, eng::AudioDesc{.backend = eng::AudioBackendKind::Silent});
+
+    SoundServiceDesc desc;
+    desc.musicClip.clear();
+    auto* player = Container::Sound::BuildSoundService(desc)->GetComponent<SoundPlayer>();
+    EXPECT_FALSE(player->GetSoundClip(SoundType::eff_move));
+    ASSERT_TRUE(player->GetSoundClip(SoundType::eff_hit)) << "a good clip after a bad one is registered";
+    EXPECT_TRUE(eng::Log::Contains("effect clip 0 is missing; it is skipped"));
+    player->PlaySound(SoundType::eff_hit);
+    EXPECT_TRUE(player->IsPlaying(player->GetSoundClip(SoundType::eff_hit)));
+}
 
 TEST_F(SoundServiceTest, AnUnregisteredTypeIsReportedAsAnAbsentClip) {
     SoundServiceDesc desc;

@@ -48,6 +48,19 @@ TEST_F(AnalyticsTest, EachEventIsOneJsonLineInTheDataFolder) {
     EXPECT_EQ(Analytics::WritesFailed(), 0);
 }
 
+// A name from outside (a map, a stage) that is not valid UTF-8 is written with U+FFFD in place of its bad
+// bytes: the event is kept and the line stays readable.
+TEST_F(AnalyticsTest, ATextThatIsNotUtf8IsWrittenMadeValid) {
+    EXPECT_TRUE(Analytics::LogEvent(std::string("eBad\xFF\xFEuk")));
+    EXPECT_TRUE(Analytics::LogEvent("pick", "map", std::string("\xC3(")));
+    auto r = Analytics::ReadEvents(File().string());
+    EXPECT_EQ(r.skippedLines, 0);
+    ASSERT_EQ(r.events.size(), 2u);
+    EXPECT_EQ(r.events[0]["event"], "eBad\uFFFD\uFFFDuk");
+    EXPECT_EQ(r.events[1]["params"]["map"], "\uFFFD(");
+    EXPECT_EQ(Analytics::WritesFailed(), 0);
+}
+
 TEST_F(AnalyticsTest, AFailedWriteIsLoggedAndPlayGoesOn) {
     // The file's place is taken by a folder: no process, root included, can append to it.
     std::filesystem::create_directories(File());

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/font.h"
-#include "engine/ui/utf8.h"
 
 namespace {
 
