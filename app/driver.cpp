@@ -202,8 +202,8 @@ int Run(const Options& o) {
                            .network = o.network,
                            .renderer = display.renderer.get(),
                            .deviceInput = window != nullptr,
-                           .devKeys = o.dev,
-                           .silentAudio = o.headless});
+                           .silentAudio = o.headless,
+                           .devKeys = o.dev});
     eng::Engine& engine = host.engine();
     if (window) Container::App::SetKeepAwakeHandler([window](bool on) { window->SetKeepAwake(on); });
 

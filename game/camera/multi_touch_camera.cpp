@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/input/input_system.h"
+#include "engine/render/camera_component.h"
 #include "game/camera/orbit_motion.h"
 #include "game/camera/pivot_follower.h"
 
@@ -70,16 +71,9 @@ void MultiTouchCamera::TouchNavigation() {
         const eng::Touch& b = eng::Input::GetTouch(1);
         const eng::Vec2 pA = a.position, pB = b.position, dA = a.deltaPosition, dB = b.deltaPosition;
         if (IsPanPair(dA, dB)) {
-            // Only the second finger's delta drives the pan, in world axes whatever the yaw.
-            m_fPanPosX = dB.x * m_fPanSpeed * dt;
-            m_fPanPosY = dB.y * m_fPanSpeed * dt;
-            if (eng::GameObject* pivot = Pivot()) {
-                const eng::Vec3 candidate =
-                    pivot->transform().position() + eng::Vec3(-m_fPanPosX, 0, -m_fPanPosY);
-                // Out of bounds: the pan is dropped and the distance holds still for this frame.
-                if (!InPanBounds(candidate)) return;
-                targetPosition = candidate;
-            }
+            // Out of bounds: the pan is dropped and the distance holds still for this frame.
+            const eng::Vec2 now = (pA + pB) * 0.5f;
+            if (!Pan(now - (dA + dB) * 0.5f, now)) return;
         } else {
             const float spread = glm::length(pB - pA);
             const float previous = glm::length((pB - dB) - (pA - dA));
@@ -92,6 +86,40 @@ void MultiTouchCamera::TouchNavigation() {
     m_fDistance =
         eng::Mathf::Clamp(eng::Mathf::SmoothDamp(m_fDistance, m_fDisTemp, m_fDVelocity, m_fSmoothOffset, dt),
                           m_fZoomMin, m_fZoomMax);
+}
+
+std::optional<eng::Vec3> MultiTouchCamera::PanSurfacePoint(eng::Vec2 pixel) const {
+    const eng::Camera* camera = gameObject()->GetComponent<eng::Camera>();
+    if (!camera) return std::nullopt;
+    const eng::Ray ray = camera->ScreenPointToRay(pixel);
+    // Rays close to the horizon would throw the pivot far away: the fingers must be on the table.
+    if (ray.direction.y > -0.05f) return std::nullopt;
+    const float t = (m_fPanPlaneY - ray.origin.y) / ray.direction.y;
+    if (t <= 0) return std::nullopt;
+    return ray.origin + ray.direction * t;
+}
+
+bool MultiTouchCamera::Pan(eng::Vec2 before, eng::Vec2 now) {
+    eng::GameObject* pivot = Pivot();
+    if (!pivot) return true;
+    // The point of the table between the fingers stays between them: the view (and the pivot with it)
+    // shifts by how far that point moved across the table since the last frame. The camera still stands
+    // where the last frame placed it, so both rays are cast from that pose.
+    const std::optional<eng::Vec3> was = PanSurfacePoint(before), is = PanSurfacePoint(now);
+    if (!was || !is) return false;
+    const eng::Vec3 step = *was - *is;
+    m_fPanPosX = -step.x;
+    m_fPanPosY = -step.z;
+    const eng::Quat view = eng::Rotation::Euler(m_fYSmooth, m_fXSmooth, 0);
+    const eng::Vec3 viewedPivot = transform().position() - view * eng::Vec3(0, 0, -m_fDistance);
+    const eng::Vec3 candidate(viewedPivot.x + step.x, pivot->transform().position().y,
+                              viewedPivot.z + step.z);
+    if (!InPanBounds(candidate)) return false;
+    // Held by the fingers, not eased: a glide would leave the board lagging behind them.
+    targetPosition = candidate;
+    pivot->transform().SetPosition(candidate);
+    m_fMooveVelocity = eng::Vec3(0);
+    return true;
 }
 
 void MultiTouchCamera::MouseNavigation() {
