@@ -58,6 +58,7 @@ std::string HelpText() {
            "  --auto-match L1:L2    computer against computer at levels L1 and L2 (1-10) in the duel\n"
            "                        scene of --scene; prints the winner and the turns, then quits\n"
            "  --dev                 development keys (Stage: releasing Space wipes the stored settings)\n"
+           "  --debug-rays          draw the flick's ray and the computer's aim line in the duels\n"
            "  --help                this text\n";
 }
 
@@ -136,6 +137,8 @@ std::optional<std::string> TextFlag(const std::string& a, FlagValue& next, Optio
         o.headless = true;
     } else if (a == "--dev") {
         o.dev = true;
+    } else if (a == "--debug-rays") {
+        o.debugRays = true;
     } else if (a == "--data-dir") {
         if (!next.Take(v) || v.empty()) return "--data-dir needs a folder";
         o.dataDir = v;
