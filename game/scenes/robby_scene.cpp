@@ -10,6 +10,7 @@
 #include "game/services/video_manager.h"
 #include "game/shell/pvp_robby_manager.h"
 #include "game/shell/shell_texts.h"
+#include "game/shell/tips_ticker.h"
 #include "game/shell/ui_game_mode.h"
 #include "game/shell/ui_play_mode.h"
 #include "game/ui/pager_page_control.h"
@@ -412,6 +413,7 @@ void BuildRobbyScene(Scene&) {
     start->onClick.AddListener([hm] {
         if (hm) hm->OnClicked_Start();
     });
+    Container::Shell::BuildTipsTicker(canvas);
 
     gameMode->viewController = Handle<UIPagingViewController>(pager);
     gameMode->pageController = Handle<UIPageControl>(dots);
