@@ -8,8 +8,8 @@
 // The duels per row default to 50; a resources folder other than the shipped one tries other stone data;
 // rows picks the rows whose description contains it (e.g. "Janggi", "level 3").
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,8 +23,8 @@
 #include "game/core/enum_manager.h"
 #include "game/core/game_state.h"
 #include "game/game.h"
-#include "game/modes/duel/duel_look.h"
 #include "game/modes/duel/auto_match.h"
+#include "game/modes/duel/duel_look.h"
 #include "game/modes/duel/pvp_game_manager.h"
 
 namespace {
@@ -69,13 +69,12 @@ void PlayDuel(const Row& row, uint64_t seed, const std::string& resources, Tally
     };
     const auto dir = std::filesystem::temp_directory_path() / "sf-bench-pacing";
     std::filesystem::remove_all(dir);
-    stoneflick::GameHost host(
-        {.seed = seed,
-         .dataDir = dir.string(),
-         .resourceDir = resources,
-         .lang = "English",
-         .network = false,
-         .silentAudio = true});
+    stoneflick::GameHost host({.seed = seed,
+                               .dataDir = dir.string(),
+                               .resourceDir = resources,
+                               .lang = "English",
+                               .network = false,
+                               .silentAudio = true});
     eng::Engine& engine = host.engine();
     host.Start(row.scene);
 
@@ -180,16 +179,20 @@ int main(int argc, char** argv) {
     const float longest = AlController::ShotStrength(AlController::MAX_DISTANCE, AlController::MIN_DRAGTIME);
     const auto [nudge, nudgeFell] = FlickTravel(shortest, -2, resources);
     const auto [cross, crossFell] = FlickTravel(longest, -Pvp::Look::kGoBoardSize * 0.5f + 0.6f, resources);
-    std::printf("flick range: shortest quick flick (shot %.1f) travels %.2f units; longest (shot %.1f) %s %.1f units\n",
-                shortest, nudge, longest, crossFell ? "falls off the far edge after" : "stops after", cross);
+    std::printf(
+        "flick range: shortest quick flick (shot %.1f) travels %.2f units; longest (shot %.1f) %s %.1f "
+        "units\n",
+        shortest, nudge, longest, crossFell ? "falls off the far edge after" : "stops after", cross);
     bench::PrintFigure("shortest quick flick's travel, Go board", nudge, "units", "< 1.5");
-    bench::PrintFigure("longest quick flick's travel, Go board (falls off the far edge: 1)", crossFell ? 1 : 0, "",
-                       "1");
+    bench::PrintFigure("longest quick flick's travel, Go board (falls off the far edge: 1)",
+                       crossFell ? 1 : 0, "", "1");
     (void)nudgeFell;
 
     const Row rows[] = {
-        {"AlPvp_Baduk_Game", "Go board, 5 a side", 5, 1, 150}, {"AlPvp_Baduk_Game", "Go board, 5 a side", 5, 3},
-        {"AlPvp_Baduk_Game", "Go board, 5 a side", 5, 5}, {"AlPvp_Janggi_Game", "Janggi board", 16, 3},
+        {"AlPvp_Baduk_Game", "Go board, 5 a side", 5, 1, 150},
+        {"AlPvp_Baduk_Game", "Go board, 5 a side", 5, 3},
+        {"AlPvp_Baduk_Game", "Go board, 5 a side", 5, 5},
+        {"AlPvp_Janggi_Game", "Janggi board", 16, 3},
     };
     std::printf("%-20s %5s %6s %9s %9s %7s %7s %5s %8s\n", "board", "level", "duels", "knock off", "own off",
                 "median", "p90", "cut", "wall s");
@@ -203,10 +206,13 @@ int main(int argc, char** argv) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         const double knock = Share(t.knocked, t.shots), own = Share(t.ownLost, t.shots);
         const double median = Percentile(t.turns, 0.5), p90 = Percentile(t.turns, 0.9);
-        std::printf("%-20s %5d %6d %8.1f%% %8.1f%% %7.0f %7.0f %5d %8.1f\n", row.board, row.level, duels, knock,
-                    own, median, p90, t.cut, wall);
+        std::printf("%-20s %5d %6d %8.1f%% %8.1f%% %7.0f %7.0f %5d %8.1f\n", row.board, row.level, duels,
+                    knock, own, median, p90, t.cut, wall);
         const bool go5 = row.stones == 5;
-        const char* knockGoal = !go5 ? "" : row.level == 1 ? "about 5%" : row.level == 3 ? ">= 30%" : ">= 55%";
+        const char* knockGoal = !go5             ? ""
+                                : row.level == 1 ? "about 5%"
+                                : row.level == 3 ? ">= 30%"
+                                                 : ">= 55%";
         bench::PrintFigure("computer shots knocking an opponent stone off, " + where, knock, "%", knockGoal);
         const char* lengthGoal = go5 && row.level == 3 ? "<= 50" : row.stones == 16 ? "<= 120" : "";
         bench::PrintFigure("duel length, " + where + " (median of " + std::to_string(duels) + ")", median,
