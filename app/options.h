@@ -31,6 +31,8 @@ struct Options {
     std::optional<std::pair<int, int>> windowSize;
     /// Computer against computer at these levels (side 1, side 2); needs a duel game scene.
     std::optional<std::pair<int, int>> autoMatch;
+    /// The development keys work (a development build has them on anyway).
+    bool dev = false;
     bool help = false;
 };
 
