@@ -244,7 +244,8 @@ TEST(BadInput, DamagedContentIsNamedAndTheGameGoesOnWhereItCan) {
         // A development key in a player's build: nothing happens (no leaving the duel without asking).
         {"development key without --dev",
          [](const fs::path& dir) {
-             Spit(dir / "in.jsonl", "{\"t\":1,\"key\":\"F8\",\"down\":true}\n{\"t\":1.1,\"key\":\"F8\",\"down\":false}\n");
+             Spit(dir / "in.jsonl",
+                  "{\"t\":1,\"key\":\"F8\",\"down\":true}\n{\"t\":1.1,\"key\":\"F8\",\"down\":false}\n");
              return Prepared{Play(dir, "AlPvp_Baduk_Game", dir / "data", {"--input", "in.jsonl"}), {}, {}};
          },
          0,

@@ -25,7 +25,6 @@ namespace badinput {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-
 using Tmp = sftest::TempDir;
 
 inline std::string Slurp(const fs::path& p) {
@@ -91,7 +90,7 @@ struct Prepared {
 
 /// A short headless run of `scene` that writes its dump to dir/d.json.
 inline std::vector<std::string> Play(const fs::path& dir, const std::string& scene, const fs::path& dataDir,
-                              std::vector<std::string> extra = {}) {
+                                     std::vector<std::string> extra = {}) {
     std::vector<std::string> a = {"--headless",     "--run-seconds", "3",
                                   "--scene",        scene,           "--data-dir",
                                   dataDir.string(), "--dump",        (dir / "d.json").string()};
@@ -190,8 +189,10 @@ inline void ShowsTheShippedRowsTranslated(const fs::path&, const Json& dump) {
 /// Settings the run made are in the dump although none could be stored.
 inline void KeptInMemory(const fs::path&, const Json& dump) { EXPECT_FALSE(dump["settings"].empty()); }
 
-inline const std::string kLaterSettings = R"({"version": 2, "ints": {"ComLevel": 5}, "texts": {"name": "Kim"}})";
-inline const std::string kHugeSettings = R"({"version": 1, "ints": {"ComLevel": 5}})" + std::string(1 << 21, ' ');
+inline const std::string kLaterSettings =
+    R"({"version": 2, "ints": {"ComLevel": 5}, "texts": {"name": "Kim"}})";
+inline const std::string kHugeSettings =
+    R"({"version": 1, "ints": {"ComLevel": 5}})" + std::string(1 << 21, ' ');
 
 inline constexpr char kGarbageBytes[] = "\x00\xff\xfe garbage {\"ints\": \x01\x02";
 inline const std::string kGarbage(kGarbageBytes, sizeof kGarbageBytes - 1);
