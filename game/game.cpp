@@ -7,15 +7,19 @@
 #include "game/core/register_game_core.h"
 #include "game/game_texts.h"
 #include "game/modes/duel/auto_match.h"
+#include "game/modes/duel/debug_rays.h"
 #include "game/modes/duel/pvp_game_manager.h"
 #include "game/modes/duel/register_duel.h"
 #include "game/modes/line/register_line.h"
+#include "game/modes/stage/register_stage.h"
 #include "game/scenes/al_line.h"
 #include "game/scenes/al_pvp_baduk_game.h"
 #include "game/scenes/al_pvp_baduk_setting.h"
 #include "game/scenes/al_pvp_janggi_game.h"
 #include "game/scenes/al_sandbox.h"
+#include "game/scenes/al_stage.h"
 #include "game/scenes/container_scene.h"
+#include "game/scenes/dev_gallery.h"
 #include "game/scenes/intro_scene.h"
 #include "game/scenes/robby_scene.h"
 #include "game/scenes/robby_studio.h"
@@ -46,6 +50,8 @@ void RegisterGameTypes() {
     RegisterShellTypes();
     RobbyStudio::RegisterStudioTypes();
     Pvp::RegisterDuelTypes();
+    Stage::RegisterStageTypes();
+    DevGallery::RegisterDevGalleryTypes();
     Line::RegisterLineTypes();
 }
 
@@ -58,6 +64,8 @@ void RegisterGameScenes() {
     RegisterAlPvPBadukSettingScene();
     RegisterAlPvpBadukGameScene();
     RegisterAlPvpJanggiGameScene();
+    RegisterAlStageScene();
+    DevGallery::RegisterDevGalleryScene();
     RegisterAlLineScene();
 }
 
@@ -70,6 +78,7 @@ void ResetProcessState() {
     Container::Shell::ResetDevelopmentKeys();
     Pvp::ResetLastDuelResult();
     Pvp::AutoMatch() = {};
+    Pvp::DebugRays() = {};
 }
 
 }  // namespace game

@@ -616,7 +616,7 @@ void PhysicsWorld::Impl::WriteBack(float) {
     }
 }
 
-void PhysicsWorld::Impl::Step(float dt) {
+void PhysicsWorld::Impl::Step(float dt, ContactListener* listener, bool quiet) {
     ++steps;
     DropDying();
     DetectChanges();
@@ -627,7 +627,10 @@ void PhysicsWorld::Impl::Step(float dt) {
     world.stepSimulation(dt, 0);
     WriteBack(dt);
     contacts.Collect(dispatcher);
-    contacts.Dispatch();
+    if (!quiet)
+        contacts.Dispatch();
+    else if (listener)
+        contacts.Deliver(*listener);
 }
 
 }  // namespace eng

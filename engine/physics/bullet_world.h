@@ -44,7 +44,10 @@ struct PhysicsWorld::Impl {
     /// Takes poses from transforms: static and kinematic objects follow theirs, and a dynamic body whose
     /// transform was moved by code is placed there. `forStep` also applies pending MovePosition targets.
     void FollowTransforms(bool forStep);
-    void Step(float dt);
+    /// One step; `quiet` hands the contact news to `listener` (if any) instead of the components.
+    void Step(float dt, ContactListener* listener, bool quiet);
+    PhysicsSnapshot Save();
+    bool Restore(const PhysicsSnapshot& snapshot);
 
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask);
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask);

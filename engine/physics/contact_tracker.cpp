@@ -168,7 +168,8 @@ void ContactTracker::GatherPoints(btCollisionDispatcher& dispatcher, Event& ev) 
     ev.pointCount = points_.size() - ev.firstPoint;
 }
 
-void ContactTracker::Dispatch() {
+template <class OnCollision, class OnTrigger>
+void ContactTracker::Walk(OnCollision&& onCollision, OnTrigger&& onTrigger) {
     // Callbacks may add or remove bodies (which only edits touching_), never events_ or points_.
     for (size_t i = 0; i < events_.size(); ++i) {
         const Event ev = events_[i];
@@ -183,6 +184,19 @@ void ContactTracker::Dispatch() {
             collision.contacts.assign(points_.begin() + static_cast<long>(ev.firstPoint),
                                       points_.begin() + static_cast<long>(ev.firstPoint + ev.pointCount));
             for (ContactPoint& cp : collision.contacts) cp.normal *= sign;
+            onCollision(self, other, collision);
+        }
+    }
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const Event ev = events_[i];
+        if (!ev.trigger) continue;
+        for (int side = 0; side < 2; ++side) onTrigger(side == 0 ? ev.lo : ev.hi, side == 0 ? ev.hi : ev.lo);
+    }
+}
+
+void ContactTracker::Dispatch() {
+    Walk(
+        [](HandleId self, HandleId other, Collision& collision) {
             CallOnReceiver(self, other, [&](Component& c, Collider& o) {
                 collision.collider = &o;
                 collision.gameObject = o.gameObject();
@@ -190,17 +204,29 @@ void ContactTracker::Dispatch() {
                 collision.rigidbody = o.attachedRigidbody();
                 c.OnCollisionEnter(collision);
             });
-        }
-    }
-    for (size_t i = 0; i < events_.size(); ++i) {
-        const Event ev = events_[i];
-        if (!ev.trigger) continue;
-        for (int side = 0; side < 2; ++side) {
-            const HandleId self = side == 0 ? ev.lo : ev.hi;
-            const HandleId other = side == 0 ? ev.hi : ev.lo;
+        },
+        [](HandleId self, HandleId other) {
             CallOnReceiver(self, other, [](Component& c, Collider& o) { c.OnTriggerEnter(o); });
-        }
-    }
+        });
+}
+
+void ContactTracker::Deliver(ContactListener& listener) {
+    Walk(
+        [&](HandleId selfId, HandleId otherId, Collision& collision) {
+            Collider* self = ResolveCollider(selfId);
+            Collider* o = ResolveCollider(otherId);
+            if (!self || !o) return;
+            collision.collider = o;
+            collision.gameObject = o->gameObject();
+            collision.transform = &o->transform();
+            collision.rigidbody = o->attachedRigidbody();
+            listener.OnCollision(*self, collision);
+        },
+        [&](HandleId selfId, HandleId otherId) {
+            Collider* self = ResolveCollider(selfId);
+            Collider* o = ResolveCollider(otherId);
+            if (self && o) listener.OnTrigger(*self, *o);
+        });
 }
 
 }  // namespace eng::physics_detail

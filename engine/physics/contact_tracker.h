@@ -7,6 +7,7 @@
 
 #include "engine/physics/body_rec.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/physics_world.h"
 
 namespace eng::physics_detail {
 
@@ -19,12 +20,18 @@ class ContactTracker {
     /// Calls OnCollisionEnter, then OnTriggerEnter, on both sides of every pair found by Collect, in the
     /// order of the colliders' registration. Callbacks may destroy or deactivate anything.
     void Dispatch();
+    /// Tells `listener` what Dispatch would tell the components, in the same order, and calls no
+    /// component.
+    void Deliver(ContactListener& listener);
     /// A collider left the world: forget its pairs, so coming back counts as a new contact.
     void Forget(uint32_t serial);
     void Clear();
 
     /// Pairs touching after the last step (for tests of the bookkeeping).
     size_t touchingCount() const { return touching_.size(); }
+    /// The touching pairs themselves (sorted keys), for snapshots.
+    const std::vector<uint64_t>& touching() const { return touching_; }
+    void SetTouching(std::vector<uint64_t> keys) { touching_ = std::move(keys); }
 
   private:
     struct Entry {
@@ -45,6 +52,8 @@ class ContactTracker {
     };
 
     void GatherPoints(btCollisionDispatcher& dispatcher, Event& ev);
+    template <class OnCollision, class OnTrigger>
+    void Walk(OnCollision&& onCollision, OnTrigger&& onTrigger);
 
     std::vector<Entry> current_;
     std::vector<uint64_t> touching_;  ///< sorted

@@ -14,7 +14,10 @@ PhysicsWorld* PhysicsWorld::Get() {
     return e ? e->GetSubsystem<PhysicsWorld>() : nullptr;
 }
 
-void PhysicsWorld::OnFixedStep(float dt) { impl_->Step(dt); }
+void PhysicsWorld::OnFixedStep(float dt) { impl_->Step(dt, nullptr, false); }
+void PhysicsWorld::StepQuietly(float dt, ContactListener* listener) { impl_->Step(dt, listener, true); }
+PhysicsSnapshot PhysicsWorld::Save() { return impl_->Save(); }
+bool PhysicsWorld::Restore(const PhysicsSnapshot& snapshot) { return impl_->Restore(snapshot); }
 
 Vec3 PhysicsWorld::gravity() const { return physics_detail::FromBt(impl_->world.getGravity()); }
 void PhysicsWorld::SetGravity(const Vec3& g) { impl_->SetGravity(g); }

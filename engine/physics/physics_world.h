@@ -9,6 +9,7 @@
 #include "engine/core/ray.h"
 #include "engine/core/subsystem.h"
 #include "engine/physics/collision.h"
+#include "engine/physics/physics_snapshot.h"
 
 namespace eng {
 
@@ -22,6 +23,18 @@ struct PhysicsWorldDesc {
     float sleepLinearVelocity = 0.05f;  ///< m/s
     float sleepAngularVelocity = 0.5f;  ///< rad/s
     int restSteps = 2;
+};
+
+class Collider;
+
+/// Receives what a quiet step would have told the components' OnCollisionEnter and OnTriggerEnter,
+/// in the same order and with the same values.
+class ContactListener {
+  public:
+    virtual ~ContactListener() = default;
+    /// `self` is the receiving collider; `collision` describes the other side.
+    virtual void OnCollision(Collider& /*self*/, const Collision& /*collision*/) {}
+    virtual void OnTrigger(Collider& /*self*/, Collider& /*other*/) {}
 };
 
 /// How the scene maps onto the world:
@@ -48,6 +61,16 @@ class PhysicsWorld : public Subsystem {
 
     /// One simulation step of `dt` seconds, then that step's contact-begin and trigger-enter callbacks.
     void OnFixedStep(float dt) override;
+    /// The same step, bit for bit, but the contact-begin and trigger-enter news go to `listener`
+    /// (when given) instead of the components: for playing ahead without the game noticing.
+    void StepQuietly(float dt, ContactListener* listener);
+
+    /// The world as it is now (structure changes that wait for the next step are made first).
+    [[nodiscard]] PhysicsSnapshot Save();
+    /// Puts every moving body and the remembered contacts back as `snapshot` holds them, so the next
+    /// steps are those the saved world would have made. Refused (false, a log line, nothing touched)
+    /// when the world's bodies are not the ones saved: a body was added, removed or rebuilt since.
+    [[nodiscard]] bool Restore(const PhysicsSnapshot& snapshot);
 
     Vec3 gravity() const;
     /// Applies to every body at once and wakes the sleeping ones.

@@ -1,6 +1,13 @@
 #include "engine/physics/step_world.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <new>
+#include <tuple>
+
+#include "engine/physics/body_rec.h"
 
 namespace eng::physics_detail {
 namespace {
@@ -86,6 +93,74 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
     }
 };
 
+/// Where a collision object stands in the fixed order: its body record's serial under the engine, its
+/// broadphase id where a bare world (the benchmark) has no records.
+uint64_t OrderOf(const btCollisionObject* o) {
+    if (!o) return 0;
+    if (const BodyRec* r = RecOf(o)) return r->serial;
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    return p ? static_cast<uint64_t>(p->m_uniqueId) : 0;
+}
+
+bool Predicted(const btPersistentManifold* m) {
+    return m->getNumContacts() > 0 && (m->getContactPoint(0).m_contactPointFlags & kPredictedContact) != 0;
+}
+
+auto ManifoldKey(const btPersistentManifold* m) {
+    const bool empty = m->getNumContacts() == 0;
+    // Contacts between moving bodies first, then those with static things, then those with kinematic
+    // ones: the board's friction has the last word over stones resting side by side (they do not
+    // creep), and what is moved by code over what stands still.
+    auto rank = [](const btCollisionObject* o) {
+        return o->isKinematicObject() ? 2 : o->isStaticObject() ? 1 : 0;
+    };
+    const int fixed = std::max(rank(m->getBody0()), rank(m->getBody1()));
+    const int i0 = empty ? 0 : m->getContactPoint(0).m_index0;
+    const int i1 = empty ? 0 : m->getContactPoint(0).m_index1;
+    return std::make_tuple(empty, fixed, OrderOf(m->getBody0()), OrderOf(m->getBody1()), Predicted(m), i0,
+                           i1);
+}
+
+/// Bullet unites islands over every pair its broadphase cache holds, in the cache's order, which
+/// depends on the history of the cache (a pair lingers there for a while after its boxes part). This
+/// one unites only the pairs whose boxes overlap now, in body order, so the islands (and which sleeping
+/// bodies a step wakes) follow from the bodies alone.
+class FixedOrderIslands : public btSimulationIslandManager {
+  public:
+    void updateActivationState(btCollisionWorld* world, btDispatcher*) override {
+        // As Bullet's own (built with its static-island optimisation): the moving objects are numbered
+        // in world order, and only they take part in the union-find.
+        btCollisionObjectArray& objects = world->getCollisionObjectArray();
+        int index = 0;
+        for (int i = 0; i < objects.size(); ++i) {
+            btCollisionObject* o = objects[i];
+            if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+            o->setCompanionId(-1);
+            o->setHitFraction(1);
+        }
+        initUnionFind(index);
+        unions_.clear();
+        btOverlappingPairCache* cache = world->getPairCache();
+        const int n = cache->getNumOverlappingPairs();
+        const btBroadphasePair* pairs = n > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
+        for (int i = 0; i < n; ++i) {
+            const btBroadphaseProxy* p0 = pairs[i].m_pProxy0;
+            const btBroadphaseProxy* p1 = pairs[i].m_pProxy1;
+            auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+            auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+            if (!o0 || !o1 || !o0->mergesSimulationIslands() || !o1->mergesSimulationIslands()) continue;
+            if (!TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax)) continue;
+            const int a = o0->getIslandTag(), b = o1->getIslandTag();
+            unions_.emplace_back(std::min(a, b), std::max(a, b));
+        }
+        std::sort(unions_.begin(), unions_.end());
+        for (const auto& [a, b] : unions_) getUnionFind().unite(a, b);
+    }
+
+  private:
+    std::vector<std::pair<int, int>> unions_;
+};
+
 }  // namespace
 
 StepWorld::~StepWorld() { releasePredictiveContacts(); }
@@ -100,6 +175,29 @@ void StepWorld::Tune(int solverIterations) {
     // and a millimetre or two into the board.
     info.m_erp2 = 0.8f;
     getDispatchInfo().m_allowedCcdPenetration = kAllowedCcdPenetration;
+    // Pairs are dispatched, and contacts solved, in the order of the bodies' broadphase ids rather than
+    // the order the pair cache happens to hold them in.
+    getDispatchInfo().m_deterministicOverlappingPairs = true;
+    if (!dynamic_cast<FixedOrderIslands*>(m_islandManager)) {
+        // Allocated the way Bullet allocates its own, which the world's destructor frees.
+        if (m_ownsIslandManager) {
+            m_islandManager->~btSimulationIslandManager();
+            btAlignedFree(m_islandManager);
+        }
+        void* mem = btAlignedAlloc(sizeof(FixedOrderIslands), 16);
+        m_islandManager = new (mem) FixedOrderIslands();
+        m_ownsIslandManager = true;
+    }
+}
+
+void StepWorld::SortManifolds() {
+    const int n = m_dispatcher1->getNumManifolds();
+    if (n == 0) return;
+    btPersistentManifold** all = m_dispatcher1->getInternalManifoldPointer();
+    std::sort(all, all + n, [](const btPersistentManifold* a, const btPersistentManifold* b) {
+        return ManifoldKey(a) < ManifoldKey(b);
+    });
+    for (int i = 0; i < n; ++i) all[i]->m_index1a = i;
 }
 
 const PartMaterial* StepWorld::ChildMaterial(const btCollisionObject* obj, int index) {
@@ -263,6 +361,10 @@ void StepWorld::solveConstraints(btContactSolverInfo& solverInfo) {
                 pt.m_combinedRestitution = 0;  // bounced afterwards
         }
     }
+    // Bullet's island walk takes the manifolds in the dispatcher's order (empty ones left out, with the
+    // deterministic setting) and sorts them by island and body with a quicksort, which is deterministic
+    // for a given input: in the fixed order, the solve no longer depends on the caches' history.
+    SortManifolds();
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
 }
 

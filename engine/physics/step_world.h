@@ -41,14 +41,26 @@ constexpr float kAllowedCcdPenetration = 0.001f;
 ///   gets a full set of new points every step.
 /// - Contact materials combine by average (friction, restitution) and maximum (rolling friction), per
 ///   compound child, instead of Bullet's product of whole-body values.
+/// - A step depends on the bodies and the contacts they carry, never on the order in which Bullet's
+///   caches happen to hold pairs and manifolds: islands are united over the pairs whose boxes overlap,
+///   in body order, and the contacts are solved in body order. So a world put back from a snapshot
+///   steps exactly as the world it was taken from (see PhysicsSnapshot).
 /// The same class runs under the engine and in the bare-Bullet benchmark, so both simulate alike.
 class StepWorld : public btDiscreteDynamicsWorld {
   public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     ~StepWorld() override;
 
-    /// Solver and continuous-collision settings for thin stones at the 0.02 s step.
+    /// Solver and continuous-collision settings for thin stones at the 0.02 s step; the island manager
+    /// that unites islands in a fixed order.
     void Tune(int solverIterations = 10);
+
+    /// Puts the dispatcher's manifolds in their fixed order: by the two bodies' serials (the user
+    /// pointer's record), then predicted after discrete, then by the touched compound children; empty
+    /// manifolds last. Each manifold's index is kept in step with its place.
+    void SortManifolds();
+    /// Takes a predictive manifold made outside the step (a restored snapshot) into this step's list.
+    void AdoptPredictive(btPersistentManifold* m) { m_predictiveManifolds.push_back(m); }
 
     /// Drops the predictive contacts that refer to `obj`; call before it leaves the world.
     void ForgetObject(const btCollisionObject* obj);

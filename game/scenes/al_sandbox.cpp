@@ -10,6 +10,7 @@
 #include "game/core/event_manager.h"
 #include "game/core/player_info.h"
 #include "game/core/stone_prefab.h"
+#include "game/modes/duel/duel_look.h"
 
 namespace {
 // Where each side's stones are dealt (world units): side 2 the computer's area, side 1 its mirror.
@@ -151,6 +152,8 @@ void BuildAlSandbox(eng::Scene&, const AlSandboxOptions& options) {
     if (!EventManager::Instance()) eng::GameObject::Create("EventManager")->AddComponent<EventManager>();
 
     MakeCameraAndLights();
+    // The stones wear the duel's Go stone mesh.
+    Pvp::Look::EnsureRenderAssets();
     if (eng::GameObject* board = eng::Resources::LoadPrefab("MapParts/SandboxBoard"))
         eng::Instantiate(*board, eng::Vector3::zero, eng::Rotation::identity);
 

@@ -28,6 +28,8 @@ inline constexpr eng::Color kJanggiGrain = Rgb(0xCDA66C);
 inline constexpr eng::Color kJanggiLines = Rgb(0x5A3A1E);
 inline constexpr eng::Color kBoardSide = Rgb(0xB98F55);  ///< the boards' edges, a darker cut
 inline constexpr eng::Color kBoardSideGrain = Rgb(0x9C7440);
+inline constexpr eng::Color kRimWood = Rgb(0x8E6236);  ///< the stage maps' raised rims and posts
+inline constexpr eng::Color kRimGrain = Rgb(0x6E4722);
 // The lobby's small previews: the same woods drawn with a coarser, slightly warmer grain.
 inline constexpr eng::Color kPreviewGoGrain = Rgb(0xBF9556);
 inline constexpr eng::Color kPreviewJanggiGrain = Rgb(0xCFA872);
@@ -105,5 +107,9 @@ inline constexpr eng::Color kShadowSoft = Rgba(0x00000030);
 inline constexpr eng::Color kShadowStone = Rgba(0x00000045);
 inline constexpr eng::Color kShadowCard = Rgba(0x00000050);
 inline constexpr eng::Color kGridOnWood = Rgba(0x5A3A1E80);
+
+// ---- development views (colours no screen of the game uses, so they never pass for the game's own) ----
+inline constexpr eng::Color kDebugFlick = Rgb(0x4FD1E8);  ///< the flick's ray
+inline constexpr eng::Color kDebugAim = Rgb(0xE84FD1);    ///< the computer's aim
 
 }  // namespace Palette

@@ -65,14 +65,22 @@ void FlickAim::Awake() {
         mr->color = eng::Color(1.0f, 0.68f, 0.28f, 0.95f);
 }
 
+FlickAim::FlickAim() : surfaceY(Look::kBoardTop) {}
+
 AlController* FlickAim::Holding() const {
-    const PvpGameManager* m = manager.Get();
-    if (!m) return nullptr;
-    for (const eng::Handle<Player>& h : {m->obj_Player1, m->obj_Player2}) {
-        const Player* p = h.Get();
+    auto holding = [](const Player* p) {
         AlController* c = p ? p->mController.Get() : nullptr;
-        if (c && c->IsPicking() && c->curAl) return c;
+        return c && c->IsPicking() && c->curAl ? c : nullptr;
+    };
+    if (const PvpGameManager* m = manager.Get()) {
+        for (const eng::Handle<Player>& h : {m->obj_Player1, m->obj_Player2})
+            if (AlController* c = holding(h.Get())) return c;
+        return nullptr;
     }
+    if (const eng::GameObject* root = sides.Get())
+        for (int i = 0; i < root->transform().childCount(); ++i)
+            if (AlController* c = holding(root->transform().GetChild(i)->gameObject().GetComponent<Player>()))
+                return c;
     return nullptr;
 }
 
@@ -96,7 +104,7 @@ void FlickAim::LateUpdate() {
     const float radius = StoneRadius(*al);
     // The ring lies on the board just under the stone's rim; a slow breath keeps it alive.
     const float breath = 1.0f + 0.04f * std::sin(static_cast<float>(eng::Time::unscaledTime()) * 6.0f);
-    ring_->transform().SetPosition({centre.x, Look::kBoardTop + 0.004f, centre.z});
+    ring_->transform().SetPosition({centre.x, surfaceY + 0.004f, centre.z});
     ring_->transform().localScale = eng::Vec3(radius * 3.0f * breath, 1, radius * 3.0f * breath);
     if (!ring_->activeSelf()) ring_->SetActive(true);
 
@@ -117,7 +125,7 @@ void FlickAim::LateUpdate() {
     const float headLength = 0.45f + 0.15f * force;
     // Above the tallest piece, so that it sorts after their printed faces; its material ignores depth,
     // so the arrow reads over every stone it crosses.
-    const float y = Look::kBoardTop + kArrowLift;
+    const float y = surfaceY + kArrowLift;
     const eng::Quat facing = eng::Rotation::LookRotation(direction_, {0, 1, 0});
     const eng::Vec3 start = centre + direction_ * (radius + 0.08f);
     const float shaftLength = std::max(0.05f, length_ - headLength);

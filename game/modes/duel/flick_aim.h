@@ -20,10 +20,18 @@ class FlickAim : public eng::ComponentT<FlickAim> {
     static constexpr float kArrowLift = 0.45f;
     /// The duel whose sides' controllers are watched.
     eng::Handle<PvpGameManager> manager;
+    /// Without a duel: the parent of the sides whose controllers are watched (a Line match's players).
+    eng::Handle<eng::GameObject> sides;
+    /// Height of the surface the ring and the arrow lie on (the duel's board top unless set).
+    float surfaceY;
+
+    FlickAim();
 
     template <class V>
     void Fields(V& v) {
         v("manager", manager);
+        v("sides", sides);
+        v("surfaceY", surfaceY);
     }
 
     /// The force a release now would give, from 0 (weakest) to 1 (strongest); negative when the drag is

@@ -29,7 +29,7 @@ class LaneLamp : public eng::ComponentT<LaneLamp> {
   public:
     eng::Handle<eng::Light> keyLight;
     /// World units ahead of the camera, along the lane, where the view's centre falls on it.
-    float focusAhead = 14.0f;
+    float focusAhead = 22.0f;
 
     template <class V>
     void Fields(V& v) {

@@ -11,6 +11,8 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/ui/vertical_layout_group.h"
+#include "game/modes/duel/flick_aim.h"
+#include "game/modes/duel/pvp_game_manager.h"
 #include "game/modes/line/line_hud_parts.h"
 #include "game/modes/line/line_look.h"
 #include "game/modes/line/line_scene_kit.h"
@@ -339,6 +341,10 @@ void Wire(LineManager& manager, FollowCamera& camera, eng::GameObject& lane, eng
     manager.gbj_movePanel = eng::Handle<eng::GameObject>(screen.movePanel);
     manager.obj_uiLineTopDisplay = eng::Handle<UILineTopDisplay>(screen.ranking);
     manager.obj_uiLineStartMenu = eng::Handle<Common::UISlideMenu>(screen.banner);
+    // The duel's flick feedback (the glow under the held stone, the arrow of the shot) on the lane.
+    auto* aim = eng::GameObject::Create("FlickAim")->AddComponent<Pvp::FlickAim>();
+    aim->sides = eng::Handle<eng::GameObject>(&playerRoot);
+    aim->surfaceY = Look::kLaneTop;
     if (screen.menuButton)
         if (auto* b = screen.menuButton->GetComponent<eng::Button>()) {
             eng::Handle<LineManager> m(&manager);

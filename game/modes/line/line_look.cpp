@@ -198,7 +198,7 @@ eng::Image GoalGlowImage() {
     for (int y = 0; y < img.height; ++y) {
         const float v = (y + 0.5f) / img.height * 2 - 1;
         const float a = std::exp(-v * v * 5.0f) * 0.55f;
-        for (int x = 0; x < img.width; ++x) img.Set(x, y, ToU8(Palette::Rgb(0xFF8C4D, a)));
+        for (int x = 0; x < img.width; ++x) img.Set(x, y, ToU8(eng::WithAlpha(Palette::kGoalGlow, a)));
     }
     return img;
 }

@@ -409,13 +409,10 @@ void LineManager::WatchStoneTouch() {
 void LineManager::Update() {
     WatchStoneTouch();
     if (!eng::Input::GetKeyDown(eng::Key::Escape)) return;
-    // The back key also closes the menu it opened: a menu the player cannot leave is a trap.
+    // The back key closes the menu as it closes a dialog; the start and end popups keep it (each is left
+    // by its own buttons) and a second menu is refused.
     PopupManager* popups = PopupManager::Instance;
-    if (menuOpen_ && popups && popups->IsShowed()) {
-        menuOpen_ = false;
-        popups->HidePopup();
-        return;
-    }
+    if (popups && popups->Dismiss()) return;
     ShowMenu();
 }
 
@@ -425,22 +422,19 @@ void LineManager::ShowMenu() {
         eng::Log::Warning("LineManager: no popup service for the menu");
         return;
     }
-    const bool wasOpen = popups->IsShowed();
     eng::Handle<LineManager> self(this);
-    popups->ShowPopup(PopupInfo::Builder()
-                          .SetTitle(T(Pvp::Texts::Menu))
-                          .SetContent(T(Pvp::Texts::MenuBody))
-                          .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay,
-                                       PopupButtonType::FinishGame, PopupButtonType::Close})
-                          .SetListener([self](PopupButtonType t) {
-                              if (LineManager* m = self.Get()) {
-                                  m->menuOpen_ = false;
-                                  m->OnClickedMenu(t);
-                              }
-                          })
-                          .Build());
-    // Refused while another popup is open (the start or the end popup): that one is not ours to close.
-    if (!wasOpen && popups->IsShowed()) menuOpen_ = true;
+    popups->ShowPopup(
+        PopupInfo::Builder()
+            .SetTitle(T(Pvp::Texts::Menu))
+            .SetContent(T(Pvp::Texts::MenuBody))
+            .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
+            // Opened by accident, it must let the players back to the match: its close button and the back
+            // key close it, and the match behind it never stopped.
+            .SetClosable(true)
+            .SetListener([self](PopupButtonType t) {
+                if (LineManager* m = self.Get()) m->OnClickedMenu(t);
+            })
+            .Build());
 }
 
 void LineManager::OnClickedMenu(PopupButtonType type) {

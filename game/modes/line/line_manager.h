@@ -162,7 +162,6 @@ class LineManager : public eng::ComponentT<LineManager> {
     LinePhase phase_ = LinePhase::Choosing;
     eng::Vec2 laneTextureScale_{1, 1};
     std::string winner_;
-    bool menuOpen_ = false;
     static inline eng::HandleId instance_{};
 };
 

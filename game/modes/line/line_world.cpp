@@ -51,11 +51,11 @@ eng::GameObject* MakeLights() {
     eng::Light* key = KeyLight();
     if (key) {
         // A long lane needs a wider shadow area than a board; LaneLamp moves it with the view.
-        key->shadowRadius = 16;
-        key->shadowCentre = {0, 0, 14};
+        key->shadowRadius = 22;
+        key->shadowCentre = {0, 0, 7};
     }
     if (auto* rs = eng::RenderSystem::Find()) {
-        rs->settings.poolCentre = {0, 14};
+        rs->settings.poolCentre = {0, 7};
         rs->settings.poolInner = 16;
         rs->settings.poolOuter = 34;
         rs->settings.poolFloor = 0.35f;

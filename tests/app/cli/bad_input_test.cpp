@@ -179,6 +179,24 @@ TEST(BadInput, EachCaseSaysWhatIsWrongAndTheGameGoesOnWhereItCan) {
          kLobby,
          KeptAside(R"({"version": 1, "ints": {"ComLevel": "hard"}})")},
 
+        // A stored Line player count no match can play: pulled into 2..6 with a warning, the store kept.
+        {"stored Line player count out of range",
+         [](const fs::path& dir) {
+             fs::create_directories(dir / "data");
+             Spit(dir / "data" / "settings.json", R"({"version": 1, "ints": {"LinePlayerNumber": 42}})");
+             return Prepared{Play(dir, "AlLine", dir / "data"), {}, {}};
+         },
+         0,
+         {"UILineSelectMenu: stored LinePlayerNumber 42 is outside 2..6; using 6"},
+         "AlLine",
+         [](const fs::path&, const Json& dump) {
+             EXPECT_EQ(dump["settings"]["LinePlayerNumber"], 42);
+             bool shown = false;
+             for (const auto& label : dump["ui"])
+                 shown |= label["object"] == "txt_number" && label["text"] == "6";
+             EXPECT_TRUE(shown) << "the chooser offers 6";
+         }},
+
         // A torn localization table: the torn line is named and skipped, every other text still shows.
         {"localization table cut mid-line",
          [](const fs::path& dir) {

@@ -113,7 +113,7 @@ uint64_t StateHash(const nlohmann::json& dump) {
 // The reference duel's outcome is pinned: a change to physics, the computer's aim, the turn flow or the
 // random draws that alters how this match ends shows up here, in both the plain and the sanitized build.
 TEST(DuelAutomation, TheReferenceDuelEndsInTheKnownStateInEveryProcess) {
-    constexpr uint64_t kKnownHash = 13820425573901634280ull;
+    constexpr uint64_t kKnownHash = 13982806744127663032ull;
     Tmp tmp;
     const nlohmann::json a = RunDuel(tmp.path, "one");
     const nlohmann::json b = RunDuel(tmp.path, "two");

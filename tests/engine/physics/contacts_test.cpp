@@ -154,7 +154,8 @@ TEST(Contacts, StaticAndKinematicObjectsDoNotCollideWithEachOther) {
     EXPECT_GE(paddleLog->CollisionsWith("Stone"), 1);
     ASSERT_NE(paddleLog->FirstWith("Stone"), nullptr);
     EXPECT_EQ(paddleLog->FirstWith("Stone")->rigidbody, &Body(stone));
-    EXPECT_GT(stone->transform().position().x, 0.0f) << "the paddle pushed the stone";
+    // Pushed from x = -1.5 up against the wall (x = -0.1), where the wall holds it.
+    EXPECT_GT(stone->transform().position().x, -0.6f) << "the paddle pushed the stone";
     (void)wall;
 }
 

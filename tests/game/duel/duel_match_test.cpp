@@ -57,7 +57,9 @@ class Match : public DuelTest {
                 const float d = eng::Vector3::Distance(a->transform().position(), b->transform().position());
                 if (d < best) best = d, shooter = a, target = b;
             }
-        Play({FlickEvent(*shooter, target->transform().position() - shooter->transform().position(), 4.0f,
+        // Harder the longer a match goes, so that two last stones cannot push each other to and fro for ever.
+        const float length = std::min(8.0f, 4.0f + 0.05f * static_cast<float>(Manager()->turnCount()));
+        Play({FlickEvent(*shooter, target->transform().position() - shooter->transform().position(), length,
                          0.15)});
         return true;
     }

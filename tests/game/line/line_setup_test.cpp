@@ -6,6 +6,7 @@
 
 #include "engine/tween/tween.h"
 #include "game/core/enum_manager.h"
+#include "game/modes/duel/flick_aim.h"
 #include "line_fixture.h"
 
 namespace line {
@@ -204,6 +205,31 @@ TEST_F(LineSetupTest, TheMoveButtonsShiftTheStoneWithinTheLane) {
     EXPECT_GT(al->transform().position().z, 5);
 }
 
+// While a stone is held the flick's feedback lies on the lane: the glow under the stone and the arrow of
+// the shot the release would give; it goes with the release.
+TEST_F(LineSetupTest, TheHeldStoneShowsTheAimOnTheLane) {
+    OpenLine();
+    ChooseAndStart(2);
+    PressStartAndAim();
+    const Pvp::FlickAim* aim = Find<Pvp::FlickAim>();
+    ASSERT_NE(aim, nullptr);
+    EXPECT_FALSE(aim->ringShown());
+    eng::ScriptEvent drag = FlickEvent(4, 1.0);
+    drag.t = Now() + kDt * 0.5;
+    eng::InputSystem::Find()->SetScript({drag});
+    Seconds(0.7f);
+    EXPECT_TRUE(aim->ringShown());
+    EXPECT_TRUE(aim->arrowShown());
+    EXPECT_GT(aim->arrowDirection().z, 0.99f) << "the arrow points up the lane";
+    const eng::GameObject* ring = Object("AimRing");
+    ASSERT_NE(ring, nullptr);
+    EXPECT_NEAR(ring->transform().position().y, Line::Look::kLaneTop, 0.01f);
+    RunUntil([] { return eng::InputSystem::Find()->scriptFinished(); }, 5);
+    Frames(2);
+    EXPECT_FALSE(aim->ringShown());
+    EXPECT_FALSE(aim->arrowShown());
+}
+
 // A press elsewhere (the lane, a button) keeps the move buttons.
 TEST_F(LineSetupTest, OnlyATouchOfTheOwnStoneHidesTheMoveButtons) {
     OpenLine();
@@ -290,9 +316,9 @@ TEST_F(LineSetupTest, TheMenuOpensAndClosesWithTheBackKeyAtAnyStage) {
     ASSERT_TRUE(PopupOpen());
     EXPECT_EQ(PopupTitle(), "메뉴");
     EXPECT_EQ(PopupContent(), "메뉴를 선택해주세요");
-    EXPECT_EQ(PopupButtons(),
-              (std::vector<PopupButtonType>{PopupButtonType::GoHome, PopupButtonType::RePlay,
-                                            PopupButtonType::FinishGame, PopupButtonType::Close}));
+    EXPECT_EQ(PopupButtons(), (std::vector<PopupButtonType>{PopupButtonType::GoHome, PopupButtonType::RePlay,
+                                                            PopupButtonType::FinishGame}));
+    EXPECT_TRUE(Object("btn_Close")->activeInHierarchy());
     PressKey(eng::Key::Escape);
     EXPECT_FALSE(PopupOpen());
 
@@ -303,10 +329,11 @@ TEST_F(LineSetupTest, TheMenuOpensAndClosesWithTheBackKeyAtAnyStage) {
     Seconds(5);
     EXPECT_EQ(PopupTitle(), "메뉴");
     EXPECT_EQ(Phase(), LinePhase::StartPopup);
-    PressPopupButton(PopupButtonType::Close);
+    TapUi("btn_Close");
     ASSERT_TRUE(RunUntil([] { return PopupOpen(); }, 1));
     EXPECT_EQ(PopupTitle(), "목표 거리");
-    // With the start popup up, the back key cannot open the menu over it.
+    // With the start popup up, the back key neither closes it nor opens the menu over it.
+    EXPECT_FALSE(Object("btn_Close")->activeInHierarchy());
     PressKey(eng::Key::Escape);
     EXPECT_EQ(PopupTitle(), "목표 거리");
     Seconds(0.6f);

@@ -1,0 +1,6 @@
+#pragma once
+
+namespace Stage {
+/// Registers Stage mode's components by name.
+void RegisterStageTypes();
+}  // namespace Stage
