@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
          {"BM_JumpEndToEnd", {"Table view, 1,000 items: recycling after a jump end to end", "< 16000 us"}}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    bench::PrintFigure("Table view, 1,000 items: rows alive", static_cast<double>(TheScene().list->cells.size()),
-                       "rows", "<= 12");
+    bench::PrintFigure("Table view, 1,000 items: rows alive",
+                       static_cast<double>(TheScene().list->cells.size()), "rows", "<= 12");
     return 0;
 }
