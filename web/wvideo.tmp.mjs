@@ -1,0 +1,14 @@
+import { startServer } from '/work/wt/web/web/serve.mjs';
+import { findChromium, launchPhone, sleep, dump, tap, waitFor } from '/work/wt/web/web/lib/browser.mjs';
+const srv = await startServer('/work/wt/web/build/web/site');
+const { browser, page, cdp } = await launchPhone(findChromium());
+await page.goto(srv.url);
+await waitFor(page, () => window.Module && Module.sfSceneShown && 'AlPvP_Robby' in Module.sfSceneShown, null, 60000);
+await sleep(1000);
+await tap(cdp, [80, 1200]);
+await sleep(3000);
+await page.screenshot({ path: '/work/shots/web/howto.png' });
+const d = await dump(page);
+console.log(d.log.filter(l => /ideo/.test(l.text)).map(l => l.level + ' ' + l.text).join('\n'));
+console.log(await page.evaluate(() => JSON.stringify(Object.values(Module.sfVideos || {}).filter(r => r.video).map(r => ({ready: r.ready, failed: r.failed, t: r.video.currentTime, err: r.video.error && r.video.error.code})))));
+await browser.close(); await srv.close();
