@@ -35,8 +35,12 @@ double ThreadCpuMs() {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
     setenv("LP_NUM_THREADS", std::to_string(sftest::UsableCores()).c_str(), 0);
-    auto w = eng::Window::Create(
-        {.width = 720, .height = 1280, .resizable = false, .vsync = false, .offscreen = true, .fitToDesktop = false});
+    auto w = eng::Window::Create({.width = 720,
+                                  .height = 1280,
+                                  .resizable = false,
+                                  .vsync = false,
+                                  .offscreen = true,
+                                  .fitToDesktop = false});
     if (!w.window) {
         std::fprintf(stderr, "bench_game_frame: no GL context: %s\n", w.error.c_str());
         return 1;
@@ -76,8 +80,9 @@ int main(int argc, char** argv) {
     double sum = 0;
     for (double v : ms) sum += v;
     std::sort(ms.begin(), ms.end());
-    std::printf("game_frame: %zu rendered frames of a Go duel, game thread CPU mean %.2f ms, median %.2f ms\n",
-                ms.size(), sum / ms.size(), ms[ms.size() / 2]);
+    std::printf(
+        "game_frame: %zu rendered frames of a Go duel, game thread CPU mean %.2f ms, median %.2f ms\n",
+        ms.size(), sum / ms.size(), ms[ms.size() / 2]);
     bench::PrintFigure("rendered frame CPU (game thread), Go duel, native", sum / ms.size(), "ms",
                        "beside the wasm figure");
     return 0;

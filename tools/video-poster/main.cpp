@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
     }
     const std::string in = argv[1];
     const size_t dot = in.find_last_of('.');
-    const std::string out = argc == 3 ? argv[2] : (dot == std::string::npos ? in : in.substr(0, dot)) + ".poster.png";
+    const std::string out =
+        argc == 3 ? argv[2] : (dot == std::string::npos ? in : in.substr(0, dot)) + ".poster.png";
     eng::VideoPlayer player;
     if (!player.Open(in) || player.FrameRgba() == nullptr) {
         std::fprintf(stderr, "video-poster: %s: %s\n", in.c_str(), player.Error().c_str());
