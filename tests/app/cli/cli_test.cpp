@@ -115,6 +115,20 @@ bool Loaded(const nlohmann::json& dump, const std::string& scene) {
 }
 }  // namespace
 
+// --debug-rays puts the duel's debug view on screen; without it the view is never built.
+TEST(Cli, DebugRaysDrawOverTheDuelOnlyWhenAsked) {
+    EXPECT_TRUE(ParseArgs({"--debug-rays"}).options.debugRays);
+    EXPECT_FALSE(ParseArgs({}).options.debugRays);
+    auto hasView = [](const nlohmann::json& dump) {
+        for (const auto& o : dump["objects"])
+            if (o["name"] == "DebugRays") return o["active"].get<bool>();
+        return false;
+    };
+    Tmp plain, rays;
+    EXPECT_FALSE(hasView(ScriptedRun(plain, "AlPvp_Baduk_Game", "")));
+    EXPECT_TRUE(hasView(ScriptedRun(rays, "AlPvp_Baduk_Game", "", "--debug-rays")));
+}
+
 // F8 leaves the duel without asking: a player's build ignores it, --dev (or a development build) has it.
 TEST(Cli, TheDevelopmentKeysNeedDev) {
     EXPECT_TRUE(ParseArgs({"--dev"}).options.dev);
