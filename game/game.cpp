@@ -22,6 +22,7 @@
 #include "game/scenes/robby_scene.h"
 #include "game/scenes/robby_studio.h"
 #include "game/services/localization_check.h"
+#include "game/services/localization_platform.h"
 #include "game/services/object_pool_service.h"
 #include "game/services/register_localization.h"
 #include "game/services/sound_service.h"
@@ -74,6 +75,7 @@ void ResetProcessState() {
     Container::Shell::ResetDevelopmentKeys();
     Pvp::ResetLastDuelResult();
     Pvp::AutoMatch() = {};
+    Container::Localization::ChooseLanguage(std::nullopt);
 }
 
 }  // namespace game

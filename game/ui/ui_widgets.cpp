@@ -7,6 +7,7 @@ void RegisterWidgetTypes() {
     eng::ComponentTypes::Register<UIButton>();
     eng::ComponentTypes::Register<UIGroup>();
     eng::ComponentTypes::Register<UIText>();
+    eng::ComponentTypes::Register<UISlider>();
 }
 
 }  // namespace Container::UI
