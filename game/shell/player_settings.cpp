@@ -21,8 +21,10 @@ int Stored(const char* key, int fallback, int lo, int hi) {
 void ApplyAudio() {
     eng::AudioSystem* audio = eng::AudioSystem::Find();
     if (!audio) return;
-    audio->SetGroupVolume(Sound::kMusicMixGroup, MusicOn() ? static_cast<float>(MusicVolume()) / 100.0f : 0.0f);
-    audio->SetGroupVolume(Sound::kEffectsMixGroup, EffectsOn() ? static_cast<float>(EffectsVolume()) / 100.0f : 0.0f);
+    audio->SetGroupVolume(Sound::kMusicMixGroup,
+                          MusicOn() ? static_cast<float>(MusicVolume()) / 100.0f : 0.0f);
+    audio->SetGroupVolume(Sound::kEffectsMixGroup,
+                          EffectsOn() ? static_cast<float>(EffectsVolume()) / 100.0f : 0.0f);
 }
 
 void ApplyLanguage() {

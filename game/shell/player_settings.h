@@ -9,12 +9,12 @@
 
 namespace Container::Shell::PlayerSettings {
 
-inline constexpr const char* kMusicOnKey = "MusicOn";          ///< 1 on (default), 0 off
-inline constexpr const char* kMusicVolumeKey = "MusicVolume";  ///< 0..100, default 100
-inline constexpr const char* kEffectsOnKey = "EffectsOn";      ///< 1 on (default), 0 off
+inline constexpr const char* kMusicOnKey = "MusicOn";              ///< 1 on (default), 0 off
+inline constexpr const char* kMusicVolumeKey = "MusicVolume";      ///< 0..100, default 100
+inline constexpr const char* kEffectsOnKey = "EffectsOn";          ///< 1 on (default), 0 off
 inline constexpr const char* kEffectsVolumeKey = "EffectsVolume";  ///< 0..100, default 100
-inline constexpr const char* kLanguageKey = "Language";        ///< a LanguageChoice, default Device
-inline constexpr const char* kAimAssistKey = "AimAssist";      ///< 1 the aim arrow shows (default), 0 not
+inline constexpr const char* kLanguageKey = "Language";            ///< a LanguageChoice, default Device
+inline constexpr const char* kAimAssistKey = "AimAssist";          ///< 1 the aim arrow shows (default), 0 not
 
 enum class LanguageChoice { Device = 0, Korean = 1, English = 2 };
 /// The language name a choice stands for ("Korean", "English"); empty for Device.

@@ -26,7 +26,7 @@ using Container::Popup::PopupInfo;
 using Container::Popup::PopupManager;
 
 constexpr Vec2 kPanelSize{648, 1060};
-constexpr float kSide = 44;                  // the panel's inner margin
+constexpr float kSide = 44;  // the panel's inner margin
 constexpr Vec2 kSwitchSize{124, 64};
 constexpr float kKnob = 52;
 
@@ -46,8 +46,9 @@ Toggle* Switch(const std::string& name, GameObject* panel, float top) {
     Toggle* t = Ui::CreateToggle(name, panel, Ui::AnchoredAt({1, 1}, {-kSide, -top}, kSwitchSize),
                                  {.offColor = Palette::kTrack, .onColor = Palette::kPrimary, .radius = 32});
     const float inset = (kSwitchSize.y - kKnob) * 0.5f;
-    UiImage* off = Ui::CreateImage("Knob", t->gameObject(), Ui::AnchoredAt({0, 0.5f}, {inset, 0}, {kKnob, kKnob}),
-                                   Palette::kWhite, Sprites::Circle());
+    UiImage* off =
+        Ui::CreateImage("Knob", t->gameObject(), Ui::AnchoredAt({0, 0.5f}, {inset, 0}, {kKnob, kKnob}),
+                        Palette::kWhite, Sprites::Circle());
     off->raycastTarget = false;
     // Under the "on" face, which covers it while the switch is on.
     off->transform().SetSiblingIndex(0);
@@ -105,13 +106,14 @@ void Dim(const Handle<Container::UI::UISlider>& slider, bool soundOn) {
 
 Button* GearButton(GameObject* canvas) {
     GameObject* slot = Ui::CreateElement("Settings", canvas, Ui::AnchoredAt({1, 1}, {-12, -42}, {96, 124}));
-    Button* b = Ui::CreateButton("Button", slot, Ui::AnchoredAt({0.5f, 1}, {0, 0}, {76, 76}),
-                                 {.color = Palette::kSecondary, .pressedColor = Palette::kSecondaryPressed, .radius = 38});
+    Button* b = Ui::CreateButton(
+        "Button", slot, Ui::AnchoredAt({0.5f, 1}, {0, 0}, {76, 76}),
+        {.color = Palette::kSecondary, .pressedColor = Palette::kSecondaryPressed, .radius = 38});
     if (UiSystem* ui = UiSystem::Find()) {
         const std::string name = "Settings/Gear";
         if (!ui->sprites().Find(name)) ui->sprites().Add(name, GearImage(96), {}, 96.0f / 46.0f);
-        Ui::CreateImage("Gear", b->gameObject(), Ui::Centered({46, 46}), Palette::kWhite, name)->raycastTarget =
-            false;
+        Ui::CreateImage("Gear", b->gameObject(), Ui::Centered({46, 46}), Palette::kWhite, name)
+            ->raycastTarget = false;
     }
     LocalizedLabel("Caption", slot, Ui::AnchoredAt({0.5f, 0}, {0, 0}, {96, 36}), T::Title,
                    {.fontSize = 22, .color = Palette::kPanelBorder, .bestFit = true, .wrap = false});
@@ -137,7 +139,8 @@ void SettingsScreen::Open() {
     // As a popup enters (the look guide): the panel grows out of 0.6 with a little overshoot.
     if (panel) {
         panel->transform().localScale = Vec3(0.6f);
-        Tweens::Scale(panel->transform(), Vector3::one, {.duration = 0.3f, .ease = Ease::OutBack, .unscaledTime = true});
+        Tweens::Scale(panel->transform(), Vector3::one,
+                      {.duration = 0.3f, .ease = Ease::OutBack, .unscaledTime = true});
     }
     Log::Info("Settings: opened");
 }
@@ -240,8 +243,8 @@ SettingsScreen* BuildSettingsScreen() {
     y += 20;
 
     Caption(panel, y, T::Language);
-    GameObject* langs =
-        Ui::CreateElement("Languages", panel, Ui::AnchoredAt({0.5f, 1}, {0, -y - 80}, {kPanelSize.x - 2 * kSide, 80}));
+    GameObject* langs = Ui::CreateElement(
+        "Languages", panel, Ui::AnchoredAt({0.5f, 1}, {0, -y - 80}, {kPanelSize.x - 2 * kSide, 80}));
     auto* group = langs->AddComponent<ToggleGroup>();
     const std::string_view keys[] = {T::DeviceLanguage, T::Korean, T::English};
     const float w = (kPanelSize.x - 2 * kSide - 2 * 16) / 3;
@@ -271,15 +274,15 @@ SettingsScreen* BuildSettingsScreen() {
     screen->toggle_Aim = Handle<Toggle>(Switch("Toggle_Aim", panel, y + 8));
 
     Handle<SettingsScreen> h(screen);
-    Button* reset = LocalizedButton("ResetButton", panel, Ui::Bottom({kPanelSize.x - 2 * kSide, 96}, 160),
-                                    T::ResetProgress,
-                                    {.color = Palette::kDanger, .pressedColor = Palette::kDanger, .fontSize = 32});
+    Button* reset = LocalizedButton(
+        "SettingsReset", panel, Ui::Bottom({kPanelSize.x - 2 * kSide, 96}, 160), T::ResetProgress,
+        {.color = Palette::kDanger, .pressedColor = Palette::kDanger, .fontSize = 32});
     reset->onClick.AddListener([h] {
         if (h) h->AskResetProgress();
     });
-    Button* close = LocalizedButton("CloseButton", panel, Ui::Bottom({300, 96}, 40),
-                                    Container::Localization::Keys::ButtonClose,
-                                    {.color = Palette::kSecondary, .pressedColor = Palette::kSecondaryPressed});
+    Button* close = LocalizedButton(
+        "SettingsClose", panel, Ui::Bottom({300, 96}, 40), Container::Localization::Keys::ButtonClose,
+        {.color = Palette::kSecondary, .pressedColor = Palette::kSecondaryPressed});
     close->onClick.AddListener([h] {
         if (h) h->Close();
     });

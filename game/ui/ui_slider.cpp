@@ -41,11 +41,13 @@ UISlider* CreateSlider(const std::string& name, eng::GameObject* parent, const e
                        const SliderDesc& d) {
     using namespace eng;
     const float h = rect.size.y;
-    UiImage* track = Ui::CreateImage(name, parent, rect, d.track, Sprites::Rounded(h * 0.5f), ImageType::Sliced);
+    UiImage* track =
+        Ui::CreateImage(name, parent, rect, d.track, Sprites::Rounded(h * 0.5f), ImageType::Sliced);
     UiImage* fill = Ui::CreateImage("Fill", track->gameObject(), {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {0, 0}},
                                     d.fill, Sprites::Rounded(h * 0.5f), ImageType::Sliced);
     fill->raycastTarget = false;
-    UiImage* knob = Ui::CreateImage("Knob", track->gameObject(), {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {d.knobSize, d.knobSize}},
+    UiImage* knob = Ui::CreateImage("Knob", track->gameObject(),
+                                    {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {d.knobSize, d.knobSize}},
                                     d.knob, Sprites::Circle());
     knob->raycastTarget = false;
     auto* slider = track->gameObject()->AddComponent<UISlider>();

@@ -2,13 +2,14 @@
 // groups' volumes, the language of the labels on screen, the aim arrow), what is stored is shown and
 // applied again after a restart, reset progress asks first and wipes only the progress, and the back key
 // closes what is open without asking to quit.
+#include "game/shell/settings_screen.h"
+
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "game/services/localization_manager.h"
 #include "game/services/sound_player.h"
 #include "game/services/sound_service.h"
 #include "game/shell/player_settings.h"
-#include "game/shell/settings_screen.h"
 #include "game/shell/settings_texts.h"
 #include "support/game/scene_test.h"
 
@@ -120,11 +121,11 @@ TEST_F(SettingsScreenTest, ResetProgressAsksAndWipesOnlyTheProgress) {
     eng::Prefs::SetInt(PS::kMusicOnKey, 0);
     OpenLobby();
     OpenSettings();
-    TapUi("ResetButton");
+    TapUi("SettingsReset");
     ASSERT_TRUE(PopupOpen());
     PressPopupButton(PopupButtonType::No);
     EXPECT_EQ(eng::Prefs::GetInt("STAGE_NUMBER", -1), 7);
-    TapUi("ResetButton");
+    TapUi("SettingsReset");
     PressPopupButton(PopupButtonType::Yes);
     EXPECT_FALSE(eng::Prefs::HasKey("STAGE_NUMBER"));
     EXPECT_FALSE(eng::Prefs::HasKey("HEART_NUMBER"));
@@ -136,14 +137,14 @@ TEST_F(SettingsScreenTest, ResetProgressAsksAndWipesOnlyTheProgress) {
 TEST_F(SettingsScreenTest, BackKeyClosesTheConfirmationThenTheScreenNeverAsksToQuit) {
     OpenLobby();
     OpenSettings();
-    TapUi("ResetButton");
+    TapUi("SettingsReset");
     ASSERT_TRUE(PopupOpen());
     PressKey(eng::Key::Escape);
     EXPECT_FALSE(PopupOpen());
     EXPECT_TRUE(Screen()->IsOpen());
     PressKey(eng::Key::Escape);
     EXPECT_FALSE(Screen()->IsOpen());
-    EXPECT_FALSE(PopupOpen());  // no quit question on the way out of the screen
+    EXPECT_FALSE(PopupOpen());   // no quit question on the way out of the screen
     PressKey(eng::Key::Escape);  // the lobby's own back key again
     EXPECT_TRUE(PopupOpen());
     EXPECT_EQ(PopupTitle(), "게임 종료");
@@ -156,7 +157,7 @@ TEST_F(SettingsScreenTest, TheBackdropKeepsTheLobbyFromTaps) {
     Seconds(1);
     EXPECT_TRUE(IsLoaded("AlPvP_Robby"));
     EXPECT_FALSE(Loader()->IsLoading());
-    TapUi("CloseButton");
+    TapUi("SettingsClose");
     EXPECT_FALSE(Screen()->IsOpen());
 }
 
