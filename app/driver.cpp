@@ -17,6 +17,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/game.h"
 #include "game/modes/duel/auto_match.h"
+#include "game/modes/duel/debug_rays.h"
 #include "game/services/localization_platform.h"
 #include "game/shell/app_platform.h"
 
@@ -174,6 +175,7 @@ int Finish(const Options& o, eng::Engine& engine, const std::vector<Screenshot>&
         }
         Pvp::AutoMatch() = {};
     }
+    Pvp::DebugRays() = {};
     if (!o.dumpFile.empty()) {
         std::string why;
         if (!eng::WriteFileAtomic(o.dumpFile, eng::JsonText(engine.Dump(), 2) + "\n", &why)) {
@@ -222,6 +224,7 @@ int Run(const Options& o) {
 
     bool autoMatchDone = false;
     if (o.autoMatch) StartAutoMatch(o, engine, autoMatchDone);
+    Pvp::DebugRays().shown = o.debugRays;
     int shotFailures = 0;
     const auto wall0 = std::chrono::steady_clock::now();
     const std::vector<Screenshot> missed =

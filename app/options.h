@@ -33,6 +33,8 @@ struct Options {
     std::optional<std::pair<int, int>> autoMatch;
     /// Development keys on (for example the space key that wipes the stored settings in Stage mode).
     bool dev = false;
+    /// Draw the flick's ray and the computer's aim line over the duels.
+    bool debugRays = false;
     bool help = false;
 };
 

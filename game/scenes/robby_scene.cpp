@@ -12,6 +12,7 @@
 #include "game/shell/settings_screen.h"
 #include "game/shell/settings_texts.h"
 #include "game/shell/shell_texts.h"
+#include "game/shell/tips_ticker.h"
 #include "game/shell/ui_game_mode.h"
 #include "game/shell/ui_play_mode.h"
 #include "game/ui/pager_page_control.h"
@@ -419,6 +420,7 @@ void BuildRobbyScene(Scene&) {
     start->onClick.AddListener([hm] {
         if (hm) hm->OnClicked_Start();
     });
+    Container::Shell::BuildTipsTicker(canvas);
 
     gameMode->viewController = Handle<UIPagingViewController>(pager);
     gameMode->pageController = Handle<UIPageControl>(dots);
