@@ -203,6 +203,10 @@ int Run(const Options& o) {
                            .renderer = display.renderer.get(),
                            .deviceInput = window != nullptr,
                            .silentAudio = o.headless,
+                           // Nobody sits at a headless, offscreen or scripted run: a URL it opens is
+                           // recorded, never handed to the desktop.
+                           .automation = o.headless || !o.inputFile.empty() || o.autoMatch.has_value() ||
+                                         (window && window->IsOffscreen()),
                            .devKeys = o.dev});
     eng::Engine& engine = host.engine();
     if (window) Container::App::SetKeepAwakeHandler([window](bool on) { window->SetKeepAwake(on); });

@@ -57,7 +57,8 @@ std::string HelpText() {
            "  --window WxH          window size in screen points (default 720x1280, portrait)\n"
            "  --auto-match L1:L2    computer against computer at levels L1 and L2 (1-10) in the duel\n"
            "                        scene of --scene; prints the winner and the turns, then quits\n"
-           "  --dev                 development keys (Stage: releasing Space wipes the stored settings)\n"
+           "  --dev                 development keys: F7 plays a test ad, F8 leaves for the lobby, in Stage\n"
+           "                        releasing Space wipes the stored settings\n"
            "  --debug-rays          draw the flick's ray and the computer's aim line in the duels\n"
            "  --help                this text\n";
 }

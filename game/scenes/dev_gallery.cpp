@@ -10,6 +10,7 @@
 #include "game/shell/loading_manager.h"
 #include "game/shell/scene_loader.h"
 #include "game/shell/tips_ticker.h"
+#include "game/ui/pager_view_controller.h"
 #include "game/ui/palette.h"
 #include "game/ui/popup_info.h"
 #include "game/ui/popup_manager.h"
@@ -41,6 +42,10 @@ void GalleryKeys::ShowPanel(int index) {
         if (eng::UiImage* b = panelBadges[static_cast<size_t>(i)].Get())
             b->color = i == index ? Palette::kPrimary : Palette::kSecondary;
     }
+    // The pager makes its dots when it first wakes; light the page it stands on.
+    if (eng::GameObject* p = panels[2].Get(); p && index == 2)
+        if (auto* pager = p->GetComponentInChildren<Container::UI::UIPagingViewController>())
+            if (auto* dots = pager->pageControl.Get()) dots->SetCurrentPage(pager->pageIndex);
 }
 
 void GalleryKeys::ShowPopup(int animation) {
