@@ -27,7 +27,8 @@ std::vector<Pinned> ReadPinned() {
         std::istringstream head(line.substr(0, bar));
         head >> kind >> scene >> seed >> levels;
         if (kind != "native") continue;
-        out.push_back({"--seed " + seed + " --scene " + scene + " --auto-match " + levels, line.substr(bar + 3)});
+        out.push_back(
+            {"--seed " + seed + " --scene " + scene + " --auto-match " + levels, line.substr(bar + 3)});
     }
     return out;
 }
@@ -38,16 +39,17 @@ TEST(PinnedAutoMatches, EndAsWrittenInTheDesktopBuild) {
     sftest::TempDir tmp;
     for (const Pinned& p : pinned) {
         const std::string out = (tmp.path / "out.txt").string();
-        const std::string cmd = std::string(STONEFLICK_BINARY) + " --headless --data-dir " + (tmp.path / "d").string() +
-                                " " + p.args + " >" + out + " 2>/dev/null";
+        const std::string cmd = std::string(STONEFLICK_BINARY) + " --headless --data-dir " +
+                                (tmp.path / "d").string() + " " + p.args + " >" + out + " 2>/dev/null";
         const int rc = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << cmd;
         std::ifstream in(out);
         std::string printed;
         for (std::string l; std::getline(in, l);)
             if (l.rfind("auto-match:", 0) == 0) printed = l;
-        EXPECT_EQ(printed, p.expected) << p.args << ": if the change is intended, pin the printed line in "
-                                       << "tests/app/duel/pinned_auto_matches.txt (and the wasm lines: ./test --web)";
+        EXPECT_EQ(printed, p.expected)
+            << p.args << ": if the change is intended, pin the printed line in "
+            << "tests/app/duel/pinned_auto_matches.txt (and the wasm lines: ./test --web)";
     }
 }
 
