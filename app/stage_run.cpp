@@ -40,13 +40,17 @@ StageRunResult PlayStage(int level, const std::string& dataDir,
                          double maxSeconds) {
     StageRunResult r;
     std::filesystem::create_directories(dataDir);
-    GameHost host(HostDesc{.seed = 3, .dataDir = dataDir, .lang = "Korean", .network = true, .automation = true});
+    GameHost host(
+        HostDesc{.seed = 3, .dataDir = dataDir, .lang = "Korean", .network = true, .automation = true});
     eng::Engine& engine = host.engine();
     engine.settings().SetInt(Stage::StageManager::STAGE_NUMBER, level);
     host.Start("AlStage");
-    auto run = [&](const std::function<bool()>& until, double seconds) { return engine.RunUntil(until, static_cast<float>(seconds), kDt); };
+    auto run = [&](const std::function<bool()>& until, double seconds) {
+        return engine.RunUntil(until, static_cast<float>(seconds), kDt);
+    };
     if (!run([] { return Manager() && Manager()->phase() == Stage::StagePhase::Ready; }, 15)) {
-        r.why = Manager() ? std::string("the level did not reach its start popup (") + Stage::PhaseName(Manager()->phase()) + ")"
+        r.why = Manager() ? std::string("the level did not reach its start popup (") +
+                                Stage::PhaseName(Manager()->phase()) + ")"
                           : "no stage manager";
         return r;
     }
@@ -124,7 +128,8 @@ std::optional<StageSolution> ReadSolution(const std::string& path, std::string* 
         ShotSearch::Shot x;
         x.stone = shot.value("stone", 0);
         x.strength = shot.value("strength", 0.0f);
-        x.direction = {shot["direction"][0].get<float>(), shot["direction"][1].get<float>(), shot["direction"][2].get<float>()};
+        x.direction = {shot["direction"][0].get<float>(), shot["direction"][1].get<float>(),
+                       shot["direction"][2].get<float>()};
         s.shots.push_back(x);
     }
     return s;
@@ -138,8 +143,8 @@ bool WriteSolution(const std::string& path, const StageSolution& s) {
       << ",\n  \"shots\": [";
     for (size_t i = 0; i < s.shots.size(); ++i) {
         const auto& x = s.shots[i];
-        o << (i ? ",\n" : "\n") << "    {\"stone\": " << x.stone << ", \"direction\": [" << x.direction.x << ", "
-          << x.direction.y << ", " << x.direction.z << "], \"strength\": " << x.strength << "}";
+        o << (i ? ",\n" : "\n") << "    {\"stone\": " << x.stone << ", \"direction\": [" << x.direction.x
+          << ", " << x.direction.y << ", " << x.direction.z << "], \"strength\": " << x.strength << "}";
     }
     o << "\n  ]\n}\n";
     std::ofstream out(path);

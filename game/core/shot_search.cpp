@@ -15,7 +15,9 @@ eng::Vec3 FlickDirection(float yawDegrees, float stoneY, float reach) {
 }
 
 int State::OwnLeft() const { return static_cast<int>(std::count(ownAlive.begin(), ownAlive.end(), true)); }
-int State::OtherLeft() const { return static_cast<int>(std::count(otherAlive.begin(), otherAlive.end(), true)); }
+int State::OtherLeft() const {
+    return static_cast<int>(std::count(otherAlive.begin(), otherAlive.end(), true));
+}
 
 std::vector<Shot> GridCandidates(const Table& table, const State& state, const GridDesc& desc) {
     std::vector<Shot> out;
@@ -24,7 +26,8 @@ std::vector<Shot> GridCandidates(const Table& table, const State& state, const G
         if (!al || !state.ownAlive[i]) continue;
         const float y = al->transform().position().y;
         for (int k = 0; k < desc.yawSteps; ++k) {
-            const eng::Vec3 dir = FlickDirection(360.0f * static_cast<float>(k) / static_cast<float>(desc.yawSteps), y);
+            const eng::Vec3 dir =
+                FlickDirection(360.0f * static_cast<float>(k) / static_cast<float>(desc.yawSteps), y);
             for (float s : desc.strengths) out.push_back({static_cast<int>(i), dir, s});
         }
     }
@@ -94,7 +97,8 @@ struct Rules : eng::ContactListener {
         // As Al::OnCollisionEnter: a contact with something that is neither the board nor the floor,
         // strictly harder than the threshold, makes a freshly shot stone brake.
         const eng::GameObject* other = c.gameObject;
-        if (!other || other == shooter || other->GetComponent<Floor>() || other->GetComponent<PlayGround>()) return;
+        if (!other || other == shooter || other->GetComponent<Floor>() || other->GetComponent<PlayGround>())
+            return;
         if (!(c.impulseMagnitude() > Al::COLLISTION_MIN_VALUE)) return;
         myShoot = false;
         shooterBody->drag = shooterAl->obj_stat.stopPower;
@@ -105,7 +109,8 @@ struct Rules : eng::ContactListener {
         for (size_t i = 0; i < table->own.size(); ++i)
             if (const Al* a = table->own[i].Get(); a && a->gameObject() == fell) state->ownAlive[i] = false;
         for (size_t i = 0; i < table->other.size(); ++i)
-            if (const Al* a = table->other[i].Get(); a && a->gameObject() == fell) state->otherAlive[i] = false;
+            if (const Al* a = table->other[i].Get(); a && a->gameObject() == fell)
+                state->otherAlive[i] = false;
     }
 };
 
@@ -124,7 +129,8 @@ Outcome Searcher::Play(const State& from, const Shot& shot) {
     out.after = from;
     ++played_;
     eng::PhysicsWorld* world = eng::PhysicsWorld::Get();
-    if (!world || !Restore(from) || shot.stone < 0 || shot.stone >= static_cast<int>(table_.own.size())) return out;
+    if (!world || !Restore(from) || shot.stone < 0 || shot.stone >= static_cast<int>(table_.own.size()))
+        return out;
     Al* al = table_.own[shot.stone].Get();
     eng::Rigidbody* rb = al ? al->obj_rigidbody.Get() : nullptr;
     if (!rb) return out;
@@ -154,13 +160,15 @@ Outcome Searcher::Play(const State& from, const Shot& shot) {
             }
             remembered = now;
         }
-        if (out.restStep >= 0 && step == out.restStep + kVerdictSteps) out.otherLeftAtVerdict = out.after.OtherLeft();
+        if (out.restStep >= 0 && step == out.restStep + kVerdictSteps)
+            out.otherLeftAtVerdict = out.after.OtherLeft();
         if (out.restStep >= 0 && step >= out.restStep + kVerdictSteps && AllResting(table_)) {
             out.settled = true;
             break;
         }
     }
-    if (out.restStep < 0 || out.steps < out.restStep + kVerdictSteps) out.otherLeftAtVerdict = out.after.OtherLeft();
+    if (out.restStep < 0 || out.steps < out.restStep + kVerdictSteps)
+        out.otherLeftAtVerdict = out.after.OtherLeft();
     out.ownLeft = out.after.OwnLeft();
     out.otherLeft = out.after.OtherLeft();
     out.after.physics = world->Save();
@@ -177,7 +185,8 @@ std::vector<Searcher::Scored> Searcher::Search(const State& from, const std::vec
         out.push_back({s, std::move(o), v});
     }
     Restore(from);
-    std::stable_sort(out.begin(), out.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Scored& a, const Scored& b) { return a.score > b.score; });
     return out;
 }
 

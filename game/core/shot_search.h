@@ -55,9 +55,9 @@ struct State {
 /// Where a shot left the table.
 struct Outcome {
     State after;
-    bool settled = false;       ///< every stone came to rest within the limit
-    int restStep = -1;          ///< fixed step at which the shot stone reported rest (-1: never)
-    int steps = 0;              ///< fixed steps simulated
+    bool settled = false;  ///< every stone came to rest within the limit
+    int restStep = -1;     ///< fixed step at which the shot stone reported rest (-1: never)
+    int steps = 0;         ///< fixed steps simulated
     /// Stones of the other side still in play when a match flow looks, `kVerdictSteps` after the rest.
     int otherLeftAtVerdict = 0;
     int ownLeft = 0, otherLeft = 0;  ///< at the end

@@ -35,11 +35,12 @@ std::string Footing(const eng::Vec3& p) {
     for (const eng::Vec2& d : probes) {
         eng::RaycastHit hit;
         const eng::Vec3 from(p.x + d.x, p.y + 3, p.z + d.y);
-        if (!eng::Physics::Raycast(eng::Ray(from, {0, -1, 0}), hit, 6))
-            return "nothing under it";
-        if (!hit.gameObject || !hit.gameObject->GetComponent<PlayGround>()) return "it lies on '" + (hit.gameObject ? hit.gameObject->name : std::string("?")) + "'";
+        if (!eng::Physics::Raycast(eng::Ray(from, {0, -1, 0}), hit, 6)) return "nothing under it";
+        if (!hit.gameObject || !hit.gameObject->GetComponent<PlayGround>())
+            return "it lies on '" + (hit.gameObject ? hit.gameObject->name : std::string("?")) + "'";
         const float gap = (p.y - 0.1f) - hit.point.y;
-        if (std::fabs(gap) > 0.12f) return "it floats or sinks (" + std::to_string(gap) + " from the surface)";
+        if (std::fabs(gap) > 0.12f)
+            return "it floats or sinks (" + std::to_string(gap) + " from the surface)";
     }
     return {};
 }
@@ -54,13 +55,15 @@ int Check(const std::string& resources) {
     }
     const std::string dir = (std::filesystem::temp_directory_path() / "stage-tool-check").string();
     std::filesystem::create_directories(dir);
-    stoneflick::GameHost host(stoneflick::HostDesc{.dataDir = dir, .resourceDir = resources, .automation = true});
+    stoneflick::GameHost host(
+        stoneflick::HostDesc{.dataDir = dir, .resourceDir = resources, .automation = true});
     eng::Engine& engine = host.engine();
     int bad = 0;
     for (int n : levels) {
         const std::string path = Stage::LevelPath(n);
         std::string why;
-        const std::optional<Stage::StageData> data = Stage::ParseStage(ReadFile(resources + "/" + path + ".json"), path, &why);
+        const std::optional<Stage::StageData> data =
+            Stage::ParseStage(ReadFile(resources + "/" + path + ".json"), path, &why);
         auto fail = [&](const std::string& what) {
             std::fprintf(stderr, "check-levels: %s: %s\n", path.c_str(), what.c_str());
             ++bad;
@@ -69,7 +72,8 @@ int Check(const std::string& resources) {
             fail(why);
             continue;
         }
-        if (data->Level != n) fail("Level is " + std::to_string(data->Level) + ", the file is level " + std::to_string(n));
+        if (data->Level != n)
+            fail("Level is " + std::to_string(data->Level) + ", the file is level " + std::to_string(n));
         if (data->Chance < 1) fail("no chance to play");
         if (data->players.empty() || data->enemys.empty()) fail("a level needs stones on both sides");
         eng::GameObject* tpl = eng::Resources::LoadPrefab(Stage::MapPath(data->MapNumber));
@@ -83,11 +87,13 @@ int Check(const std::string& resources) {
         for (const auto& p : data->players) all.push_back(p.position);
         for (const auto& e : data->enemys) all.push_back(e.position);
         for (size_t i = 0; i < all.size(); ++i) {
-            const std::string who = i < data->players.size() ? "players[" + std::to_string(i) + "]"
-                                                             : "enemys[" + std::to_string(i - data->players.size()) + "]";
+            const std::string who = i < data->players.size()
+                                        ? "players[" + std::to_string(i) + "]"
+                                        : "enemys[" + std::to_string(i - data->players.size()) + "]";
             if (auto f = Footing(all[i]); !f.empty()) fail(who + " is not on the board: " + f);
             for (size_t j = 0; j < i; ++j)
-                if (eng::Vector3::Distance(eng::Vec3(all[i].x, 0, all[i].z), eng::Vec3(all[j].x, 0, all[j].z)) < 2 * kStoneRadius - 1e-3f)
+                if (eng::Vector3::Distance(eng::Vec3(all[i].x, 0, all[i].z),
+                                           eng::Vec3(all[j].x, 0, all[j].z)) < 2 * kStoneRadius - 1e-3f)
                     fail(who + " overlaps stone " + std::to_string(j));
         }
         eng::DestroyImmediate(map);

@@ -1,5 +1,6 @@
 // stage-tool check            validates every shipped level (tools/check-levels)
-// stage-tool solve N|all      solves levels on the real physics and writes their solutions (tools/solve-level)
+// stage-tool solve N|all      solves levels on the real physics and writes their solutions
+// (tools/solve-level)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +18,8 @@ std::string ResourceDir() {
 
 std::vector<int> ShippedLevels(const std::string& resources) {
     std::vector<int> out;
-    for (int n = 1; std::filesystem::exists(resources + "/Stage/stage" + std::to_string(n) + ".json"); ++n) out.push_back(n);
+    for (int n = 1; std::filesystem::exists(resources + "/Stage/stage" + std::to_string(n) + ".json"); ++n)
+        out.push_back(n);
     return out;
 }
 

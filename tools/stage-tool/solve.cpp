@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <limits>
+#include <sstream>
 
 #include "app/stage_run.h"
 #include "engine/core/core.h"
@@ -64,7 +64,8 @@ std::vector<Shot> Candidates(const Searcher& s, const State& st, Breadth breadth
 /// per shot after the first.
 std::optional<std::vector<Shot>> Find(Searcher& s, const State& from, int depth, int beam, Breadth breadth) {
     auto results = s.Search(from, Candidates(s, from, breadth), [&](const Shot&, const Outcome& o) {
-        return Clears(o) ? 1e9f + static_cast<float>(o.ownLeft) * 1e6f - static_cast<float>(o.steps) : Promise(s, o);
+        return Clears(o) ? 1e9f + static_cast<float>(o.ownLeft) * 1e6f - static_cast<float>(o.steps)
+                         : Promise(s, o);
     });
     if (!results.empty() && Clears(results.front().outcome)) return std::vector<Shot>{results.front().shot};
     if (depth <= 1) return std::nullopt;
@@ -86,7 +87,8 @@ std::optional<std::vector<Shot>> Find(Searcher& s, const State& from, int depth,
 /// cleared within the chances left, with a narrow aimed search of the follow-ups (two shots ahead at
 /// most, the two most promising positions after each).
 float Share(Searcher& s, const State& from, int chance) {
-    const std::vector<Shot> first = ShotSearch::GridCandidates(s.table(), from, {.yawSteps = 24, .strengths = {3, 6, 9, 12, 16}});
+    const std::vector<Shot> first =
+        ShotSearch::GridCandidates(s.table(), from, {.yawSteps = 24, .strengths = {3, 6, 9, 12, 16}});
     int good = 0;
     for (const Shot& f : first) {
         const Outcome o = s.Play(from, f);
@@ -114,20 +116,21 @@ int Solve(const std::string& resources, const std::vector<int>& levels, bool wri
         long long searched = 0;
         int map = 0, chance = 0;
         std::filesystem::remove_all(tmp);
-        const stoneflick::StageRunResult found = stoneflick::PlayStage(n, tmp + "/search", [&](const stoneflick::StageTurn& turn) -> std::optional<Shot> {
-            if (turn.shot == 0) {
-                Searcher s(turn.table);
-                const State from = s.Capture();
-                chance = turn.chance;
-                for (int depth = 1; depth <= chance && plan.empty(); ++depth)
-                    if (auto p = Find(s, from, depth, 8, Breadth::Wide)) plan = *p;
-                share = Share(s, from, chance);
-                searched = s.played();
-                s.Restore(from);
-            }
-            if (turn.shot < static_cast<int>(plan.size())) return plan[turn.shot];
-            return std::nullopt;
-        });
+        const stoneflick::StageRunResult found = stoneflick::PlayStage(
+            n, tmp + "/search", [&](const stoneflick::StageTurn& turn) -> std::optional<Shot> {
+                if (turn.shot == 0) {
+                    Searcher s(turn.table);
+                    const State from = s.Capture();
+                    chance = turn.chance;
+                    for (int depth = 1; depth <= chance && plan.empty(); ++depth)
+                        if (auto p = Find(s, from, depth, 8, Breadth::Wide)) plan = *p;
+                    share = Share(s, from, chance);
+                    searched = s.played();
+                    s.Restore(from);
+                }
+                if (turn.shot < static_cast<int>(plan.size())) return plan[turn.shot];
+                return std::nullopt;
+            });
         {
             std::ifstream in(resources + "/Stage/stage" + std::to_string(n) + ".json");
             std::stringstream text;
@@ -136,15 +139,17 @@ int Solve(const std::string& resources, const std::vector<int>& levels, bool wri
         }
         // The plain replay, as the test runs it.
         std::filesystem::remove_all(tmp);
-        const stoneflick::StageRunResult replay = stoneflick::PlayStage(n, tmp + "/replay", [&](const stoneflick::StageTurn& turn) -> std::optional<Shot> {
-            if (turn.shot < static_cast<int>(plan.size())) return plan[turn.shot];
-            return std::nullopt;
-        });
+        const stoneflick::StageRunResult replay = stoneflick::PlayStage(
+            n, tmp + "/replay", [&](const stoneflick::StageTurn& turn) -> std::optional<Shot> {
+                if (turn.shot < static_cast<int>(plan.size())) return plan[turn.shot];
+                return std::nullopt;
+            });
         const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const bool ok = !plan.empty() && found.cleared && replay.cleared;
-        std::printf("%-6d %-4d %-7d %-6s %-9.3f %lld shots in %.0f s%s\n", n, map, chance,
-                    ok ? std::to_string(plan.size()).c_str() : "-", share, searched, secs,
-                    ok ? "" : (" : NOT SOLVED (" + (found.why.empty() ? replay.why : found.why) + ")").c_str());
+        std::printf(
+            "%-6d %-4d %-7d %-6s %-9.3f %lld shots in %.0f s%s\n", n, map, chance,
+            ok ? std::to_string(plan.size()).c_str() : "-", share, searched, secs,
+            ok ? "" : (" : NOT SOLVED (" + (found.why.empty() ? replay.why : found.why) + ")").c_str());
         std::fflush(stdout);
         if (!ok) {
             ++failed;

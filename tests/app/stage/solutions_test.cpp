@@ -12,7 +12,9 @@ namespace {
 
 std::vector<int> ShippedLevels() {
     std::vector<int> out;
-    for (int n = 1; std::filesystem::exists(STONEFLICK_SOURCE_DIR "/resources/Stage/stage" + std::to_string(n) + ".json"); ++n)
+    for (int n = 1; std::filesystem::exists(STONEFLICK_SOURCE_DIR "/resources/Stage/stage" +
+                                            std::to_string(n) + ".json");
+         ++n)
         out.push_back(n);
     return out;
 }
@@ -26,14 +28,17 @@ TEST(StageSolutions, EveryShippedLevelIsClearedByItsStoredSolution) {
     for (int n : levels) {
         SCOPED_TRACE("level " + std::to_string(n));
         std::string why;
-        const auto solution = stoneflick::ReadSolution(stoneflick::SolutionPath(STONEFLICK_SOURCE_DIR "/resources", n), &why);
+        const auto solution =
+            stoneflick::ReadSolution(stoneflick::SolutionPath(STONEFLICK_SOURCE_DIR "/resources", n), &why);
         ASSERT_TRUE(solution) << why << " (tools/solve-level " << n << " writes it)";
         ASSERT_FALSE(solution->shots.empty());
-        const stoneflick::StageRunResult r = stoneflick::PlayStage(
-            n, (tmp.path / std::to_string(n)).string(), [&](const stoneflick::StageTurn& turn) -> std::optional<ShotSearch::Shot> {
-                if (turn.shot < static_cast<int>(solution->shots.size())) return solution->shots[turn.shot];
-                return std::nullopt;
-            });
+        const stoneflick::StageRunResult r =
+            stoneflick::PlayStage(n, (tmp.path / std::to_string(n)).string(),
+                                  [&](const stoneflick::StageTurn& turn) -> std::optional<ShotSearch::Shot> {
+                                      if (turn.shot < static_cast<int>(solution->shots.size()))
+                                          return solution->shots[turn.shot];
+                                      return std::nullopt;
+                                  });
         EXPECT_TRUE(r.started) << r.why;
         EXPECT_TRUE(r.cleared) << (r.why.empty() ? "the level was failed" : r.why);
         EXPECT_EQ(r.shots, static_cast<int>(solution->shots.size()));

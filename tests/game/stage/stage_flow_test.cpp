@@ -76,7 +76,9 @@ class StageFlow : public duel::DuelTest {
         return t ? t->text : std::string();
     }
     static bool PopupOpen() { return PopupManager::Instance && PopupManager::Instance->IsShowed(); }
-    std::string Display(const eng::Handle<eng::Text>& h) const { return h.Get() ? h.Get()->text : std::string(); }
+    std::string Display(const eng::Handle<eng::Text>& h) const {
+        return h.Get() ? h.Get()->text : std::string();
+    }
     Stage::UIStageTopDisplay* Hud() const { return M()->obj_uiDisplay.Get(); }
     int Stored(const char* key) const { return engine->settings().GetInt(key, -1); }
 
@@ -144,7 +146,9 @@ TEST_F(StageFlow, ThreeChancesWithoutAFallFailAndKeepTheStageNumber) {
 
 TEST_F(StageFlow, LevelsWithoutTargetsOrChancesEndAtOnce) {
     Level(1, R"({"players": [{"position": {"x": 0, "y": 0.1, "z": -2}}]})");
-    Level(2, R"({"Chance": 0, "players": [{"position": {"x": 0, "y": 0.1, "z": -2}}], "enemys": [{"position": {"x": 0, "y": 0.1, "z": 2}}]})");
+    Level(
+        2,
+        R"({"Chance": 0, "players": [{"position": {"x": 0, "y": 0.1, "z": -2}}], "enemys": [{"position": {"x": 0, "y": 0.1, "z": 2}}]})");
     for (int level : {1, 2}) {
         SCOPED_TRACE(level);
         OpenLevel(level);
@@ -222,7 +226,9 @@ TEST_F(StageFlow, SpaceWipesTheStoreOnlyWithDevelopmentKeys) {
 }
 
 TEST_F(StageFlow, TheCameraPivotFollowsTheShotStoneAndGoesBackAfterItFalls) {
-    Level(1, R"({"Chance": 2, "players": [{"position": {"x": 0, "y": 0.1, "z": 3}}], "enemys": [{"position": {"x": -3, "y": 0.1, "z": -3}}]})");
+    Level(
+        1,
+        R"({"Chance": 2, "players": [{"position": {"x": 0, "y": 0.1, "z": 3}}], "enemys": [{"position": {"x": -3, "y": 0.1, "z": -3}}]})");
     OpenLevel(1);
     Start();
     Common::MultiTouchCamera* cam = M()->mCamera.Get();
@@ -237,5 +243,6 @@ TEST_F(StageFlow, TheCameraPivotFollowsTheShotStoneAndGoesBackAfterItFalls) {
     Seconds(1.4f);
     EXPECT_NE(cam->targetPosition, eng::Vec3(0, 0, 0));
     Seconds(0.2f);
-    EXPECT_EQ(cam->targetPosition, eng::Vec3(0, 0, 0)) << "1.5 s after the fall the pivot goes back to the centre";
+    EXPECT_EQ(cam->targetPosition, eng::Vec3(0, 0, 0))
+        << "1.5 s after the fall the pivot goes back to the centre";
 }

@@ -1,5 +1,7 @@
 // Level files: every key, defaults, extra keys, wrong types, missing files, damaged and unsafe content,
 // and the level as it is built (file order, names, parents).
+#include "game/modes/stage/stage_loader.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "engine/runtime/runtime.h"
 #include "game/core/al.h"
 #include "game/game.h"
-#include "game/modes/stage/stage_loader.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -25,10 +26,10 @@ class StageLoaderTest : public ::testing::Test {
         // A resource folder of the test's own: its levels, the shipped maps and stone models.
         fs::create_directories(dir.path / "res/Stage");
         for (const char* sub : {"Map", "MapParts"})
-            fs::create_directory_symlink(fs::path(STONEFLICK_SOURCE_DIR "/resources") / sub, dir.path / "res" / sub);
-        engine = std::make_unique<eng::Engine>(eng::EngineDesc{.seed = 1,
-                                                               .dataDir = (dir.path / "data").string(),
-                                                               .resourceDir = (dir.path / "res").string()});
+            fs::create_directory_symlink(fs::path(STONEFLICK_SOURCE_DIR "/resources") / sub,
+                                         dir.path / "res" / sub);
+        engine = std::make_unique<eng::Engine>(eng::EngineDesc{
+            .seed = 1, .dataDir = (dir.path / "data").string(), .resourceDir = (dir.path / "res").string()});
         eng::InstallRuntime(*engine);
         game::RegisterGameTypes();
         loader = eng::GameObject::Create("Loader")->AddComponent<Stage::StageLoader>();
@@ -43,7 +44,8 @@ class StageLoaderTest : public ::testing::Test {
     std::optional<Stage::StageData> Load(int n) {
         std::optional<Stage::StageData> out;
         bool done = false;
-        auto task = [](Stage::StageLoader* l, int level, std::optional<Stage::StageData>* result, bool* finished) -> eng::Task<int> {
+        auto task = [](Stage::StageLoader* l, int level, std::optional<Stage::StageData>* result,
+                       bool* finished) -> eng::Task<int> {
             *result = co_await l->LoadStage(level);
             *finished = true;
             co_return 0;
@@ -103,9 +105,11 @@ TEST_F(StageLoaderTest, AFileThatCannotBeUsedIsAbsentWithTheFileAndTheReasonInTh
     const Case cases[] = {
         {"not JSON", "{\"Level\": 1,", "not valid JSON"},
         {"a wrong type", R"({"Chance": "three"})", "Chance"},
-        {"a position that is not a number", R"({"players": [{"position": {"x": "left"}}]})", "players[0].position.x"},
+        {"a position that is not a number", R"({"players": [{"position": {"x": "left"}}]})",
+         "players[0].position.x"},
         {"NaN", R"({"players": [{"position": {"x": NaN}}]})", "not valid JSON"},
-        {"a huge position", R"({"enemys": [{"position": {"x": 1e30, "y": 0, "z": 0}}]})", "far off the board"},
+        {"a huge position", R"({"enemys": [{"position": {"x": 1e30, "y": 0, "z": 0}}]})",
+         "far off the board"},
         {"a number too big for any float", R"({"enemys": [{"position": {"x": 1e999}}]})", "not valid JSON"},
         {"10,000 stones", many, "at most 64"},
         {"a map that does not exist", R"({"MapNumber": 99})", "there is no map Map/Map_99"},
@@ -120,7 +124,8 @@ TEST_F(StageLoaderTest, AFileThatCannotBeUsedIsAbsentWithTheFileAndTheReasonInTh
         EXPECT_FALSE(Load(n));
         EXPECT_EQ(loader->lastFailure().kind, Stage::LoadFailure::Kind::Malformed);
         EXPECT_NE(loader->lastFailure().reason.find("Stage/stage" + std::to_string(n)), std::string::npos);
-        EXPECT_NE(loader->lastFailure().reason.find(c.reason), std::string::npos) << loader->lastFailure().reason;
+        EXPECT_NE(loader->lastFailure().reason.find(c.reason), std::string::npos)
+            << loader->lastFailure().reason;
         EXPECT_TRUE(eng::Log::Contains(loader->lastFailure().reason));
         ++n;
     }
@@ -131,7 +136,9 @@ TEST_F(StageLoaderTest, AFileThatCannotBeUsedIsAbsentWithTheFileAndTheReasonInTh
 }
 
 TEST_F(StageLoaderTest, TheLevelIsBuiltInFileOrderUnderItsGroups) {
-    Level(3, R"({"MapNumber": 3, "players": [{"position": {"x": -1, "y": 0.1, "z": -3}}, {"position": {"x": 1, "y": 0.1, "z": -3}}],
+    Level(
+        3,
+        R"({"MapNumber": 3, "players": [{"position": {"x": -1, "y": 0.1, "z": -3}}, {"position": {"x": 1, "y": 0.1, "z": -3}}],
       "enemys": [{"position": {"x": 0, "y": 0.1, "z": 2.5}}]})");
     const auto d = Load(3);
     ASSERT_TRUE(d);
@@ -160,4 +167,6 @@ TEST_F(StageLoaderTest, TheLevelIsBuiltInFileOrderUnderItsGroups) {
     EXPECT_TRUE(eng::Log::Contains("MapParts/Empty is missing"));
 }
 
-TEST(StageLevelPath, StageSevenIsReadFromStageSlashStageSeven) { EXPECT_EQ(Stage::LevelPath(7), "Stage/stage7"); }
+TEST(StageLevelPath, StageSevenIsReadFromStageSlashStageSeven) {
+    EXPECT_EQ(Stage::LevelPath(7), "Stage/stage7");
+}
