@@ -7,6 +7,7 @@
 #include "game/core/register_game_core.h"
 #include "game/game_texts.h"
 #include "game/modes/duel/auto_match.h"
+#include "game/modes/duel/debug_rays.h"
 #include "game/modes/duel/pvp_game_manager.h"
 #include "game/modes/duel/register_duel.h"
 #include "game/modes/line/register_line.h"
@@ -18,6 +19,7 @@
 #include "game/scenes/al_sandbox.h"
 #include "game/scenes/al_stage.h"
 #include "game/scenes/container_scene.h"
+#include "game/scenes/dev_gallery.h"
 #include "game/scenes/intro_scene.h"
 #include "game/scenes/robby_scene.h"
 #include "game/scenes/robby_studio.h"
@@ -49,6 +51,7 @@ void RegisterGameTypes() {
     RobbyStudio::RegisterStudioTypes();
     Pvp::RegisterDuelTypes();
     Stage::RegisterStageTypes();
+    DevGallery::RegisterDevGalleryTypes();
     Line::RegisterLineTypes();
 }
 
@@ -62,6 +65,7 @@ void RegisterGameScenes() {
     RegisterAlPvpBadukGameScene();
     RegisterAlPvpJanggiGameScene();
     RegisterAlStageScene();
+    DevGallery::RegisterDevGalleryScene();
     RegisterAlLineScene();
 }
 
@@ -74,6 +78,7 @@ void ResetProcessState() {
     Container::Shell::ResetDevelopmentKeys();
     Pvp::ResetLastDuelResult();
     Pvp::AutoMatch() = {};
+    Pvp::DebugRays() = {};
 }
 
 }  // namespace game

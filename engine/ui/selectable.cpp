@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/opacity_group.h"
+#include "engine/ui/ui_system.h"
 
 namespace eng {
 
@@ -85,7 +86,13 @@ void Selectable::OnPointerUp(PointerEventData& e) {
 }
 
 void Selectable::OnPointerClick(PointerEventData&) {
-    if (IsInteractable()) OnClicked();
+    if (!IsInteractable()) return;
+    AnnounceClick();
+    OnClicked();
+}
+
+void Selectable::AnnounceClick() {
+    if (UiSystem* ui = UiSystem::Find()) ui->clicked.Invoke();
 }
 
 }  // namespace eng

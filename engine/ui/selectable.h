@@ -68,6 +68,9 @@ class Selectable : public UiComponentT<Selectable, Component>,
     }
     /// A click reached an interactable element (after onClick's listeners for a plain Selectable).
     virtual void OnClicked() { onClick.Invoke(); }
+    /// Tells the UI that this element took a click (UiSystem::clicked: the game's click feedback). Called
+    /// before the element acts on the click, which may destroy it.
+    void AnnounceClick();
     /// The press began (true) or ended (false) on an interactable element.
     virtual void OnPressChanged(bool down) { (void)down; }
     /// Tints the target graphic for the current state.

@@ -19,6 +19,7 @@
 #include "engine/ui/glyph_cache.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/texture_atlas.h"
+#include "engine/ui/ui_event.h"
 #include "engine/ui/ui_layout.h"
 
 namespace eng {
@@ -65,6 +66,10 @@ class UiSystem : public Subsystem {
     [[nodiscard]] std::vector<Canvas*> SortedCanvases() const;
     void AddCanvas(Canvas& c);
     void RemoveCanvas(Canvas& c);
+
+    /// Raised whenever a button, toggle or other selectable element takes a click, before it acts on it:
+    /// one place for the click's feedback (the game plays its tick here), whoever built the button.
+    UiEvent<> clicked;
 
     /// Pixels per canvas unit of the canvas being laid out (text measures at this density).
     [[nodiscard]] float layoutScale() const { return layoutScale_; }

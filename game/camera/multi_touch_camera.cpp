@@ -3,7 +3,8 @@
 #include <utility>
 
 #include "engine/input/input_system.h"
-#include "engine/tween/tween.h"
+#include "engine/render/camera_component.h"
+#include "game/camera/orbit_motion.h"
 #include "game/camera/pivot_follower.h"
 
 namespace Common {
@@ -48,12 +49,8 @@ void MultiTouchCamera::LateUpdate() {
     eng::GameObject* pivot = Pivot();
     if (!pivot) return;
     eng::Transform& p = pivot->transform();
-    const eng::Quat view = eng::Rotation::Euler(m_fYSmooth, m_fXSmooth, 0);
     // Placed before the pivot moves: the camera sees the pivot where the last frame left it.
-    transform().SetPosition(p.position() + view * eng::Vec3(0, 0, -m_fDistance));
-    transform().SetRotation(view);
-    const eng::Vec3 e = transform().eulerAngles();
-    p.SetEulerAngles({0, e.y, e.z});
+    Orbit::Place(transform(), p, m_fYSmooth, m_fXSmooth, m_fDistance);
     p.SetPosition(eng::Vector3::SmoothDamp(p.position(), targetPosition, m_fMooveVelocity, kPivotSmoothTime,
                                            eng::Time::deltaTime()));
 }
@@ -74,16 +71,9 @@ void MultiTouchCamera::TouchNavigation() {
         const eng::Touch& b = eng::Input::GetTouch(1);
         const eng::Vec2 pA = a.position, pB = b.position, dA = a.deltaPosition, dB = b.deltaPosition;
         if (IsPanPair(dA, dB)) {
-            // Only the second finger's delta drives the pan, in world axes whatever the yaw.
-            m_fPanPosX = dB.x * m_fPanSpeed * dt;
-            m_fPanPosY = dB.y * m_fPanSpeed * dt;
-            if (eng::GameObject* pivot = Pivot()) {
-                const eng::Vec3 candidate =
-                    pivot->transform().position() + eng::Vec3(-m_fPanPosX, 0, -m_fPanPosY);
-                // Out of bounds: the pan is dropped and the distance holds still for this frame.
-                if (!InPanBounds(candidate)) return;
-                targetPosition = candidate;
-            }
+            // Out of bounds: the pan is dropped and the distance holds still for this frame.
+            const eng::Vec2 now = (pA + pB) * 0.5f;
+            if (!Pan(now - (dA + dB) * 0.5f, now)) return;
         } else {
             const float spread = glm::length(pB - pA);
             const float previous = glm::length((pB - dB) - (pA - dA));
@@ -96,6 +86,40 @@ void MultiTouchCamera::TouchNavigation() {
     m_fDistance =
         eng::Mathf::Clamp(eng::Mathf::SmoothDamp(m_fDistance, m_fDisTemp, m_fDVelocity, m_fSmoothOffset, dt),
                           m_fZoomMin, m_fZoomMax);
+}
+
+std::optional<eng::Vec3> MultiTouchCamera::PanSurfacePoint(eng::Vec2 pixel) const {
+    const eng::Camera* camera = gameObject()->GetComponent<eng::Camera>();
+    if (!camera) return std::nullopt;
+    const eng::Ray ray = camera->ScreenPointToRay(pixel);
+    // Rays close to the horizon would throw the pivot far away: the fingers must be on the table.
+    if (ray.direction.y > -0.05f) return std::nullopt;
+    const float t = (m_fPanPlaneY - ray.origin.y) / ray.direction.y;
+    if (t <= 0) return std::nullopt;
+    return ray.origin + ray.direction * t;
+}
+
+bool MultiTouchCamera::Pan(eng::Vec2 before, eng::Vec2 now) {
+    eng::GameObject* pivot = Pivot();
+    if (!pivot) return true;
+    // The point of the table between the fingers stays between them: the view (and the pivot with it)
+    // shifts by how far that point moved across the table since the last frame. The camera still stands
+    // where the last frame placed it, so both rays are cast from that pose.
+    const std::optional<eng::Vec3> was = PanSurfacePoint(before), is = PanSurfacePoint(now);
+    if (!was || !is) return false;
+    const eng::Vec3 step = *was - *is;
+    m_fPanPosX = -step.x;
+    m_fPanPosY = -step.z;
+    const eng::Quat view = eng::Rotation::Euler(m_fYSmooth, m_fXSmooth, 0);
+    const eng::Vec3 viewedPivot = transform().position() - view * eng::Vec3(0, 0, -m_fDistance);
+    const eng::Vec3 candidate(viewedPivot.x + step.x, pivot->transform().position().y,
+                              viewedPivot.z + step.z);
+    if (!InPanBounds(candidate)) return false;
+    // Held by the fingers, not eased: a glide would leave the board lagging behind them.
+    targetPosition = candidate;
+    pivot->transform().SetPosition(candidate);
+    m_fMooveVelocity = eng::Vec3(0);
+    return true;
 }
 
 void MultiTouchCamera::MouseNavigation() {
@@ -148,29 +172,7 @@ void MultiTouchCamera::MoveCamera(float new_dis, float rot_x, float rot_y, const
     m_ActionMoveFinish = std::move(actionFinish);
     isMoving_ = true;
 
-    const eng::TweenDesc d{.duration = time};
-    eng::Tweens::Float(
-        this, [this] { return m_fDistance; }, [this](float v) { UpdateValue_Dis(v); }, new_dis, d);
-    eng::Tweens::Float(
-        this, [this] { return m_fRotX; }, [this](float v) { UpdateValue_RotX(v); }, rot_x, d);
-    eng::Tweens::Float(
-        this, [this] { return m_fRotY; }, [this](float v) { UpdateValue_RotY(v); }, rot_y, d);
-    eng::Tweens::Float(
-        this, [this] { return m_fPanPosX; }, [this](float v) { UpdateValue_PanX(v); }, pan_x, d);
-    eng::Tweens::Float(
-        this, [this] { return m_fPanPosY; }, [this](float v) { UpdateValue_PanY(v); }, pan_y, d);
-    if (eng::GameObject* pivot = Pivot()) eng::Tweens::Move(pivot->transform(), targetPos, d);
-
-    // The end of the move rides on a tween of this camera made after the value tweens: every value has
-    // its final step when the finish action runs, and a pivot destroyed mid-move cannot leave the camera
-    // moving for ever (a tween whose target dies ends without its completion).
-    eng::TweenDesc end = d;
-    eng::Handle<MultiTouchCamera> self(this);
-    end.onComplete = [self] {
-        if (MultiTouchCamera* c = self.Get()) c->EndOfCameraMove();
-    };
-    eng::Tweens::Custom(
-        nullptr, [](float) {}, end, this);
+    Orbit::StartMove(*this, Pivot(), new_dis, rot_x, rot_y, targetPos, pan_x, pan_y, time);
 }
 
 void MultiTouchCamera::EndOfCameraMove() {

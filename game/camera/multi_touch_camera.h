@@ -1,9 +1,11 @@
 #pragma once
 // The match camera of the duel and stage modes: it orbits a pivot object at a distance and looks at it.
-// Two fingers moving the same way pan the pivot over the board, a pinch changes the distance; one finger
-// is left to the flick. Yaw and pitch change only through scripted moves (MoveCamera), which the mode
-// flows use for their opening fly-in. Every value is smoothed from frame to frame.
+// Two fingers moving the same way pan the pivot over the board, holding the board point under them under
+// them (whatever the yaw, the distance and the frame rate); a pinch changes the distance; one finger is
+// left to the flick. Yaw and pitch change only through scripted moves (MoveCamera), which the mode flows
+// use for their opening fly-in. Zoom is smoothed from frame to frame; a pan follows the fingers at once.
 #include <functional>
+#include <optional>
 
 #include "engine/core/core.h"
 
@@ -37,8 +39,11 @@ class MultiTouchCamera : public eng::ComponentT<MultiTouchCamera> {
     /// World units: the last pan step on the world x and z axes.
     float m_fPanPosX = 0;
     float m_fPanPosY = 0;
-    /// Pan factor: world units per pixel of the second finger's delta per second.
+    /// Pan factor of the mouse routine (MouseNavigation): world units per "Mouse X"/"Mouse Y" step per
+    /// second, x 200. The touch pan needs none: it follows the fingers.
     float m_fPanSpeed = 20;
+    /// World units: height of the surface the fingers hold while they pan (the board's top).
+    float m_fPanPlaneY = 0;
     /// World units: bounds of the pivot's x and z under panning.
     float m_fPanMin = -10;
     float m_fPanMax = 10;
@@ -77,6 +82,7 @@ class MultiTouchCamera : public eng::ComponentT<MultiTouchCamera> {
         v("m_fPanPosX", m_fPanPosX);
         v("m_fPanPosY", m_fPanPosY);
         v("m_fPanSpeed", m_fPanSpeed);
+        v("m_fPanPlaneY", m_fPanPlaneY);
         v("m_fPanMin", m_fPanMin);
         v("m_fPanMax", m_fPanMax);
         v("m_fXSmooth", m_fXSmooth);
@@ -121,6 +127,9 @@ class MultiTouchCamera : public eng::ComponentT<MultiTouchCamera> {
 
     /// The two-finger step: pan or pinch, then the distance smoothing. Called by the per-frame step.
     void TouchNavigation();
+    /// Where the ray through a screen pixel meets the pan surface (y = m_fPanPlaneY); absent when it
+    /// does not (no camera, or a ray at or above the horizon).
+    [[nodiscard]] std::optional<eng::Vec3> PanSurfacePoint(eng::Vec2 pixel) const;
     /// The same camera driven by a mouse (wheel zoom, right-drag pan, yaw and pitch smoothing). Not called
     /// by the per-frame step; for hosts that want a mouse-driven orbit.
     void MouseNavigation();
@@ -133,6 +142,9 @@ class MultiTouchCamera : public eng::ComponentT<MultiTouchCamera> {
     void Measure();
     /// The pan candidate inside the bounds? (x and z within [m_fPanMin, m_fPanMax], ends included)
     [[nodiscard]] bool InPanBounds(const eng::Vec3& candidate) const;
+    /// One pan frame: the point between the fingers went from `before` to `now` (pixels). False when the
+    /// step was dropped (out of bounds, or off the pan surface).
+    bool Pan(eng::Vec2 before, eng::Vec2 now);
     void FreeFollower();
     eng::GameObject* Pivot();
 

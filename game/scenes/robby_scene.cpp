@@ -10,9 +10,11 @@
 #include "game/services/video_manager.h"
 #include "game/shell/pvp_robby_manager.h"
 #include "game/shell/shell_texts.h"
+#include "game/shell/tips_ticker.h"
 #include "game/shell/ui_game_mode.h"
 #include "game/shell/ui_play_mode.h"
 #include "game/ui/pager_page_control.h"
+#include "game/ui/pager_peek.h"
 #include "game/ui/pager_view_controller.h"
 #include "game/ui/palette.h"
 
@@ -151,7 +153,10 @@ GameObject* MapCard(UiSystem& ui, GameObject* content, const CardDesc& d) {
         Ui::CreateImage("Picture", preview, Ui::Stretch(), {1, 1, 1, 1}, sprite)->raycastTarget = false;
     else
         PlainBoard(preview, d.wood, d.lines, d.gridLines);
-    GameObject* chip = Ui::CreateElement("Players", preview, Ui::AnchoredAt({0, 1}, {16, -16}, {132, 48}));
+    // The card's words in one group, which fades while the card only peeks in at the pager's side.
+    GameObject* words = Ui::CreateElement("Words", card, Ui::Stretch());
+    words->AddComponent<OpacityGroup>()->blocksHits = false;
+    GameObject* chip = Ui::CreateElement("Players", words, Ui::AnchoredAt({0, 1}, {36, -36}, {132, 48}));
     Ui::CreateImage("Chip", chip, Ui::Stretch(), Palette::kChipOnTable, Sprites::Rounded(16),
                     ImageType::Sliced)
         ->raycastTarget = false;
@@ -162,9 +167,9 @@ GameObject* MapCard(UiSystem& ui, GameObject* content, const CardDesc& d) {
                      .bold = true,
                      .bestFit = true,
                      .wrap = false});
-    LocalizedLabel("Title", card, Ui::AnchoredAt({0.5f, 0}, {0, 122}, {470, 64}), d.title,
+    LocalizedLabel("Title", words, Ui::AnchoredAt({0.5f, 0}, {0, 122}, {470, 64}), d.title,
                    {.fontSize = 42, .color = Palette::kText, .bold = true, .bestFit = true, .wrap = false});
-    LocalizedLabel("Info", card, Ui::AnchoredAt({0.5f, 0}, {0, 36}, {460, 80}), d.info,
+    LocalizedLabel("Info", words, Ui::AnchoredAt({0.5f, 0}, {0, 36}, {460, 80}), d.info,
                    {.fontSize = 26, .color = Palette::kMutedText, .bestFit = true});
     return card;
 }
@@ -203,6 +208,9 @@ UIPagingViewController* MapPager(UiSystem& ui, GameObject* canvas, UIPageControl
 
     auto* pager = root->AddComponent<UIPagingViewController>();
     pager->gbj_ContentRoot = Handle<GameObject>(content);
+    auto* peek = root->AddComponent<Container::UI::UIPagerPeek>();
+    peek->viewport = Handle<RectTransform>(viewport->gameObject()->GetComponent<RectTransform>());
+    peek->gbj_ContentRoot = Handle<GameObject>(content);
     pager->pageControl = Handle<UIPageControl>(dots);
     return pager;
 }
@@ -405,6 +413,7 @@ void BuildRobbyScene(Scene&) {
     start->onClick.AddListener([hm] {
         if (hm) hm->OnClicked_Start();
     });
+    Container::Shell::BuildTipsTicker(canvas);
 
     gameMode->viewController = Handle<UIPagingViewController>(pager);
     gameMode->pageController = Handle<UIPageControl>(dots);

@@ -2,12 +2,14 @@
 
 #include "engine/audio/audio.h"
 #include "game/services/sound_player.h"
+#include "game/services/ui_click_sound.h"
 
 namespace Container::Sound {
 
 void RegisterSoundTypes() {
     eng::ComponentTypes::Register<SoundPlayer>();
     eng::ComponentTypes::Register<SoundObject>();
+    eng::ComponentTypes::Register<UiClickSound>();
 }
 
 eng::GameObject* BuildSoundService(const SoundServiceDesc& desc, eng::Transform* parent) {
@@ -35,6 +37,8 @@ eng::GameObject* BuildSoundService(const SoundServiceDesc& desc, eng::Transform*
     player->audio_basic = basic;
     for (const std::string& path : desc.effectClips)
         player->arr_AudioEffectClip.push_back(eng::AudioClip::Load(path));
+    auto* click = root->AddComponent<UiClickSound>();
+    if (!desc.clickClip.empty()) click->clip_click = eng::AudioClip::Load(desc.clickClip);
     root->SetActive(true);
     return root;
 }

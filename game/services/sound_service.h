@@ -18,10 +18,12 @@ struct SoundServiceDesc {
     std::string musicClip = "Sounds/bgm_main";
     /// Start the music (looping, at SoundPlayer::BGM_VOLUME) as soon as the service is enabled.
     bool playMusic = true;
+    /// Resource path of the tick every button plays when clicked; empty for none.
+    std::string clickClip = "Sounds/ui_click";
 };
 
 /// Builds the service into the scene being built (or under `parent`):
-///   "SoundPlayer"  SoundPlayer
+///   "SoundPlayer"  SoundPlayer, UiClickSound (the buttons' tick)
 ///     "BGM"        AudioSource (the music channel)
 ///     "BasicSound" AudioSource + SoundObject (the reusable effect object; never destroys itself)
 /// Clips are loaded through the engine's audio, which must be installed first. Returns the root.

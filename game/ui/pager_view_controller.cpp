@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/canvas.h"
+#include "game/ui/pager_peek.h"
 
 namespace Container::UI {
 namespace {
@@ -160,6 +161,7 @@ void UIPagingViewController::LateUpdate() {
 void RegisterPagerTypes() {
     eng::ComponentTypes::Register<UIPagingViewController>();
     eng::ComponentTypes::Register<UIPageControl>();
+    eng::ComponentTypes::Register<UIPagerPeek>();
 }
 
 }  // namespace Container::UI

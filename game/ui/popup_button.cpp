@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "game/services/sound_player.h"
 #include "game/ui/popup_manager.h"
 
 namespace Container::Popup {
@@ -33,8 +32,6 @@ void PopupButton::Start() {
 
 void PopupButton::OnClicked() {
     eng::Button::OnClicked();
-    if (clip_click)
-        if (auto* sound = Sound::SoundPlayer::Instance) sound->PlaySound(clip_click);
     // Copies first: OnClosePopup destroys the buttons of the row, this one included.
     const PopupButtonType type = enm_type;
     if (PopupManager* manager = obj_manager.Get()) manager->OnClosePopup(type);

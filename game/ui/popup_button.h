@@ -4,7 +4,6 @@
 // of a popup's button list.
 #include <string>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/ui/button.h"
 #include "game/ui/popup_types.h"
 
@@ -20,15 +19,12 @@ class PopupButton : public eng::UiComponentT<PopupButton, eng::Button> {
     eng::Handle<PopupManager> obj_manager;
     /// The kind this button reports.
     PopupButtonType enm_type = PopupButtonType::None;
-    /// Played through the sound service on a click (absent: silent).
-    eng::AudioClip clip_click;
 
     template <class V>
     void Fields(V& v) {
         eng::Button::Fields(v);
         v("obj_manager", obj_manager);
         v("enm_type", enm_type);
-        v("clip_click", clip_click);
     }
 
     [[nodiscard]] PopupButtonType Type() const { return enm_type; }

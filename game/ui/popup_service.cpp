@@ -34,8 +34,7 @@ eng::AudioClip LoadClip(const std::string& path) {
     return eng::AudioClip::Load(path);
 }
 
-eng::GameObject* BuildButtonTemplate(eng::GameObject* root, PopupManager* manager,
-                                     const PopupServiceDesc& desc) {
+eng::GameObject* BuildButtonTemplate(eng::GameObject* root, PopupManager* manager) {
     eng::UiImage* bg =
         eng::Ui::CreateImage("PopupButton", root, eng::Ui::Centered({260, kButtonHeight}), Palette::kPrimary,
                              eng::Sprites::Rounded(22), eng::ImageType::Sliced);
@@ -46,7 +45,6 @@ eng::GameObject* BuildButtonTemplate(eng::GameObject* root, PopupManager* manage
     button->pressedColor = {0.88f, 0.85f, 0.8f, 1};
     button->highlightedColor = {0.97f, 0.97f, 0.97f, 1};
     button->obj_manager = eng::Handle<PopupManager>(manager);
-    button->clip_click = LoadClip(desc.clickSound);
     eng::Text* label = eng::Ui::CreateLabel("Label", g, eng::Ui::Stretch(18, 10, 18, 10),
                                             {.text = std::string(Keys::ButtonConfirm),
                                              .fontSize = 34,
@@ -63,8 +61,7 @@ eng::GameObject* BuildButtonTemplate(eng::GameObject* root, PopupManager* manage
 
 // The round close button of a closable popup, in the panel's top-right corner: secondary colour, a
 // white cross of two bars. A PopupButton of kind Close, so a press tells the manager like any button.
-eng::GameObject* BuildCloseButton(eng::GameObject* panel, PopupManager* manager,
-                                  const PopupServiceDesc& desc) {
+eng::GameObject* BuildCloseButton(eng::GameObject* panel, PopupManager* manager) {
     constexpr float kSize = 72;
     eng::UiImage* bg =
         eng::Ui::CreateImage("btn_Close", panel, eng::Ui::AnchoredAt({1, 1}, {-22, -22}, {kSize, kSize}),
@@ -75,7 +72,6 @@ eng::GameObject* BuildCloseButton(eng::GameObject* panel, PopupManager* manager,
     button->pressedColor = {0.82f, 0.82f, 0.85f, 1};
     button->obj_manager = eng::Handle<PopupManager>(manager);
     button->SetType(PopupButtonType::Close);
-    button->clip_click = LoadClip(desc.clickSound);
     for (const float angle : {45.0f, -45.0f}) {
         eng::UiImage* bar = eng::Ui::CreateImage("Bar", g, eng::Ui::Centered({34, 6}), Palette::kWhite,
                                                  eng::Sprites::Rounded(3), eng::ImageType::Sliced);
@@ -159,8 +155,8 @@ eng::GameObject* BuildPopupService(const PopupServiceDesc& desc, eng::Transform*
     panel->SetActive(false);
 
     auto* manager = root->AddComponent<PopupManager>();
-    popup->basic_PopupButton = eng::Handle<eng::GameObject>(BuildButtonTemplate(root, manager, desc));
-    popup->btn_Close = eng::Handle<eng::GameObject>(BuildCloseButton(panel, manager, desc));
+    popup->basic_PopupButton = eng::Handle<eng::GameObject>(BuildButtonTemplate(root, manager));
+    popup->btn_Close = eng::Handle<eng::GameObject>(BuildCloseButton(panel, manager));
     manager->dim = eng::Handle<eng::GameObject>(dim->gameObject());
     manager->popup = eng::Handle<Popup>(popup);
     manager->obj_Animator = eng::Handle<PopupAnimator>(animator);

@@ -19,9 +19,9 @@ PopupInfoDictionary DefaultButtonTable();
 struct PopupServiceDesc {
     /// Draw order of the service's canvas: above every screen.
     int sortOrder = 1000;
-    /// Sounds through the sound service; empty for none.
+    /// The opening sound, through the sound service; empty for none. (Every click's tick is the sound
+    /// service's, for all buttons alike.)
     std::string openSound = "Sounds/popup_open";
-    std::string clickSound = "Sounds/ui_click";
     /// The panel's entrance: the Scale entrance grows from this uniform scale, and every entrance
     /// lasts this long (seconds, unscaled time, OutBack).
     float startScale = 0.6f;

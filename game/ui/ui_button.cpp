@@ -16,6 +16,7 @@ void UIButton::AddClickListener(ClickAction clickAction) { btnAction = std::move
 void UIButton::RemoveClickListener() { btnAction = nullptr; }
 
 void UIButton::OnPointerClick(eng::PointerEventData&) {
+    AnnounceClick();
     // Copies and a handle: an action may destroy this button (a screen change) or edit its lists.
     const eng::Handle<UIButton> self(this);
     const std::vector<UIButtonAction> actions = btnEvent;

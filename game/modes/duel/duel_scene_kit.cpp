@@ -112,6 +112,13 @@ MatchView MakeMatchCamera() {
     v.camera = Common::BuildOrbitCamera({.distance = 30, .pitch = 32, .yaw = 0, .fieldOfView = kFieldOfView});
     if (auto* camera = v.camera->GetComponent<eng::Camera>()) camera->clearFlags = eng::ClearMode::Gradient;
     v.navigator = v.camera->GetComponent<Common::MultiTouchCamera>();
+    if (v.navigator) {
+        // Two fingers hold the board's top; the view's middle stays over the board (its half is about 6
+        // units), so panning can never push the board off the screen.
+        v.navigator->m_fPanPlaneY = Look::kBoardTop;
+        v.navigator->m_fPanMin = -kPanReach;
+        v.navigator->m_fPanMax = kPanReach;
+    }
     v.pivot = v.navigator ? v.navigator->m_Target.Get() : nullptr;
     v.target = eng::GameObject::Create("cam_Target");
     return v;
@@ -239,6 +246,28 @@ Hud MakeHud(bool janggi, std::string_view side2Key) {
     hintText->raycastTarget = false;
     hint->gameObject()->SetActive(false);
     hud.flickHint = hint->gameObject();
+
+    // Back to the framed board after a pan or a pinch: a small round button in the corner, with the
+    // four corners of a frame as its picture. Shown only while the view is off the frame.
+    eng::Button* frame = eng::Ui::CreateButton(
+        "btn_FrameView", hud.canvas, eng::Ui::AnchoredAt({1, 0}, {-24, 40}, {88, 88}),
+        {.color = Palette::kSecondary, .pressedColor = Palette::kSecondaryPressed, .radius = 44});
+    if (auto* label = frame->gameObject()->transform().Find("Label")) label->gameObject().SetActive(false);
+    for (int corner = 0; corner < 4; ++corner) {
+        const eng::Vec2 at{corner % 2 == 0 ? -14.0f : 14.0f, corner < 2 ? 14.0f : -14.0f};
+        const eng::Vec2 inward{at.x < 0 ? 1.0f : -1.0f, at.y < 0 ? 1.0f : -1.0f};
+        for (const bool across : {true, false}) {
+            const eng::Vec2 size = across ? eng::Vec2(16, 5) : eng::Vec2(5, 16);
+            const eng::Vec2 centre =
+                at + (across ? eng::Vec2(inward.x * 5.5f, 0) : eng::Vec2(0, inward.y * 5.5f));
+            eng::UiImage* bar =
+                eng::Ui::CreateImage("Corner", frame->gameObject(), eng::Ui::Centered(size, centre),
+                                     Palette::kWhite, eng::Sprites::Rounded(2), eng::ImageType::Sliced);
+            bar->raycastTarget = false;
+        }
+    }
+    frame->gameObject()->SetActive(false);
+    hud.frameButton = frame->gameObject();
     return hud;
 }
 
@@ -251,15 +280,20 @@ void Wire(PvpGameManager& manager, const MatchView& view, const SideTemplates& s
     manager.text_Cnt = {eng::Handle<eng::Text>(hud.counters[0]), eng::Handle<eng::Text>(hud.counters[1])};
     manager.banner_Turn = eng::Handle<Common::UISlideMenu>(hud.banner);
     manager.gbj_FlickHint = eng::Handle<eng::GameObject>(hud.flickHint);
+    manager.btn_FrameView = eng::Handle<eng::GameObject>(hud.frameButton);
     eng::GameObject* aim = eng::GameObject::Create("FlickAim");
     aim->AddComponent<FlickAim>()->manager = eng::Handle<PvpGameManager>(&manager);
-    if (hud.menuButton) {
-        eng::Handle<PvpGameManager> m(&manager);
+    eng::Handle<PvpGameManager> m(&manager);
+    if (hud.menuButton)
         if (auto* b = hud.menuButton->GetComponent<eng::Button>())
             b->onClick.AddListener([m] {
                 if (PvpGameManager* g = m.Get()) g->ShowMenu();
             });
-    }
+    if (hud.frameButton)
+        if (auto* b = hud.frameButton->GetComponent<eng::Button>())
+            b->onClick.AddListener([m] {
+                if (PvpGameManager* g = m.Get()) g->FrameView();
+            });
 }
 
 }  // namespace Kit

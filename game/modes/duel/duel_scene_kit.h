@@ -48,6 +48,8 @@ namespace Kit {
 /// The match view: straight down over the board's centre from the intro distance, +z up the screen.
 inline constexpr float kViewHeight = 22.0f;
 inline constexpr float kFieldOfView = 62.0f;
+/// World units: how far two fingers may pan the view's middle from the board's centre, along x and z.
+inline constexpr float kPanReach = 6.0f;
 
 /// When a scene is opened on its own (a --scene run, a test) the persistent service scene is brought
 /// in the way boot would; nothing happens when it is loaded already or unknown.
@@ -92,6 +94,8 @@ struct Hud {
     Common::UISlideMenu* banner = nullptr;
     /// "Drag a stone to flick it", hidden until a person's first turn.
     eng::GameObject* flickHint = nullptr;
+    /// Back to the framed board, shown while the view is panned or zoomed away from it.
+    eng::GameObject* frameButton = nullptr;
 };
 /// `janggi` picks the pieces' colours and markers; `side2Key` the localization key of side 2's name.
 Hud MakeHud(bool janggi, std::string_view side2Key);

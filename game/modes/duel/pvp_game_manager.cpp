@@ -1,5 +1,7 @@
 #include "game/modes/duel/pvp_game_manager.h"
 
+#include <cmath>
+
 #include "engine/input/input.h"
 #include "engine/ui/ui_image.h"
 #include "game/core/al_controller.h"
@@ -383,8 +385,33 @@ void PvpGameManager::ShowMenu() {
             .Build());
 }
 
+bool PvpGameManager::IsViewFramed() const {
+    const Common::MultiTouchCamera* cam = cameraNavigator.Get();
+    const eng::GameObject* target = cam_Target.Get();
+    const eng::GameObject* pivot = cam ? cam->m_Target.Get() : nullptr;
+    if (!cam || !target || !pivot || cam->IsMoving()) return true;
+    const eng::Vec3 off = pivot->transform().position() - target->transform().position();
+    return std::hypot(off.x, off.z) < 0.25f && std::abs(cam->m_fDistance - kIntroDistance) < 0.5f &&
+           std::abs(cam->m_fDisTemp - kIntroDistance) < 0.5f;
+}
+
+void PvpGameManager::FrameView() {
+    Common::MultiTouchCamera* cam = cameraNavigator.Get();
+    eng::GameObject* target = cam_Target.Get();
+    if (!cam || !target) return;
+    const eng::Vec3 at = target->transform().position();
+    // The pivot rests where its goal is: the goal comes home too, or the pivot would glide back out.
+    cam->SetTargetPosition(at);
+    cam->m_fMooveVelocity = eng::Vec3(0);
+    cam->MoveCamera(kIntroDistance, cam->m_fRotX, kIntroRotY, at, kFrameViewSeconds, nullptr);
+}
+
 void PvpGameManager::Update() {
     UpdateFlickHint();
+    if (eng::GameObject* b = btn_FrameView.Get()) {
+        const bool show = phase_ == DuelPhase::Match && !IsViewFramed();
+        if (b->activeSelf() != show) b->SetActive(show);
+    }
     if (!eng::Input::GetKeyDown(eng::Key::Escape)) return;
     // The back key closes the menu as it closes a dialog; any other popup keeps it (the result popup
     // stays until one of its buttons is pressed) and a second menu is refused.

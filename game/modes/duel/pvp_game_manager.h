@@ -78,6 +78,8 @@ class PvpGameManager : public eng::Component {
     eng::Handle<Common::UISlideMenu> banner_Turn;
     /// The hint shown on a person's first turn until their first pick (may be absent).
     eng::Handle<eng::GameObject> gbj_FlickHint;
+    /// The button back to the framed board, shown while the view is off it (may be absent).
+    eng::Handle<eng::GameObject> btn_FrameView;
 
     template <class V>
     void Fields(V& v) {
@@ -92,6 +94,7 @@ class PvpGameManager : public eng::Component {
         v("pMode", pMode);
         v("banner_Turn", banner_Turn);
         v("gbj_FlickHint", gbj_FlickHint);
+        v("btn_FrameView", btn_FrameView);
     }
 
     /// Creates both sides: side 1 from base_Player ("Player 1"); side 2 from base_Computer ("Computer")
@@ -119,6 +122,13 @@ class PvpGameManager : public eng::Component {
     void GameOver();
     /// Shows the menu popup (the back key, and the on-screen menu button).
     void ShowMenu();
+    /// Seconds of the glide back to the framed board.
+    static constexpr float kFrameViewSeconds = 0.4f;
+    /// The view is the match's framed one: straight down over the board's centre from the intro distance
+    /// (at the yaw of the side that plays). True while a scripted move runs.
+    [[nodiscard]] bool IsViewFramed() const;
+    /// Glides the camera back to the framed board after a pan or a pinch (the frame button).
+    void FrameView();
 
     [[nodiscard]] DuelPhase phase() const { return phase_; }
     /// Turns begun so far (side 1's first turn is 1).

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "boot_fixture.h"
+#include "engine/ui/opacity_group.h"
 #include "game/core/event_manager.h"
 #include "game/services/google_play_manager.h"
 #include "game/services/localization_manager.h"
@@ -160,6 +161,43 @@ TEST_F(LobbyTest, PagingChoosesTheMapAndItsOptions) {
         for (const char* o : {"DuelOptions", "LineOptions", "StageOptions"})
             EXPECT_EQ(Shown(o), std::string(o) == s.options) << o;
         EXPECT_EQ(Shown("LevelPanel"), s.level);
+    }
+}
+
+// At any window width the cards beside the current one peek in cleanly: a card cut by the pager's edge
+// shows no words (title, text, player chip), a card wholly in view shows them all.
+TEST_F(LobbyTest, CardsCutByThePagersEdgeShowNoWordsAtAnyWidth) {
+    OpenLobby();
+    for (const eng::Vec2 screen : {eng::Vec2(720, 1280), eng::Vec2(1280, 720), eng::Vec2(1920, 1080)}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" +
+                     std::to_string(static_cast<int>(screen.y)));
+        eng::UiSystem::Find()->SetScreenSize(screen);
+        for (const float pages : {0.0f, 1.0f, 1.0f}) {
+            if (pages != 0) Page(pages);
+            Frames(3);
+            const eng::Transform& content = Pager()->CachedScrollRect()->content->transform();
+            const eng::UiRect view = Object("Viewport")->GetComponent<eng::RectTransform>()->screenRect();
+            int wordy = 0, cut = 0;
+            for (int i = 0; i < content.childCount(); ++i) {
+                const eng::Transform* card = content.GetChild(i);
+                const eng::UiRect r = card->gameObject().GetComponent<eng::RectTransform>()->screenRect();
+                const float alpha =
+                    card->Find("Words")->gameObject().GetComponent<eng::OpacityGroup>()->alpha;
+                const bool whole = r.min.x >= view.min.x - 0.5f && r.max.x <= view.max.x + 0.5f;
+                const bool hidden = r.max.x <= view.min.x || r.min.x >= view.max.x;
+                SCOPED_TRACE(card->gameObject().name);
+                if (whole) {
+                    EXPECT_FLOAT_EQ(alpha, 1.0f);
+                    ++wordy;
+                } else if (!hidden) {
+                    EXPECT_FLOAT_EQ(alpha, 0.0f) << "a peeking card shows words cut by the edge";
+                    ++cut;
+                }
+            }
+            EXPECT_GE(wordy, 1) << "the current card reads in full";
+            if (screen.x == 720) EXPECT_GE(cut, 1) << "the neighbours peek in";
+        }
+        Page(-2);
     }
 }
 

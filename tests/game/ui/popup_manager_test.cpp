@@ -418,7 +418,10 @@ TEST_F(PopupTest, OpeningAndPressingPlayTheirSounds) {
     auto* sound = Container::Sound::SoundPlayer::Instance;
     ASSERT_NE(sound, nullptr);
     ASSERT_TRUE(m->clip_open);
-    const eng::AudioClip click = m->popup->basic_PopupButton->GetComponent<PopupButton>()->clip_click;
+    // The tick of every button is the sound service's.
+    auto* tick = sound->gameObject()->GetComponent<Container::Sound::UiClickSound>();
+    ASSERT_NE(tick, nullptr);
+    const eng::AudioClip click = tick->clip_click;
     ASSERT_TRUE(click);
     EXPECT_EQ(m->clip_open.path(), "Sounds/popup_open");
     EXPECT_EQ(click.path(), "Sounds/ui_click");
@@ -429,6 +432,7 @@ TEST_F(PopupTest, OpeningAndPressingPlayTheirSounds) {
     Seconds(1);
     Tap(Centre(*Buttons(*m)[0]));
     EXPECT_TRUE(sound->IsPlaying(click));
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
 TEST_F(PopupTest, WithoutTheSoundServiceAPopupStillOpens) {

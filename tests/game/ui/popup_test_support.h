@@ -11,6 +11,7 @@
 #include "engine/ui/ui.h"
 #include "game/services/sound_player.h"
 #include "game/services/sound_service.h"
+#include "game/services/ui_click_sound.h"
 #include "game/ui/popup_button.h"
 #include "game/ui/popup_manager.h"
 #include "game/ui/popup_service.h"
