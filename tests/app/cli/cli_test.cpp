@@ -115,6 +115,20 @@ bool Loaded(const nlohmann::json& dump, const std::string& scene) {
 }
 }  // namespace
 
+// --debug-rays puts the duel's debug view on screen; without it the view is never built.
+TEST(Cli, DebugRaysDrawOverTheDuelOnlyWhenAsked) {
+    EXPECT_TRUE(ParseArgs({"--debug-rays"}).options.debugRays);
+    EXPECT_FALSE(ParseArgs({}).options.debugRays);
+    auto hasView = [](const nlohmann::json& dump) {
+        for (const auto& o : dump["objects"])
+            if (o["name"] == "DebugRays") return o["active"].get<bool>();
+        return false;
+    };
+    Tmp plain, rays;
+    EXPECT_FALSE(hasView(ScriptedRun(plain, "AlPvp_Baduk_Game", "")));
+    EXPECT_TRUE(hasView(ScriptedRun(rays, "AlPvp_Baduk_Game", "", "--debug-rays")));
+}
+
 // F8 leaves the duel without asking: a player's build ignores it, --dev (or a development build) has it.
 TEST(Cli, TheDevelopmentKeysNeedDev) {
     EXPECT_TRUE(ParseArgs({"--dev"}).options.dev);
@@ -130,14 +144,14 @@ TEST(Cli, TheDevelopmentKeysNeedDev) {
     EXPECT_FALSE(Loaded(with, "AlPvp_Baduk_Game"));
 }
 
-// The lobby's Rate button opens the store page. In a scripted (and headless) run the URL is recorded and
-// shown in the dump, and no browser starts on the machine the run happens on.
+// The lobby's Rate button (left of the settings gear) opens the store page. In a scripted (and headless) run
+// the URL is recorded and shown in the dump, and no browser starts on the machine the run happens on.
 TEST(Cli, AnAutomationRunRecordsTheUrlsItOpens) {
     Tmp t;
     const nlohmann::json dump =
         ScriptedRun(t, "AlPvP_Robby",
-                    "{\"t\":1,\"touch\":0,\"phase\":\"Began\",\"x\":640,\"y\":1200}\n"
-                    "{\"t\":1.1,\"touch\":0,\"phase\":\"Ended\",\"x\":640,\"y\":1200}\n");
+                    "{\"t\":1,\"touch\":0,\"phase\":\"Began\",\"x\":548,\"y\":1200}\n"
+                    "{\"t\":1.1,\"touch\":0,\"phase\":\"Ended\",\"x\":548,\"y\":1200}\n");
     ASSERT_TRUE(dump.contains("platform"));
     ASSERT_EQ(dump["platform"]["openedUrls"].size(), 1u);
     EXPECT_NE(dump["platform"]["openedUrls"][0].get<std::string>().find("play.google.com"),
