@@ -24,6 +24,7 @@
 #include "game/scenes/robby_scene.h"
 #include "game/scenes/robby_studio.h"
 #include "game/services/localization_check.h"
+#include "game/services/localization_platform.h"
 #include "game/services/object_pool_service.h"
 #include "game/services/register_localization.h"
 #include "game/services/sound_service.h"
@@ -79,6 +80,7 @@ void ResetProcessState() {
     Pvp::ResetLastDuelResult();
     Pvp::AutoMatch() = {};
     Pvp::DebugRays() = {};
+    Container::Localization::ChooseLanguage(std::nullopt);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@ void RegisterWidgetTypes() {
     eng::ComponentTypes::Register<UIButton>();
     eng::ComponentTypes::Register<UIGroup>();
     eng::ComponentTypes::Register<UIText>();
+    eng::ComponentTypes::Register<UISlider>();
     eng::ComponentTypes::Register<UIDragBehaviour>();
     eng::ComponentTypes::Register<UIDropzone>();
     RegisterMessageScrollerTypes();

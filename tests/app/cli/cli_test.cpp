@@ -144,14 +144,14 @@ TEST(Cli, TheDevelopmentKeysNeedDev) {
     EXPECT_FALSE(Loaded(with, "AlPvp_Baduk_Game"));
 }
 
-// The lobby's Rate button opens the store page. In a scripted (and headless) run the URL is recorded and
-// shown in the dump, and no browser starts on the machine the run happens on.
+// The lobby's Rate button (left of the settings gear) opens the store page. In a scripted (and headless) run
+// the URL is recorded and shown in the dump, and no browser starts on the machine the run happens on.
 TEST(Cli, AnAutomationRunRecordsTheUrlsItOpens) {
     Tmp t;
     const nlohmann::json dump =
         ScriptedRun(t, "AlPvP_Robby",
-                    "{\"t\":1,\"touch\":0,\"phase\":\"Began\",\"x\":640,\"y\":1200}\n"
-                    "{\"t\":1.1,\"touch\":0,\"phase\":\"Ended\",\"x\":640,\"y\":1200}\n");
+                    "{\"t\":1,\"touch\":0,\"phase\":\"Began\",\"x\":548,\"y\":1200}\n"
+                    "{\"t\":1.1,\"touch\":0,\"phase\":\"Ended\",\"x\":548,\"y\":1200}\n");
     ASSERT_TRUE(dump.contains("platform"));
     ASSERT_EQ(dump["platform"]["openedUrls"].size(), 1u);
     EXPECT_NE(dump["platform"]["openedUrls"][0].get<std::string>().find("play.google.com"),
