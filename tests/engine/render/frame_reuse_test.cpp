@@ -77,19 +77,32 @@ TEST_F(FrameReuse, EveryKindOfChangeOnScreenDrawsANewFrame) {
     eng::ParticleSystem* dust = nullptr;
     const std::pair<std::string, std::function<void()>> changes[] = {
         {"an object moves", [&] { cube_->transform().localPosition.x += 0.01f; }},
-        {"an object turns", [&] { cube_->transform().SetEulerAngles({0, 3, 0}); }},
+        {"an object turns",
+         [&] {
+             cube_->transform().SetEulerAngles({0, 3, 0});
+         }},
         {"a tint changes", [&] { cube_->color.a = 0.5f; }},
         {"an object hides", [&] { cube_->gameObject()->SetActive(false); }},
         {"it shows again", [&] { cube_->gameObject()->SetActive(true); }},
         {"the camera moves", [&] { cam_->transform().localPosition.z -= 0.01f; }},
-        {"the background changes", [&] { cam_->backgroundColor = {0, 0, 0.1f, 1}; }},
+        {"the background changes",
+         [&] {
+             cam_->backgroundColor = {0, 0, 0.1f, 1};
+         }},
         {"the light dims", [&] { light_->intensity *= 0.9f; }},
         {"the scene's lighting changes", [&] { system_->settings.exposure = 0.9f; }},
-        {"a material is set", [&] { renderer_->SetMaterial(material_, {.texture = texture_, .specular = 0.2f}); }},
+        {"a material is set",
+         [&] { renderer_->SetMaterial(material_, {.texture = texture_, .specular = 0.2f}); }},
         {"a texture's pixels change (a video frame)",
-         [&] { renderer_->UpdateTexture(texture_, eng::Image(4, 4, {40, 200, 40, 255})); }},
-        {"a UI quad appears", [&] { ui_.AddRect({60, 10, 4, 4}, {1, 0, 0, 1}); }},
-        {"a UI quad fades", [&] {
+         [&] {
+             renderer_->UpdateTexture(texture_, eng::Image(4, 4, {40, 200, 40, 255}));
+         }},
+        {"a UI quad appears",
+         [&] {
+             ui_.AddRect({60, 10, 4, 4}, {1, 0, 0, 1});
+         }},
+        {"a UI quad fades",
+         [&] {
              ui_.Clear();
              ui_.AddRect({10, 10, 40, 20}, {1, 1, 1, 0.5f});
          }},
@@ -98,7 +111,8 @@ TEST_F(FrameReuse, EveryKindOfChangeOnScreenDrawsANewFrame) {
         {"a screenshot is asked for",
          [&] { system_->RequestScreenshot((TempDir() / "reuse.png").string()); }},
         {"the picture is invalidated", [&] { system_->Invalidate(); }},
-        {"particles fly", [&] {
+        {"particles fly",
+         [&] {
              dust = eng::GameObject::Create("Dust")->AddComponent<eng::ParticleSystem>();
              dust->Emit(5);
          }},
