@@ -5,7 +5,7 @@
 //  - the lobby left alone for 10 s: the share of frames that showed the last picture again instead
 //    of drawing a new one.
 // Run it on two cores with two rasteriser threads, e.g. `LP_NUM_THREADS=2 taskset -c 2,3 bench_frame_cost`.
-//   bench_frame_cost [duel frames]     (default 600)
+//   bench_frame_cost [duel frames] [--draw-all]     (default 600; --draw-all: no frame reused)
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -29,6 +29,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 60.0f;
+bool g_drawAll = false;
 
 double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
@@ -67,6 +68,7 @@ void Duel(const char* scene, const char* label, int frames, eng::Window& w, eng:
         const eng::Size2i d = w.DrawableSize();
         auto* rs = eng::RenderSystem::Find();
         if (rs) rs->SetScreenSize({d.width, d.height});
+        if (rs) rs->reuseFrames = !g_drawAll;
         host.Start(scene);
         // Warm-up: the scene loads, the camera flies in and shader variants compile.
         for (int i = 0; i < 240; ++i) Frame(engine, w);
@@ -127,7 +129,14 @@ void IdleLobby(eng::Window& w, eng::Renderer& r, int cores) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
+    int frames = 600;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--draw-all") {
+            g_drawAll = true;
+        } else {
+            frames = std::max(60, std::atoi(argv[i]));
+        }
+    }
     eng::Log::SetMuted(true);
     const int cores = sftest::UsableCores();
     setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);

@@ -24,6 +24,12 @@ struct DrawItem {
     bool castShadow = true;
     bool receiveShadow = true;
     uint32_t layer = 0;  ///< 0..31, tested against the camera's culling mask
+    /// The renderer lights the item once into a texture in its uv space (lit and in full shadow) and
+    /// draws it from there with only the shadow map sampled per pixel; it lights it again when the
+    /// item, its material or the scene's lights change. For static, opaque, textured, lit items whose
+    /// uvs (times the material's uvScale) lie in 0..1 and never overlap. The highlight is the one seen
+    /// from straight above.
+    bool bakedLighting = false;
     bool operator==(const DrawItem&) const = default;
 };
 

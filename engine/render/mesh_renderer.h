@@ -20,6 +20,9 @@ class MeshRenderer : public ComponentT<MeshRenderer> {
     Color color{1, 1, 1, 1};   ///< tint multiplied with the material colour (e.g. a highlighted stone)
     bool castShadows = true;
     bool receiveShadows = true;
+    /// Lit once, not every frame: for an object that never moves whose uvs give each texel one place
+    /// (a board's top). See DrawItem::bakedLighting.
+    bool bakedLighting = false;
 
     template <class V>
     void Fields(V& v) {
@@ -30,6 +33,7 @@ class MeshRenderer : public ComponentT<MeshRenderer> {
         v("color", color);
         v("castShadows", castShadows);
         v("receiveShadows", receiveShadows);
+        v("bakedLighting", bakedLighting);
     }
 
     void OnEnable() override;

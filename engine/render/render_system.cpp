@@ -165,6 +165,7 @@ void RenderSystem::BuildFrame() {
         item.tint = m->color;
         item.castShadow = m->castShadows;
         item.receiveShadow = m->receiveShadows;
+        item.bakedLighting = m->bakedLighting;
         item.layer = static_cast<uint32_t>(std::clamp(m->gameObject()->layer, 0, 31));
         frame_.items.push_back(item);
     }

@@ -110,6 +110,7 @@ void Renderer::Impl::Shutdown() {
     for (GLuint v : {particleVao, spriteVao}) glDeleteVertexArrays(1, &v);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTexture);
+    ReleaseBakes();
 }
 
 MeshHandle Renderer::CreateMesh(const MeshData& data) {

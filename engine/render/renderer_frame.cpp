@@ -54,6 +54,7 @@ void Renderer::Impl::Render(const FrameDesc& frame) {
         if (meshes.Get(item.mesh) == nullptr || materials.Get(item.material) == nullptr) ++stats.skippedItems;
     }
     RenderShadowMap(frame);
+    PrepareBakes(frame);
 
     std::vector<size_t> order(frame.cameras.size());
     std::iota(order.begin(), order.end(), size_t{0});
@@ -223,12 +224,13 @@ size_t Renderer::Impl::BuildRuns(const FrameDesc& frame, const CameraDesc& cam, 
         for (const Entry& e : list) {
             instanceScratch.push_back({e.item->world, e.item->tint});
             const uint32_t idx = static_cast<uint32_t>(instanceScratch.size() - 1);
+            const render_detail::Bake* bake = e.item->bakedLighting ? BakeOf(frame, *e.item) : nullptr;
             const DrawRun* last = runScratch.empty() ? nullptr : &runScratch.back();
-            if (last != nullptr && last->mesh == e.mesh && last->material == e.material &&
-                last->receiveShadow == e.item->receiveShadow) {
+            if (bake == nullptr && last != nullptr && last->bake == nullptr && last->mesh == e.mesh &&
+                last->material == e.material && last->receiveShadow == e.item->receiveShadow) {
                 ++runScratch.back().count;
             } else {
-                runScratch.push_back({e.mesh, e.material, idx, 1, e.item->receiveShadow});
+                runScratch.push_back({e.mesh, e.material, idx, 1, e.item->receiveShadow, bake});
             }
         }
     };
@@ -242,6 +244,19 @@ size_t Renderer::Impl::BuildRuns(const FrameDesc& frame, const CameraDesc& cam, 
 uint32_t Renderer::Impl::LitVariant(const DrawRun& run, const FrameDesc& frame) const {
     const MaterialDesc& m = *run.material;
     uint32_t variant = 0;
+    if (run.bake != nullptr) {
+        variant = render_detail::kLitBaked;
+        if (shadowValid && run.receiveShadow) {
+            variant |= render_detail::kLitShadowed;
+            const int taps = frame.lighting.shadow.filterTaps;
+            if (taps >= 4) {
+                variant |= render_detail::kLitSoftShadow4;
+            } else if (taps >= 2) {
+                variant |= render_detail::kLitSoftShadow2;
+            }
+        }
+        return variant;
+    }
     if (!m.texture.IsNull() && textures.Get(m.texture) != nullptr) variant |= render_detail::kLitTextured;
     if (m.shading == Shading::Unlit) return variant | render_detail::kLitUnlit;
     if (shadowValid && run.receiveShadow) {
@@ -289,7 +304,15 @@ void Renderer::Impl::DrawRuns(const FrameDesc& frame, const CameraDesc& cam, glm
             glUseProgram(p->id);
             SetPassUniforms(*p, frame, cam, viewProj);
         }
-        if (&m != bound) {
+        if (run.bake != nullptr) {
+            bound = nullptr;  // its textures are the bake's, not the material's
+            ApplyMaterialState(m);
+            SetMaterialUniforms(*p, m);
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, run.bake->dark);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, run.bake->lit);
+        } else if (&m != bound) {
             bound = &m;
             ApplyMaterialState(m);
             SetMaterialUniforms(*p, m);

@@ -57,6 +57,15 @@ enum LitVariant : uint32_t {
     kLitSpecular = 32,
     kLitSoftShadow2 = 64,   // two PCF taps instead of one
     kLitSoftShadow4 = 128,  // four
+    kLitBaked = 256,        // drawn from its baked lighting (renderer_bake.cpp)
+    kLitBakePass = 512,     // the pass that bakes it: drawn in uv space
+};
+
+// An item's lighting baked in its uv space: fully lit and in full shadow (display colours).
+struct Bake {
+    GLuint lit = 0, dark = 0;
+    uint64_t lastFrame = 0;  // the last rendered frame that drew it
+    bool failed = false;
 };
 
 struct LitProgram {
@@ -72,6 +81,7 @@ struct DrawRun {
     const MaterialDesc* material;
     uint32_t first, count;
     bool receiveShadow;
+    const Bake* bake = nullptr;  // drawn from its baked lighting (one instance)
 };
 
 }  // namespace render_detail
@@ -105,7 +115,10 @@ struct Renderer::Impl {
     size_t spriteIndexCapacity = 0;
 
     FrameStats stats{};
-    uint64_t contentGeneration = 0;  // see Renderer::ContentGeneration
+    uint64_t contentGeneration = 0;                           // see Renderer::ContentGeneration
+    std::unordered_map<uint64_t, render_detail::Bake> bakes;  // by BakeKey
+    GLuint bakeFbo = 0;
+    uint64_t renderedFrames = 0;
     int lastSkippedItems = 0;
     std::chrono::steady_clock::time_point lastFrameStart{};
     bool hadFrame = false;
@@ -131,6 +144,13 @@ struct Renderer::Impl {
     // renderer_shadow.cpp
     void RenderShadowMap(const FrameDesc& frame);
     void EnsureShadowMap(int size);
+    // renderer_bake.cpp: bakes what the frame's baked items need (before the cameras; it uses the
+    // instance buffer) and lets go of bakes no frame drew for a while.
+    void PrepareBakes(const FrameDesc& frame);
+    uint64_t BakeKey(const FrameDesc& frame, const DrawItem& item) const;
+    const render_detail::Bake* BakeOf(const FrameDesc& frame, const DrawItem& item);
+    void BakeItem(const FrameDesc& frame, const DrawItem& item, render_detail::Bake& bake);
+    void ReleaseBakes();
     // renderer_particles.cpp
     bool InitParticles();
     void RenderParticles(const FrameDesc& frame, const CameraDesc& cam, const glm::mat4& viewProj);

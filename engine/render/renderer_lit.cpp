@@ -24,6 +24,8 @@ LitProgram* Renderer::Impl::LitProgramFor(uint32_t variant, std::string* error) 
     if (variant & kLitSpecular) defines += "#define SPECULAR\n";
     if (variant & kLitSoftShadow2) defines += "#define SOFT_SHADOW2\n";
     if (variant & kLitSoftShadow4) defines += "#define SOFT_SHADOW4\n";
+    if (variant & kLitBaked) defines += "#define BAKED\n";
+    if (variant & kLitBakePass) defines += "#define BAKE_PASS\n";
     LitProgram& p = litPrograms[variant];
     std::string why;
     p.id = BuildProgram("lit", kLitVS, kLitFS, why, defines);
@@ -43,6 +45,7 @@ LitProgram* Renderer::Impl::LitProgramFor(uint32_t variant, std::string* error) 
     glUseProgram(p.id);
     glUniform1i(p.u.albedo, 0);
     glUniform1i(p.u.shadowMap, 1);
+    glUniform1i(glGetUniformLocation(p.id, "u_bakedDark"), 2);
     return &p;
 }
 

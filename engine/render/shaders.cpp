@@ -35,13 +35,19 @@ void main() {
 #ifdef SHADOWED
   v_shadowPos = u_lightViewProj * vec4(wp.xyz + n * u_normalOffset, 1.0);
 #endif
+#ifdef BAKE_PASS
+  gl_Position = vec4(v_uv * 2.0 - 1.0, 0.0, 1.0);  // the texel the point is lit into
+#else
   gl_Position = u_viewProj * wp;
+#endif
 }
 )";
 
 const char* const kLitFS = R"(#version 300 es
 // Variants by #define (software GL runs both sides of a branch, so features are compiled out):
-// TEXTURED, SHADOWED, SOFT_SHADOW2 / SOFT_SHADOW4, UNLIT, RIM, POOL, SPECULAR.
+// TEXTURED, SHADOWED, SOFT_SHADOW2 / SOFT_SHADOW4, UNLIT, RIM, POOL, SPECULAR; BAKE_PASS lights an
+// item into its uv space with the key light at u_bakeLit; BAKED draws it from there (u_albedo lit,
+// u_bakedDark in full shadow), so only the shadow map is read per pixel.
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 v_worldPos;
@@ -70,6 +76,12 @@ uniform vec2 u_shadowSpread;  // PCF tap offset in shadow uv
 uniform float u_shadowBias;
 uniform float u_exposure;
 uniform float u_shoulder;
+#ifdef BAKED
+uniform sampler2D u_bakedDark;
+#endif
+#ifdef BAKE_PASS
+uniform float u_bakeLit;
+#endif
 out vec4 o_color;
 
 #ifdef SHADOWED
@@ -98,6 +110,16 @@ float ShadowFactor() {
 #endif
 
 void main() {
+#ifdef BAKED
+  float s = 1.0;
+#ifdef SHADOWED
+  s = ShadowFactor();
+#endif
+  vec3 c = texture(u_albedo, v_uv).rgb;
+  // Most of a board is in full light: whole blocks of pixels skip the second read.
+  if (s < 0.999) c = mix(textureLod(u_bakedDark, v_uv, 0.0).rgb, c, s);
+  o_color = vec4(c, 1.0);
+#else
 #ifdef TEXTURED
   vec4 base = u_baseColor * texture(u_albedo, v_uv) * v_tint;
 #else
@@ -108,11 +130,16 @@ void main() {
 #else
   vec3 albedo = base.rgb * base.rgb;
   vec3 n = normalize(v_normal);
-  n = gl_FrontFacing ? n : -n;
+#ifndef BAKE_PASS
+  n = gl_FrontFacing ? n : -n;  // (in uv space the facing says nothing)
+#endif
   float key = max(dot(n, u_keyDir), 0.0);
   float lit = 1.0;
 #ifdef SHADOWED
   lit = 1.0 - u_shadowStrength * (1.0 - ShadowFactor());
+#endif
+#ifdef BAKE_PASS
+  lit = u_bakeLit;
 #endif
 #ifdef POOL
   lit *= mix(1.0, u_poolFloor, smoothstep(u_pool.z, u_pool.w, length(v_worldPos.xz - u_pool.xy)));
@@ -141,6 +168,7 @@ void main() {
   vec3 over = max(color - u_shoulder, 0.0);
   color -= over * over / (over + (1.0 - u_shoulder) + 1e-4);
   o_color = vec4(sqrt(color), base.a);
+#endif
 #endif
 }
 )";
