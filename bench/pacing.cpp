@@ -210,13 +210,16 @@ int main(int argc, char** argv) {
                     knock, own, median, p90, t.cut, wall);
         const bool go5 = row.stones == 5;
         const char* knockGoal = !go5             ? ""
-                                : row.level == 1 ? "about 5%"
+                                : row.level == 1 ? "about 5% (out of reach: MapParts/README-duel.md)"
                                 : row.level == 3 ? ">= 30%"
                                                  : ">= 55%";
         bench::PrintFigure("computer shots knocking an opponent stone off, " + where, knock, "%", knockGoal);
         const char* lengthGoal = go5 && row.level == 3 ? "<= 50" : row.stones == 16 ? "<= 120" : "";
-        bench::PrintFigure("duel length, " + where + " (median of " + std::to_string(duels) + ")", median,
-                           "turns", lengthGoal);
+        const std::string cut = t.cut == 0 ? ""
+                                           : ", " + std::to_string(t.cut) + " stopped at " +
+                                                 std::to_string(row.turnCap) + " turns";
+        bench::PrintFigure("duel length, " + where + " (median of " + std::to_string(duels) + cut + ")",
+                           median, "turns", lengthGoal);
     }
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "engine/platform/web/web_storage.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "game/modes/duel/auto_match.h"
 #include "game/shell/app_platform.h"
 
 namespace stoneflick {
@@ -195,6 +196,13 @@ void Boot() {
         if (gGame != nullptr && gGame->window) gGame->window->SetKeepAwake(on);
     });
     g.window->ConnectInput(eng::InputSystem::Find());
+    if (o.autoMatch) {
+        // Computer against computer (?scene=AlPvp_Baduk_Game&auto-match=3:5): the benchmark's workload.
+        Pvp::AutoMatchConfig& am = Pvp::AutoMatch();
+        am.on = true;
+        am.level1 = o.autoMatch->first;
+        am.level2 = o.autoMatch->second;
+    }
     RegisterDemoScene();
     const std::string start = o.scene.empty() ? GameHost::DefaultStartScene(kDemoScene) : o.scene;
     g.host->Start(start);

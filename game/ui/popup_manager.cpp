@@ -99,6 +99,16 @@ bool PopupManager::IsClosable() const {
     return panel && panel->IsShow() && panel->IsClosable();
 }
 
+void PopupManager::ShowMatchMenu(const std::string& title, const std::string& body, PopupListener listener) {
+    ShowPopup(PopupInfo::Builder()
+                  .SetTitle(title)
+                  .SetContent(body)
+                  .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
+                  .SetClosable(true)
+                  .SetListener(std::move(listener))
+                  .Build());
+}
+
 bool PopupManager::Dismiss() {
     if (!IsClosable()) return false;
     OnClosePopup(PopupButtonType::Close);

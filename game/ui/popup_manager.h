@@ -50,6 +50,9 @@ class PopupManager : public eng::ComponentT<PopupManager> {
     void ShowPopup(const std::string& title, const std::string& contents);
     /// The same with an empty title.
     void ShowPopup(const std::string& contents);
+    /// The menu a match opens from its menu button or the back key: Home / Replay / Quit. Closable: opened
+    /// by accident, it lets the player back to the match, which never stopped behind it.
+    void ShowMatchMenu(const std::string& title, const std::string& body, PopupListener listener);
     /// Closes the popup without calling the listener; the time scale goes back to 1.
     void HidePopup();
     /// The open popup was made closable (PopupInfo::Closable).

@@ -91,4 +91,24 @@ export async function waitFor(page, fn, arg, timeoutMs = 30000) {
   await page.waitForFunction(fn, arg, { timeout: timeoutMs, polling: 50 });
 }
 
+/// Taps `at` until `done` holds in the page: a tap the page took while it was still settling (a reload,
+/// a fly-in) is tried again. Fails with what the game's dump says about its screen, and a screenshot.
+export async function tapUntil(page, cdp, at, done, { tries = 3, waitMs = 8000, what = 'the tap', shot = null } = {}) {
+  for (let i = 0; i < tries; ++i) {
+    await tap(cdp, at);
+    try {
+      await waitFor(page, done, null, waitMs);
+      return i + 1;
+    } catch (e) {
+      if (e.name !== 'TimeoutError') throw e;
+    }
+  }
+  if (shot) await page.screenshot({ path: shot });
+  const d = await dump(page);
+  const videos = await page.evaluate(() => JSON.stringify(Object.values(Module.sfVideos || {})
+    .filter((r) => typeof r === 'object').map((r) => ({ ready: r.ready, failed: r.failed, drawn: r.drawn, poster: !!r.poster }))));
+  throw new Error(`${what}: nothing after ${tries} taps at ${at}; scenes ${JSON.stringify(d.loadedScenes)}, ` +
+    `videos ${videos}, last log ${JSON.stringify((d.log || []).slice(-8))}`);
+}
+
 export { sleep };

@@ -10,7 +10,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { startServer } from '../serve.mjs';
-import { dump, findChromium, framesPerSecond, launchPhone, sleep, tap, touchDrag, waitFor } from '../lib/browser.mjs';
+import { dump, findChromium, framesPerSecond, launchPhone, sleep, tap, tapUntil, touchDrag, waitFor } from '../lib/browser.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(here, '../../build/web/site');
@@ -113,13 +113,21 @@ test('a Go-board duel on a phone touch screen, and the settings after a reload',
     await sleep(1500);
     await page.screenshot({ path: path.join(shots, 'after_flick.png') });
 
-    // A reload: the level chosen before comes back from IndexedDB.
+    // A reload: the level chosen before comes back from IndexedDB. This time the browser stands for one
+    // that cannot play the how-to-play film: its panel shows the poster, and no error line appears.
+    await page.addInitScript(() => { window.sfFailVideo = true; });
     await page.reload();
     await lobby(page);
     d = await dump(page);
     assert.equal(d.settings.ComLevel, 5);
     await sleep(500);
     await page.screenshot({ path: path.join(shots, 'lobby_after_reload.png') });
+    const taps = await tapUntil(page, cdp, [80, 1200], () => Object.values(Module.sfVideos || {}).some((r) => r.failed && r.drawn === -2),
+      { what: 'the how-to-play button', shot: path.join(shots, 'how_to_play_failed.png') });
+    if (taps > 1) t.diagnostic(`the how-to-play panel opened on tap ${taps}`);
+    await sleep(800);
+    await page.screenshot({ path: path.join(shots, 'how_to_play_poster.png') });
+    d = await dump(page);
 
     const errors = d.log.filter((l) => String(l.level ?? '').toLowerCase() === 'error');
     assert.deepEqual(errors, [], 'no error lines in the game log');

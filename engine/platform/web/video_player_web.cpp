@@ -1,7 +1,8 @@
 // Browser backend of VideoPlayer: the page's own <video> element decodes the file (from the packaged
 // resources, through a blob URL); Update copies its current picture into the RGBA frame whenever the
 // element shows a new one. Where the browser cannot play the file, the player shows the clip's poster
-// (the same path with .png) as its frame and stays Ready: the lobby's panel shows a still, not an error.
+// (the same path with .poster.png, made by tools/video-poster) as its frame and stays Ready: the lobby's
+// panel shows a still, not an error.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -34,9 +35,10 @@ EM_JS(int, sf_video_open, (const uint8_t* data, int size, const uint8_t* poster,
     v.setAttribute('playsinline', '');
     v.addEventListener(
         'loadeddata', function() { rec.ready = true; });
-    v.addEventListener(
-        'error', function() { rec.failed = true; });
-    v.src = URL.createObjectURL(blob);
+    v.addEventListener('error', function() { rec.failed = true; });
+    // A test can stand for a browser that plays no H.264.
+    if (window.sfFailVideo) rec.failed = true;
+    else v.src = URL.createObjectURL(blob);
     rec.video = v;
     if (posterSize > 0) {
         const img = new Image();
@@ -192,7 +194,8 @@ bool VideoPlayer::Open(const std::string& path) {
     auto d = std::make_unique<Decoder>();
     if (!Mp4Size(bytes, &d->width, &d->height)) return Fail(path + ": no video track");
     const size_t dot = path.find_last_of('.');
-    const std::string poster = ReadAll((dot == std::string::npos ? path : path.substr(0, dot)) + ".png");
+    const std::string poster =
+        ReadAll((dot == std::string::npos ? path : path.substr(0, dot)) + ".poster.png");
     d->rgba.assign(static_cast<size_t>(d->width) * d->height * 4, 0);
     d->id = sf_video_open(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()),
                           reinterpret_cast<const uint8_t*>(poster.data()), static_cast<int>(poster.size()),

@@ -388,18 +388,9 @@ void PvpGameManager::ShowMenu() {
         return;
     }
     eng::Handle<PvpGameManager> self(this);
-    popups->ShowPopup(
-        PopupInfo::Builder()
-            .SetTitle(GetText(Texts::Menu))
-            .SetContent(GetText(Texts::MenuBody))
-            .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
-            // Opened by accident, it must let the player back to the match: its close button and the
-            // back key close it, and the match behind it never stopped.
-            .SetClosable(true)
-            .SetListener([self](PopupButtonType t) {
-                if (PvpGameManager* m = self.Get()) m->OnClickedMenu(t);
-            })
-            .Build());
+    popups->ShowMatchMenu(GetText(Texts::Menu), GetText(Texts::MenuBody), [self](PopupButtonType t) {
+        if (PvpGameManager* m = self.Get()) m->OnClickedMenu(t);
+    });
 }
 
 bool PvpGameManager::IsViewFramed() const {
