@@ -242,12 +242,18 @@ int Run(const Options& o) {
     if (replay) {
         start = Replay::SceneOf(replay->mode);
         Container::Shell::PrepareReplay(*replay);
-        Replay::OnPlaybackOver([&engine, &replayOver, &o, start](const Replay::PlaybackEnd& end) {
-            std::printf("replay: %s over: %s%s\n", start.c_str(), end.result.c_str(),
-                        end.exact ? "" : " (NOT as recorded)");
+        // Without a window the run is the replay: it ends with it. In a window the player stays and
+        // watches again or goes home from the result.
+        const bool endsWithReplay = !o.runSeconds && !window;
+        Replay::OnPlaybackOver([&engine, &replayOver, endsWithReplay, start](const Replay::PlaybackEnd& end) {
+            if (!end.refused.empty())
+                std::fprintf(stderr, "stoneflick: cannot play the replay: %s\n", end.refused.c_str());
+            else
+                std::printf("replay: %s over: %s%s\n", start.c_str(), end.result.c_str(),
+                            end.exact ? "" : " (NOT as recorded)");
             std::fflush(stdout);
             replayOver = true;
-            if (!o.runSeconds) engine.RequestQuit();
+            if (endsWithReplay) engine.RequestQuit();
         });
     }
     host.Start(start);
@@ -269,10 +275,12 @@ int Run(const Options& o) {
         Replay::OnPlaybackOver({});
         // A replay that ends otherwise than it was recorded, or never ends, is a failed run.
         const auto& end = Replay::LastPlaybackEnd();
-        if (!replayOver && !o.runSeconds) {
+        if (!replayOver && !o.runSeconds && !window) {
             std::printf("replay: %s not over after %.1f s of game time\n", start.c_str(),
                         engine.clock().time);
             rc = rc ? rc : 3;
+        } else if (end && !end->refused.empty()) {
+            rc = rc ? rc : 1;
         } else if (end && !end->exact) {
             rc = rc ? rc : 4;
         }

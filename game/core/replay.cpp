@@ -289,8 +289,8 @@ Decoded Decode(std::string_view bytes) {
     const uint32_t format = in.U8();
     if (in.cut) return Refuse(Problem::CutShort);
     if (format != kFormatVersion)
-        return Refuse(Problem::OtherFormat,
-                      "format " + std::to_string(format) + ", this build reads " + std::to_string(kFormatVersion));
+        return Refuse(Problem::OtherFormat, "format " + std::to_string(format) + ", this build reads " +
+                                                std::to_string(kFormatVersion));
     Record r;
     r.buildKind = in.Text();
     r.physicsVersion = in.U32();
@@ -330,13 +330,14 @@ Decoded Decode(std::string_view bytes) {
     if (r.buildKind != BuildKind())
         return Refuse(Problem::OtherBuild, r.buildKind + "; this is " + BuildKind());
     if (r.physicsVersion != kPhysicsVersion)
-        return Refuse(Problem::OtherPhysics, "version " + std::to_string(r.physicsVersion) + ", this build has " +
-                                                 std::to_string(kPhysicsVersion));
+        return Refuse(Problem::OtherPhysics, "version " + std::to_string(r.physicsVersion) +
+                                                 ", this build has " + std::to_string(kPhysicsVersion));
     if (mode > static_cast<uint32_t>(Mode::Stage)) return Refuse(Problem::Damaged, "an unknown mode");
     r.mode = static_cast<Mode>(mode);
     int64_t prev = 0;
     for (const Shot& s : r.shots) {
-        if (s.stone >= r.stones.size()) return Refuse(Problem::Damaged, "a shot of a stone that is not there");
+        if (s.stone >= r.stones.size())
+            return Refuse(Problem::Damaged, "a shot of a stone that is not there");
         if (s.step < prev || s.restStep < s.step) return Refuse(Problem::Damaged, "shots out of order");
         prev = s.restStep;
     }

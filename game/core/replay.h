@@ -34,10 +34,10 @@ struct Stone {
 };
 
 struct Shot {
-    uint8_t stone = 0;             ///< index into Record::stones
-    eng::Vec3 vector{0, 0, 0};     ///< what Al.Shot was given
-    int64_t step = 0;              ///< fixed steps since the match began when the shot was given
-    int64_t restStep = 0;          ///< ... and when it was reported at rest (>= step)
+    uint8_t stone = 0;              ///< index into Record::stones
+    eng::Vec3 vector{0, 0, 0};      ///< what Al.Shot was given
+    int64_t step = 0;               ///< fixed steps since the match began when the shot was given
+    int64_t restStep = 0;           ///< ... and when it was reported at rest (>= step)
     std::optional<eng::Vec3> from;  ///< where the stone was put just before (Line moves it sideways)
     uint32_t before = 0;            ///< StateHash of the stones as the shot was given
 };
@@ -53,7 +53,7 @@ struct Record {
     int32_t params[4] = {0, 0, 0, 0};
     std::vector<Stone> stones;
     std::vector<Shot> shots;
-    int8_t winner = -1;   ///< the mode's result: duel 0/1 side, 2 draw; Line the first player; Stage 1 cleared
+    int8_t winner = -1;  ///< the mode's result: duel 0/1 side, 2 draw; Line the first player; Stage 1 cleared
     uint16_t turns = 0;
     uint32_t startHash = 0;  ///< StateHash of the stones as the match began
     uint32_t endHash = 0;    ///< ... and as the result was decided

@@ -4,7 +4,8 @@
 
 namespace Replay {
 
-bool ReplayDirector::Begin(const Record& record, const std::vector<MatchStone>& stones, std::string* problem) {
+bool ReplayDirector::Begin(const Record& record, const std::vector<MatchStone>& stones,
+                           std::string* problem) {
     auto refuse = [&](const std::string& why) {
         eng::Log::Warning("Replay: refused: " + why);
         if (problem) *problem = why;
@@ -52,6 +53,9 @@ void ReplayDirector::FixedUpdate() {
     if (!endTaken_ && next_ == shotCount() && Step() >= lastRest_) {
         endTaken_ = true;
         endHash_ = StateNow();
+        std::vector<MatchStone> now = stones_;
+        for (size_t i = 0; i < now.size(); ++i) now[i].al = handles_[i].Get();
+        endStones_ = StoneBits(now);
     }
     // Several shots cannot share a step, but a replay that says so is still played in order.
     while (next_ < shotCount() && record_.shots[next_].step <= Step()) {
@@ -63,7 +67,8 @@ void ReplayDirector::FixedUpdate() {
         // Each shot finds the board as it was recorded, or the replay stops here: it is never played on
         // from a board that has gone its own way.
         if (StateNow() != shot.before) {
-            eng::Log::Error("Replay: the board differs from the recording before shot " + std::to_string(next_));
+            eng::Log::Error("Replay: the board differs from the recording before shot " +
+                            std::to_string(next_));
             diverged_ = true;
             next_ = shotCount();
             lastRest_ = Step();

@@ -35,6 +35,8 @@ class ReplayDirector : public eng::ComponentT<ReplayDirector> {
     /// Steps the whole replay lasts (to its result).
     [[nodiscard]] long long lastStep() const { return lastRest_; }
     const Record& record() const { return record_; }
+    /// StoneBits as the replay's result was decided (empty before).
+    [[nodiscard]] const std::vector<std::string>& endStones() const { return endStones_; }
 
     /// Called as each shot is given, with its index (the mode's turn display follows it).
     std::function<void(int)> onShot;
@@ -53,6 +55,7 @@ class ReplayDirector : public eng::ComponentT<ReplayDirector> {
     bool diverged_ = false;
     bool endTaken_ = false;
     uint32_t endHash_ = 0;
+    std::vector<std::string> endStones_;
 };
 
 }  // namespace Replay

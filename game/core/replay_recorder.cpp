@@ -1,6 +1,7 @@
 #include "game/core/replay_recorder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -21,6 +22,7 @@ struct State {
     int pendingShot = -1;  // the shot whose rest is awaited
     std::vector<std::optional<eng::Vec3>> movedTo;
     std::optional<Record> last;
+    std::vector<std::string> lastEnd;
     std::string lastFile;
     std::optional<Record> playback;
     std::optional<PlaybackEnd> playbackEnd;
@@ -83,8 +85,8 @@ std::string Save(const Record& r) {
     }
     const std::vector<std::string> all = SavedReplays();
     for (size_t i = kReplaysKept; i < all.size(); ++i) std::filesystem::remove(all[i], ec);
-    eng::Log::Info("Replay: saved " + file + " (" + std::to_string(Encode(r).size()) + " bytes); share code " +
-                   ShareCode(r));
+    eng::Log::Info("Replay: saved " + file + " (" + std::to_string(Encode(r).size()) +
+                   " bytes); share code " + ShareCode(r));
     return file;
 }
 
@@ -165,7 +167,9 @@ std::optional<Record> FinishRecording(int winner, int turns) {
     std::vector<MatchStone> now = s.stones;
     for (size_t k = 0; k < now.size(); ++k) now[k].al = s.handles[k].Get();
     s.record.endHash = StateHash(now);
-    s.record.overStep = std::max<int64_t>(Step() - s.baseStep, s.record.shots.empty() ? 0 : s.record.shots.back().restStep);
+    s.lastEnd = StoneBits(now);
+    s.record.overStep =
+        std::max<int64_t>(Step() - s.baseStep, s.record.shots.empty() ? 0 : s.record.shots.back().restStep);
     s.record.winner = static_cast<int8_t>(winner);
     s.record.turns = static_cast<uint16_t>(std::clamp(turns, 0, 65535));
     s.last = s.record;
@@ -176,6 +180,29 @@ std::optional<Record> FinishRecording(int winner, int turns) {
 void AbandonRecording() { S().recording = false; }
 const std::optional<Record>& LastRecorded() { return S().last; }
 const std::string& LastSavedFile() { return S().lastFile; }
+const std::vector<std::string>& LastRecordedEnd() { return S().lastEnd; }
+
+std::vector<std::string> StoneBits(const std::vector<MatchStone>& stones) {
+    std::vector<std::string> out;
+    for (const MatchStone& m : stones) {
+        if (!m.al) {
+            out.emplace_back("gone");
+            continue;
+        }
+        const eng::Vec3 p = m.al->transform().position();
+        const eng::Quat q = m.al->transform().rotation();
+        std::string line;
+        for (float f : {p.x, p.y, p.z, q.w, q.x, q.y, q.z}) {
+            uint32_t bits;
+            std::memcpy(&bits, &f, 4);
+            char hex[10];
+            std::snprintf(hex, sizeof hex, "%08x ", bits);
+            line += hex;
+        }
+        out.push_back(line + (m.al->IsDie() ? "dead" : "alive"));
+    }
+    return out;
+}
 
 void SetPlayback(std::optional<Record> record) { S().playback = std::move(record); }
 const Record* Playback() { return S().playback ? &*S().playback : nullptr; }
@@ -185,7 +212,9 @@ void NotePlaybackOver(const PlaybackEnd& end) {
     if (auto listener = S().onPlaybackOver) listener(end);
 }
 const std::optional<PlaybackEnd>& LastPlaybackEnd() { return S().playbackEnd; }
-void OnPlaybackOver(std::function<void(const PlaybackEnd&)> listener) { S().onPlaybackOver = std::move(listener); }
+void OnPlaybackOver(std::function<void(const PlaybackEnd&)> listener) {
+    S().onPlaybackOver = std::move(listener);
+}
 
 void PlaceStones(const std::vector<MatchStone>& stones, const std::vector<Stone>& poses) {
     std::vector<eng::Rigidbody*> bodies;

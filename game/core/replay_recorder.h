@@ -54,6 +54,7 @@ const Record* Playback();
 struct PlaybackEnd {
     bool exact = false;
     std::string result;
+    std::string refused;  ///< not played at all: why (the board is not the replay's)
 };
 /// The mode's playback has played its last shot to rest.
 void NotePlaybackOver(const PlaybackEnd& end);
@@ -65,6 +66,11 @@ void OnPlaybackOver(std::function<void(const PlaybackEnd&)> listener);
 /// Puts every stone at rest at its pose in `poses` with a fresh physics body, all in the replay's order:
 /// the match begins from the same physical state however many steps the board ran before it.
 void PlaceStones(const std::vector<MatchStone>& stones, const std::vector<Stone>& poses);
+/// Every stone's position and rotation as the bits of its floats ("3f800000 ..."), alive or not: what
+/// the automation dump shows of a match's end, to be compared to the last bit.
+std::vector<std::string> StoneBits(const std::vector<MatchStone>& stones);
+/// StoneBits of the last finished recording as its result was decided.
+const std::vector<std::string>& LastRecordedEnd();
 /// Hash of the stones' exact state (positions and rotations to the last bit, alive or not).
 uint32_t StateHash(const std::vector<MatchStone>& stones);
 /// Hash of the physical make-up of the loaded scenes: every rigid body's and collider's fields and

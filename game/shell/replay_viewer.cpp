@@ -30,7 +30,10 @@ constexpr int kViewerSortOrder = 20;
 std::string Tr(std::string_view key) { return Container::Localization::Translate(key, key); }
 
 ButtonDesc Secondary(float fontSize = 28) {
-    return {.color = Palette::kSecondary, .pressedColor = Palette::kSecondaryPressed, .radius = 22, .fontSize = fontSize};
+    return {.color = Palette::kSecondary,
+            .pressedColor = Palette::kSecondaryPressed,
+            .radius = 22,
+            .fontSize = fontSize};
 }
 
 void GoHome() {
@@ -44,7 +47,8 @@ void OfferReplay() {
     const std::optional<Replay::Record>& last = Replay::LastRecorded();
     if (!last || Replay::Playback()) return;
     GameObject* canvas = Ui::CreateCanvas("ReplayOfferCanvas", kOfferSortOrder);
-    Button* watch = LocalizedButton("btn_WatchReplay", canvas, Ui::Bottom({360, 96}, 230), T::Watch, Secondary(32));
+    Button* watch =
+        LocalizedButton("btn_WatchReplay", canvas, Ui::Bottom({360, 96}, 230), T::Watch, Secondary(32));
     auto* offer = canvas->AddComponent<ReplayOffer>();
     offer->button = Handle<GameObject>(canvas);
     const Replay::Record record = *last;
@@ -83,17 +87,23 @@ void RegisterReplayDump() {
                          {"bytes", Replay::Encode(*last).size()},
                          {"code", Replay::ShareCode(*last)},
                          {"file", Replay::LastSavedFile()},
-                         {"endHash", last->endHash}};
+                         {"endHash", last->endHash},
+                         {"turns", last->turns},
+                         {"winner", last->winner},
+                         {"endStones", Replay::LastRecordedEnd()}};
         }
         d["saved"] = Replay::SavedReplays().size();
-        if (const Replay::Record* p = Replay::Playback()) d["playback"] = {{"mode", Replay::SceneOf(p->mode)}};
+        if (const Replay::Record* p = Replay::Playback())
+            d["playback"] = {{"mode", Replay::SceneOf(p->mode)}};
         for (GameObject* g : Engine::Current().SceneObjects())
             if (auto* director = g->GetComponent<Replay::ReplayDirector>()) {
                 d["playback"]["shotsGiven"] = director->shotsGiven();
                 d["playback"]["shots"] = director->shotCount();
                 d["playback"]["finished"] = director->finished();
+                d["playback"]["endStones"] = director->endStones();
             }
-        if (const auto& end = Replay::LastPlaybackEnd()) d["end"] = {{"exact", end->exact}, {"result", end->result}};
+        if (const auto& end = Replay::LastPlaybackEnd())
+            d["end"] = {{"exact", end->exact}, {"result", end->result}, {"refused", end->refused}};
         return d;
     });
 }
@@ -101,6 +111,7 @@ void RegisterReplayDump() {
 void RefuseReplay(const std::string& why) {
     Log::Warning("Replay: cannot be played: " + why);
     Replay::SetPlayback(std::nullopt);
+    Replay::NotePlaybackOver({false, {}, why});
     PopupManager* popups = PopupManager::Instance;
     if (!popups) return GoHome();
     popups->ShowPopup(PopupInfo::Builder()
@@ -118,26 +129,36 @@ void ShowReplayViewer(Replay::ReplayDirector& director) {
     viewer->director = Handle<Replay::ReplayDirector>(&director);
 
     // A chip under the match's counters: this is a replay, and how far it has come.
-    GameObject* chip = Ui::CreateElement("ReplayBadge", canvas, Ui::AnchoredAt({0.5f, 1}, {0, -150}, {300, 56}));
-    Ui::CreateImage("Back", chip, Ui::Stretch(), Palette::kChipOnTable, Sprites::Rounded(16), ImageType::Sliced)
+    GameObject* chip =
+        Ui::CreateElement("ReplayBadge", canvas, Ui::AnchoredAt({0.5f, 1}, {0, -150}, {300, 56}));
+    Ui::CreateImage("Back", chip, Ui::Stretch(), Palette::kChipOnTable, Sprites::Rounded(16),
+                    ImageType::Sliced)
         ->raycastTarget = false;
-    LocalizedLabel("Label", chip, {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {8, 0}, {-16, -8}}, T::Badge,
-                   {.fontSize = 26, .color = Palette::kPrimary, .bold = true, .bestFit = true, .wrap = false});
-    viewer->txt_Progress = Handle<Text>(Ui::CreateLabel(
-        "Progress", chip, {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {-8, 0}, {-16, -8}},
-        {.text = "0 / 0", .fontSize = 26, .color = Palette::kPanel, .bold = true, .bestFit = true, .wrap = false}));
+    LocalizedLabel(
+        "Label", chip, {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {8, 0}, {-16, -8}}, T::Badge,
+        {.fontSize = 26, .color = Palette::kPrimary, .bold = true, .bestFit = true, .wrap = false});
+    viewer->txt_Progress =
+        Handle<Text>(Ui::CreateLabel("Progress", chip, {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {-8, 0}, {-16, -8}},
+                                     {.text = "0 / 0",
+                                      .fontSize = 26,
+                                      .color = Palette::kPanel,
+                                      .bold = true,
+                                      .bestFit = true,
+                                      .wrap = false}));
 
     // The controls in the thumb zone: pause, step, the three speeds, the way out.
     GameObject* bar = Ui::CreateElement("ReplayControls", canvas, Ui::Bottom({696, 112}, 20));
-    Ui::CreateImage("Back", bar, Ui::Stretch(), Palette::kChipOnTable, Sprites::Rounded(28), ImageType::Sliced);
+    Ui::CreateImage("Back", bar, Ui::Stretch(), Palette::kChipOnTable, Sprites::Rounded(28),
+                    ImageType::Sliced);
     Handle<ReplayViewer> h(viewer);
-    Button* pause = LocalizedButton("btn_ReplayPause", bar, Ui::AnchoredAt({0, 0.5f}, {12, 0}, {132, 88}), T::Pause,
-                                    Secondary());
+    Button* pause = LocalizedButton("btn_ReplayPause", bar, Ui::AnchoredAt({0, 0.5f}, {12, 0}, {132, 88}),
+                                    T::Pause, Secondary());
     viewer->txt_Pause = Handle<Text>(pause->gameObject()->GetComponentInChildren<Text>(true));
     pause->onClick.AddListener([h] {
         if (h) h->TogglePause();
     });
-    LocalizedButton("btn_ReplayStep", bar, Ui::AnchoredAt({0, 0.5f}, {152, 0}, {104, 88}), T::Step, Secondary())
+    LocalizedButton("btn_ReplayStep", bar, Ui::AnchoredAt({0, 0.5f}, {152, 0}, {104, 88}), T::Step,
+                    Secondary())
         ->onClick.AddListener([h] {
             if (h) h->StepOnce();
         });
@@ -161,8 +182,9 @@ void ShowReplayViewer(Replay::ReplayDirector& director) {
         });
         viewer->toggle_Speed.push_back(Handle<Toggle>(t));
     }
-    LocalizedButton("btn_ReplayExit", bar, Ui::AnchoredAt({1, 0.5f}, {-12, 0}, {136, 88}), T::Exit,
-                    {.color = Palette::kDanger, .pressedColor = Palette::kDanger, .radius = 22, .fontSize = 28})
+    LocalizedButton(
+        "btn_ReplayExit", bar, Ui::AnchoredAt({1, 0.5f}, {-12, 0}, {136, 88}), T::Exit,
+        {.color = Palette::kDanger, .pressedColor = Palette::kDanger, .radius = 22, .fontSize = 28})
         ->onClick.AddListener([h] {
             if (h) h->Exit();
         });

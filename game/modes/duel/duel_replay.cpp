@@ -97,9 +97,9 @@ void PvpGameManager::ReplayOver() {
     const bool exact = d->endMatches() && turns_ == d->record().turns && WinnerSide() == d->record().winner;
     if (!exact)
         eng::Log::Error("Replay: the match ended otherwise than it was recorded (stones " +
-                        std::string(d->endMatches() ? "alike" : "unlike") + ", turns " + std::to_string(turns_) +
-                        " of " + std::to_string(d->record().turns) + ", result " + std::to_string(WinnerSide()) +
-                        " of " + std::to_string(d->record().winner) + ")");
+                        std::string(d->endMatches() ? "alike" : "unlike") + ", turns " +
+                        std::to_string(turns_) + " of " + std::to_string(d->record().turns) + ", result " +
+                        std::to_string(WinnerSide()) + " of " + std::to_string(d->record().winner) + ")");
     eng::Log::Info(std::string("Replay: over: ") + GetWinner() + (exact ? "" : " (not as recorded)"));
     Replay::NotePlaybackOver({exact, GetWinner()});
     PopupManager* popups = PopupManager::Instance;
