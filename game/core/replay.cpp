@@ -13,6 +13,8 @@ namespace {
 constexpr char kMagic[4] = {'S', 'F', 'R', 'P'};
 /// A replay is a few hundred bytes; anything larger than this is no replay of ours.
 constexpr size_t kMaxBytes = 64 * 1024;
+/// A first frame is at most a third of a second: 17 steps of 0.02 s.
+constexpr int64_t kMaxPreSteps = 64;
 
 class Writer {
   public:
@@ -231,6 +233,7 @@ std::string Encode(const Record& r) {
     w.U32(r.fingerprint);
     w.U8(static_cast<uint8_t>(r.mode));
     w.U64(r.seed);
+    w.Var(r.preSteps);
     for (int32_t p : r.params) w.U32(static_cast<uint32_t>(p));
     w.U8(static_cast<uint32_t>(r.stones.size()));
     for (const Stone& s : r.stones) {
@@ -297,6 +300,7 @@ Decoded Decode(std::string_view bytes) {
     r.fingerprint = in.U32();
     const uint32_t mode = in.U8();
     r.seed = in.U64();
+    r.preSteps = in.Var();
     for (int32_t& p : r.params) p = static_cast<int32_t>(in.U32());
     r.stones.resize(in.U8());
     for (Stone& s : r.stones) {
@@ -342,6 +346,7 @@ Decoded Decode(std::string_view bytes) {
         prev = s.restStep;
     }
     if (r.overStep < prev) return Refuse(Problem::Damaged, "a result before its last shot");
+    if (r.preSteps < 0 || r.preSteps > kMaxPreSteps) return Refuse(Problem::Damaged, "a start out of range");
     return {std::move(r), Problem::None, {}};
 }
 

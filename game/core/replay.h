@@ -48,6 +48,9 @@ struct Record {
     uint32_t physicsVersion = kPhysicsVersion;
     uint32_t fingerprint = 0;  ///< PhysicsFingerprint of the board when the match began
     uint64_t seed = 0;
+    /// Physics steps the board ran from the scene's load until the match began (the first frame's length
+    /// decides it); a replay runs as many before it begins.
+    int64_t preSteps = 0;
     /// The mode's choices: duel {playerMode, comLevel (-1 Master), 0, 0}; Line {players, goal distance
     /// as float bits, 0, 0}; Stage {level, 0, 0, 0}.
     int32_t params[4] = {0, 0, 0, 0};

@@ -20,8 +20,8 @@ bool ReplayDirector::Begin(const Record& record, const std::vector<MatchStone>& 
     }
     if (PhysicsFingerprint() != record.fingerprint)
         return refuse("this replay was recorded with other physics (the board or the stones differ)");
-    PlaceStones(stones, record.stones);
-    if (StateHash(stones) != record.startHash) return refuse("the stones do not stand as the replay's began");
+    if (!StandAt(stones, record.stones) || StateHash(stones) != record.startHash)
+        return refuse("the stones do not stand as the replay's began");
     record_ = record;
     stones_ = stones;
     handles_.clear();

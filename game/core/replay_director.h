@@ -16,9 +16,9 @@ class ReplayDirector : public eng::ComponentT<ReplayDirector> {
     SF_COMPONENT(ReplayDirector)
   public:
     /// Takes the replay and the board's stones (in the order the replay numbers them): checks that the
-    /// board is the replay's (the sides' stone counts, the physics), puts every stone where it stood and
-    /// checks their state. False, with the reason for the player in `problem`, when it cannot be played
-    /// exactly; nothing is shot then.
+    /// board is the replay's (the sides' stone counts, the physics) and that every stone stands where
+    /// the replay's did, to the bit. False, with the reason for the player in `problem`, when it cannot be
+    /// played exactly; nothing is shot then.
     bool Begin(const Record& record, const std::vector<MatchStone>& stones, std::string* problem);
 
     /// Shots given so far (the one in flight included).

@@ -7,6 +7,7 @@
 
 #include "engine/core/core.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/al.h"
 
@@ -92,7 +93,8 @@ std::string Save(const Record& r) {
 
 }  // namespace
 
-void BeginRecording(Mode mode, const int32_t (&params)[4], const std::vector<MatchStone>& stones) {
+void BeginRecording(Mode mode, const int32_t (&params)[4], const std::vector<MatchStone>& stones,
+                    int64_t preSteps) {
     State& s = S();
     s.recording = false;
     if (s.playback) return;
@@ -100,6 +102,7 @@ void BeginRecording(Mode mode, const int32_t (&params)[4], const std::vector<Mat
     s.record.mode = mode;
     s.record.buildKind = BuildKind();
     s.record.seed = eng::Engine::Current().seed();
+    s.record.preSteps = preSteps;
     std::copy(std::begin(params), std::end(params), s.record.params);
     s.stones = stones;
     s.handles.clear();
@@ -112,9 +115,6 @@ void BeginRecording(Mode mode, const int32_t (&params)[4], const std::vector<Mat
         }
         s.record.stones.push_back(st);
     }
-    // The stones of a board built in the scene have settled for as many steps as the first frame happened
-    // to hold; from here on a match and its replay go alike.
-    PlaceStones(stones, s.record.stones);
     s.movedTo.assign(stones.size(), std::nullopt);
     s.record.startHash = s.record.endHash = StateHash(stones);
     s.record.fingerprint = PhysicsFingerprint();
@@ -216,21 +216,32 @@ void OnPlaybackOver(std::function<void(const PlaybackEnd&)> listener) {
     S().onPlaybackOver = std::move(listener);
 }
 
-void PlaceStones(const std::vector<MatchStone>& stones, const std::vector<Stone>& poses) {
-    std::vector<eng::Rigidbody*> bodies;
-    for (size_t i = 0; i < stones.size() && i < poses.size(); ++i) {
-        Al* al = stones[i].al;
-        if (!al) continue;
-        eng::Rigidbody* rb = al->gameObject()->GetComponent<eng::Rigidbody>();
-        // A body taken out of the world comes back at rest where its transform is, with no contacts.
-        if (rb && rb->enabled()) {
-            rb->SetEnabled(false);
-            bodies.push_back(rb);
-        }
-        al->transform().SetPosition(poses[i].position);
-        al->transform().SetRotation(poses[i].rotation);
+long long PhysicsSteps() {
+    const eng::PhysicsWorld* world = eng::PhysicsWorld::Get();
+    return world ? world->stepCount() : 0;
+}
+
+void StepPhysics(long long n) {
+    eng::PhysicsWorld* world = eng::PhysicsWorld::Get();
+    if (!world) return;
+    const float dt = eng::Engine::Current().clock().fixedDeltaTime;
+    for (long long i = 0; i < n; ++i) world->OnFixedStep(dt);
+}
+
+bool StandAt(const std::vector<MatchStone>& stones, const std::vector<Stone>& poses) {
+    if (stones.size() != poses.size()) return false;
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (size_t i = 0; i < stones.size(); ++i) {
+        if (!stones[i].al) return false;
+        const eng::Vec3 p = stones[i].al->transform().position();
+        const eng::Quat q = stones[i].al->transform().rotation();
+        const Stone& want = poses[i];
+        if (!same(p.x, want.position.x) || !same(p.y, want.position.y) || !same(p.z, want.position.z) ||
+            !same(q.w, want.rotation.w) || !same(q.x, want.rotation.x) || !same(q.y, want.rotation.y) ||
+            !same(q.z, want.rotation.z))
+            return false;
     }
-    for (eng::Rigidbody* rb : bodies) rb->SetEnabled(true);
+    return true;
 }
 
 uint32_t StateHash(const std::vector<MatchStone>& stones) {

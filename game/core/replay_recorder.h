@@ -27,7 +27,8 @@ struct MatchStone {
 
 /// Starts recording a match whose stones now stand (the previous recording, if any, is dropped).
 /// Not while a playback runs: a replay is not recorded again.
-void BeginRecording(Mode mode, const int32_t (&params)[4], const std::vector<MatchStone>& stones);
+void BeginRecording(Mode mode, const int32_t (&params)[4], const std::vector<MatchStone>& stones,
+                    int64_t preSteps);
 /// True between BeginRecording and FinishRecording.
 [[nodiscard]] bool Recording();
 /// Al.Shot and the shot's rest, from the stone itself; nothing while no match is recorded or for a
@@ -63,9 +64,12 @@ const std::optional<PlaybackEnd>& LastPlaybackEnd();
 /// Told when a playback ends (the driver's --replay run); empty for nobody.
 void OnPlaybackOver(std::function<void(const PlaybackEnd&)> listener);
 
-/// Puts every stone at rest at its pose in `poses` with a fresh physics body, all in the replay's order:
-/// the match begins from the same physical state however many steps the board ran before it.
-void PlaceStones(const std::vector<MatchStone>& stones, const std::vector<Stone>& poses);
+/// Physics steps simulated so far in this process (0 without a physics world).
+long long PhysicsSteps();
+/// Runs `n` physics steps at once, as the fixed steps would (a replay catching up with its match's start).
+void StepPhysics(long long n);
+/// The stones stand bit for bit where `poses` says, in the replay's order.
+bool StandAt(const std::vector<MatchStone>& stones, const std::vector<Stone>& poses);
 /// Every stone's position and rotation as the bits of its floats ("3f800000 ..."), alive or not: what
 /// the automation dump shows of a match's end, to be compared to the last bit.
 std::vector<std::string> StoneBits(const std::vector<MatchStone>& stones);

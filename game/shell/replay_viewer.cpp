@@ -128,9 +128,8 @@ void ShowReplayViewer(Replay::ReplayDirector& director) {
     auto* viewer = canvas->AddComponent<ReplayViewer>();
     viewer->director = Handle<Replay::ReplayDirector>(&director);
 
-    // A chip under the match's counters: this is a replay, and how far it has come.
-    GameObject* chip =
-        Ui::CreateElement("ReplayBadge", canvas, Ui::AnchoredAt({0.5f, 1}, {0, -150}, {300, 56}));
+    // A chip over the controls: this is a replay, and how far it has come.
+    GameObject* chip = Ui::CreateElement("ReplayBadge", canvas, Ui::Bottom({300, 56}, 262));
     Ui::CreateImage("Back", chip, Ui::Stretch(), Palette::kChipOnTable, Sprites::Rounded(16),
                     ImageType::Sliced)
         ->raycastTarget = false;
@@ -146,8 +145,9 @@ void ShowReplayViewer(Replay::ReplayDirector& director) {
                                       .bestFit = true,
                                       .wrap = false}));
 
-    // The controls in the thumb zone: pause, step, the three speeds, the way out.
-    GameObject* bar = Ui::CreateElement("ReplayControls", canvas, Ui::Bottom({696, 112}, 20));
+    // The controls in the thumb zone, over the duel's own View button: pause, step, the three speeds, the
+    // way out.
+    GameObject* bar = Ui::CreateElement("ReplayControls", canvas, Ui::Bottom({696, 112}, 140));
     Ui::CreateImage("Back", bar, Ui::Stretch(), Palette::kChipOnTable, Sprites::Rounded(28),
                     ImageType::Sliced);
     Handle<ReplayViewer> h(viewer);

@@ -32,18 +32,38 @@ std::vector<Replay::MatchStone> PvpGameManager::MatchStones() const {
     return out;
 }
 
+void PvpGameManager::NoteSceneLoaded() {
+    loadStep_ = Replay::PhysicsSteps();
+    // The board stands still until the replay's match begins: it then runs the steps that the recorded
+    // match's first frame held, exactly, whatever this first frame holds.
+    if (Replay::Playback()) eng::Time::SetTimeScale(0);
+}
+
+void PvpGameManager::CatchUpForPlayback() {
+    const Replay::Record* playback = Replay::Playback();
+    if (!playback) return;
+    eng::Time::SetTimeScale(1);
+    const long long ran = Replay::PhysicsSteps() - loadStep_;
+    if (ran > playback->preSteps) {
+        catchUpProblem_ = "the board ran " + std::to_string(ran) + " steps before the match, the replay's " +
+                          std::to_string(playback->preSteps);
+        return;
+    }
+    Replay::StepPhysics(playback->preSteps - ran);
+}
+
 void PvpGameManager::BeginRecordingOrPlayback() {
     const bool baduk = dynamic_cast<const PvpGameManager_Baduk*>(this) != nullptr;
     const Replay::Mode mode = baduk ? Replay::Mode::Baduk : Replay::Mode::Janggi;
     const Replay::Record* playback = Replay::Playback();
     if (!playback) {
         const int32_t params[4] = {static_cast<int32_t>(pMode), GameState::ComLevel(), 0, 0};
-        Replay::BeginRecording(mode, params, MatchStones());
+        Replay::BeginRecording(mode, params, MatchStones(), Replay::PhysicsSteps() - loadStep_);
         return;
     }
     auto* director = gameObject()->AddComponent<Replay::ReplayDirector>();
-    std::string problem;
-    if (playback->mode != mode || !director->Begin(*playback, MatchStones(), &problem)) {
+    std::string problem = catchUpProblem_;
+    if (!problem.empty() || playback->mode != mode || !director->Begin(*playback, MatchStones(), &problem)) {
         if (problem.empty()) problem = "the replay is of another board";
         eng::Destroy(director);
         Container::Shell::RefuseReplay(problem);

@@ -66,7 +66,10 @@ void PvpGameManager::LoadScene(SceneType scene) {
     }
 }
 
+void PvpGameManager::Awake() { NoteSceneLoaded(); }
+
 void PvpGameManager::Start() {
+    CatchUpForPlayback();
     startedAt_ = eng::Engine::Current().clock().time;
     RegisterDump();
     pMode = EnumManager::playerMode;

@@ -140,6 +140,7 @@ class PvpGameManager : public eng::Component {
     /// 0 or 1 for the side whose turn runs; -1 between turns.
     [[nodiscard]] int currentSide() const { return currentSide_; }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -167,6 +168,9 @@ class PvpGameManager : public eng::Component {
     [[nodiscard]] std::vector<Replay::MatchStone> MatchStones() const;
     void BeginRecordingOrPlayback();
     void FinishRecording();
+    /// Physics steps count from the scene's load: a replay repeats those that ran before its match began.
+    void NoteSceneLoaded();
+    void CatchUpForPlayback();
     /// The result as a side: 0 side 1, 1 side 2, 2 a draw (what GetWinner says).
     [[nodiscard]] int WinnerSide() const;
     eng::Routine CoReplayProcess();
@@ -187,6 +191,8 @@ class PvpGameManager : public eng::Component {
     int currentSide_ = -1;
     double startedAt_ = 0;
     eng::Handle<Replay::ReplayDirector> replay_;
+    long long loadStep_ = 0;
+    std::string catchUpProblem_;
 };
 
 /// The texts of the last result popup a duel asked for, kept for the automation dump.

@@ -10,10 +10,10 @@ namespace {
 
 /// A short computer duel recorded in dir/rec; its replay file's bytes.
 std::string Recorded(const fs::path& dir) {
-    const Outcome o = RunBinary(
-        dir, {"--headless", "--seed", "5", "--scene", "AlPvp_Baduk_Game", "--auto-match", "4:6", "--data-dir",
-              (dir / "rec").string()},
-        "");
+    const Outcome o = RunBinary(dir,
+                                {"--headless", "--seed", "5", "--scene", "AlPvp_Baduk_Game", "--auto-match",
+                                 "4:6", "--data-dir", (dir / "rec").string()},
+                                "");
     EXPECT_EQ(o.exitCode, 0) << o.output;
     for (const auto& e : fs::directory_iterator(dir / "rec" / "replays")) return Slurp(e.path());
     ADD_FAILURE() << "no replay recorded\n" << o.output;
@@ -36,7 +36,10 @@ Prepared Watch(const fs::path& dir, const std::string& replay) {
 
 TEST(BadInput, AReplayThatCannotBePlayedExactlyIsRefusedWithTheReason) {
     const std::vector<Case> cases = {
-        {"replay without a value", Refused({"--replay"}), 2, {"--replay needs a replay file or a share code"}},
+        {"replay without a value",
+         Refused({"--replay"}),
+         2,
+         {"--replay needs a replay file or a share code"}},
         {"replay with a scene",
          Refused({"--replay", "SF1-AAAA", "--scene", "AlStage"}),
          2,
@@ -98,18 +101,21 @@ TEST(BadInput, AReplayThatCannotBePlayedExactlyIsRefusedWithTheReason) {
              return Watch(dir, Tampered(dir, [](Replay::Record& r) { r.buildKind = "wasm32"; }).string());
          },
          2,
-         {"cannot play the replay: this replay was recorded on another kind of build (wasm32; this is native"}},
+         {"cannot play the replay: this replay was recorded on another kind of build (wasm32; this is "
+          "native"}},
         {"replay from another physics version",
          [](const fs::path& dir) {
              return Watch(dir, Tampered(dir, [](Replay::Record& r) { r.physicsVersion += 1; }).string());
          },
          2,
-         {"cannot play the replay: this replay was recorded with other physics (version 2, this build has 1)"}},
+         {"cannot play the replay: this replay was recorded with other physics (version 2, this build has "
+          "1)"}},
 
         // Sound replays that do not fit the board here: refused as the scene opens, nothing shot.
         {"replay whose stones stood elsewhere",
          [](const fs::path& dir) {
-             return Watch(dir, Tampered(dir, [](Replay::Record& r) { r.stones[0].position.x += 0.5f; }).string());
+             return Watch(dir,
+                          Tampered(dir, [](Replay::Record& r) { r.stones[0].position.x += 0.5f; }).string());
          },
          1,
          {"cannot play the replay: the stones do not stand as the replay's began"}},
@@ -118,7 +124,8 @@ TEST(BadInput, AReplayThatCannotBePlayedExactlyIsRefusedWithTheReason) {
              return Watch(dir, Tampered(dir, [](Replay::Record& r) { r.fingerprint ^= 1; }).string());
          },
          1,
-         {"cannot play the replay: this replay was recorded with other physics (the board or the stones differ)"}},
+         {"cannot play the replay: this replay was recorded with other physics (the board or the stones "
+          "differ)"}},
         {"replay of the other board",
          [](const fs::path& dir) {
              return Watch(dir,

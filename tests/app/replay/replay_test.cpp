@@ -86,13 +86,16 @@ TEST(Replay, ARecordedDuelWatchedInAFreshProcessEndsBitForBitAsItWasRecorded) {
         const std::vector<std::string> end = last["endStones"];
         ASSERT_FALSE(end.empty());
 
-        // Watched from the file at another frame rate, and from the share code.
+        // Watched from the file at another frame rate, from the share code, and with another seed (the
+        // random draws of this run are not the match's: the board is the replay's own).
         const std::string code = last["code"];
         const struct {
             const char* how;
             std::string args;
-        } watches[] = {{"file", "--fixed-dt " + std::string(duel.watchDt) + " --replay '" + file.string() + "'"},
-                       {"code", "--replay " + code}};
+        } watches[] = {
+            {"file", "--fixed-dt " + std::string(duel.watchDt) + " --replay '" + file.string() + "'"},
+            {"code", "--replay " + code},
+            {"other-seed", "--seed 99 --replay " + code}};
         for (const auto& w : watches) {
             SCOPED_TRACE(w.how);
             const Ran play = Binary(dir, w.how, dir / (std::string("watch-") + w.how), w.args);
@@ -124,8 +127,8 @@ TEST(Replay, TheDataFolderKeepsTheNewestTwentyReplays) {
         std::snprintf(name, sizeof name, "replay_%08d.sfr", i);
         std::ofstream(folder / name) << "older " << i;
     }
-    const Ran rec = Binary(tmp.path, "record", tmp.path / "data",
-                           "--seed 5 --scene AlPvp_Baduk_Game --auto-match 4:6");
+    const Ran rec =
+        Binary(tmp.path, "record", tmp.path / "data", "--seed 5 --scene AlPvp_Baduk_Game --auto-match 4:6");
     ASSERT_EQ(rec.rc, 0) << rec.out;
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());

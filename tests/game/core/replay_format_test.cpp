@@ -1,17 +1,15 @@
 // A replay's bytes and its share code: what was written reads back the same, and every damaged or
 // foreign replay is refused with the message that says why, never read as a replay.
-#include "game/core/replay.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "game/core/replay.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -117,14 +115,16 @@ TEST(ReplayFormat, EveryDamagedOrForeignReplayIsRefusedWithItsMessage) {
         {"some text", Replay::Decode("hello, this is a note"), Problem::NotAReplay, "this is not a replay"},
         {"far too large", Replay::Decode("SFRP" + std::string(100000, 'x')), Problem::NotAReplay,
          "larger than any replay"},
-        {"cut in its header", Replay::Decode(good.substr(0, 4)), Problem::CutShort, "this replay is cut short"},
+        {"cut in its header", Replay::Decode(good.substr(0, 4)), Problem::CutShort,
+         "this replay is cut short"},
         {"cut before its checksum", Replay::Decode(good.substr(0, good.size() - 3)), Problem::CutShort,
          "this replay is cut short"},
         {"a byte changed", Replay::Decode(flipped), Problem::Damaged, "its checksum does not match"},
         {"bytes after its end", Replay::Decode(good + "x"), Problem::Damaged, "bytes after its end"},
         {"another format", Replay::Decode(otherFormat), Problem::OtherFormat,
          "this replay was saved in another format (format 9, this build reads 1)"},
-        {"another build kind", Replay::Decode(Resealed([](Replay::Record& r) { r.buildKind = "wasm32-other"; })),
+        {"another build kind",
+         Replay::Decode(Resealed([](Replay::Record& r) { r.buildKind = "wasm32-other"; })),
          Problem::OtherBuild, "recorded on another kind of build (wasm32-other; this is "},
         {"other physics", Replay::Decode(Resealed([](Replay::Record& r) { r.physicsVersion = 77; })),
          Problem::OtherPhysics, "recorded with other physics (version 77"},
@@ -141,8 +141,8 @@ TEST(ReplayFormat, EveryDamagedOrForeignReplayIsRefusedWithItsMessage) {
          Problem::Damaged, "a result before its last shot"},
         {"a code with a foreign character", Replay::FromShareCode(badCode), Problem::Damaged,
          "the share code has a character that no code has"},
-        {"a code cut short", Replay::FromShareCode(Replay::ShareCode(Sample()).substr(0, 40)), Problem::CutShort,
-         "this replay is cut short"},
+        {"a code cut short", Replay::FromShareCode(Replay::ShareCode(Sample()).substr(0, 40)),
+         Problem::CutShort, "this replay is cut short"},
         {"neither a file nor a code", Replay::Open("no-such-replay.sfr"), Problem::NotAReplay,
          "no replay file or share code"},
     };
