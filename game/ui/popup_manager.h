@@ -41,6 +41,8 @@ class PopupManager : public eng::ComponentT<PopupManager> {
         v("clip_open", clip_open);
     }
 
+    /// For a mode's state dump: whether a popup is open and the panel's title and content.
+    [[nodiscard]] eng::Json DumpBrief() const;
     /// True while a popup is open.
     [[nodiscard]] bool IsShowed() const;
 

@@ -482,15 +482,7 @@ void PvpGameManager::RegisterDump() {
             for (const Player* p : sides) counts.push_back(p ? p->GetAliveAlCount() : 0);
             d["stones"] = counts;
         }
-        if (PopupManager* popups = PopupManager::Instance) {
-            eng::Json p;
-            p["open"] = popups->IsShowed();
-            if (auto* panel = popups->popup.Get()) {
-                if (auto* t = panel->txt_title.Get()) p["title"] = t->text;
-                if (auto* t = panel->txt_content.Get()) p["content"] = t->text;
-            }
-            d["popup"] = p;
-        }
+        if (PopupManager* popups = PopupManager::Instance) d["popup"] = popups->DumpBrief();
         return d;
     });
 }

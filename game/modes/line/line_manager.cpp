@@ -513,15 +513,7 @@ void LineManager::RegisterDump() {
                         order.push_back(p->GetPlayerInfo()->Name());
             d["rankingOrder"] = order;
         }
-        if (PopupManager* popups = PopupManager::Instance) {
-            eng::Json p;
-            p["open"] = popups->IsShowed();
-            if (auto* panel = popups->popup.Get()) {
-                if (auto* t = panel->txt_title.Get()) p["title"] = t->text;
-                if (auto* t = panel->txt_content.Get()) p["content"] = t->text;
-            }
-            d["popup"] = p;
-        }
+        if (PopupManager* popups = PopupManager::Instance) d["popup"] = popups->DumpBrief();
         return d;
     });
 }

@@ -268,15 +268,7 @@ void StageManager::RegisterDump() {
             if (Player* side = p->obj_Enemy.Get()) d["targets"] = side->GetAliveAlCount();
         }
         if (UIStageTopDisplay* u = m->obj_uiDisplay.Get()) d["time"] = u->time;
-        if (PopupManager* popups = PopupManager::Instance) {
-            eng::Json p;
-            p["open"] = popups->IsShowed();
-            if (auto* panel = popups->popup.Get()) {
-                if (auto* t = panel->txt_title.Get()) p["title"] = t->text;
-                if (auto* t = panel->txt_content.Get()) p["content"] = t->text;
-            }
-            d["popup"] = p;
-        }
+        if (PopupManager* popups = PopupManager::Instance) d["popup"] = popups->DumpBrief();
         return d;
     });
 }
