@@ -167,6 +167,7 @@ void Renderer::DestroyMesh(MeshHandle h) {
         Log(Level::Warning, "mesh.stale", "DestroyMesh on a stale handle");
         return;
     }
+    ++impl_->contentGeneration;
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
@@ -199,6 +200,7 @@ bool Renderer::UpdateTexture(TextureHandle h, int width, int height, const uint8
             "UpdateTexture on a stale handle, a render texture or no pixels");
         return false;
     }
+    ++impl_->contentGeneration;
     glBindTexture(GL_TEXTURE_2D, t->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (width == t->width && height == t->height) {
@@ -220,6 +222,7 @@ void Renderer::DestroyTexture(TextureHandle h) {
     }
     GLuint id = t->id;
     impl_->textures.Remove(h);
+    ++impl_->contentGeneration;
     glDeleteTextures(1, &id);
 }
 
@@ -232,6 +235,7 @@ bool Renderer::SetMaterial(MaterialHandle h, const MaterialDesc& desc) {
         return false;
     }
     *m = desc;
+    ++impl_->contentGeneration;
     return true;
 }
 
@@ -242,8 +246,11 @@ std::optional<MaterialDesc> Renderer::GetMaterial(MaterialHandle h) const {
 }
 
 void Renderer::DestroyMaterial(MaterialHandle h) {
-    if (!impl_->materials.Remove(h))
+    if (!impl_->materials.Remove(h)) {
         Log(Level::Warning, "material.stale", "DestroyMaterial on a stale handle");
+        return;
+    }
+    ++impl_->contentGeneration;
 }
 
 RenderTextureHandle Renderer::CreateRenderTexture(const RenderTextureDesc& desc) {
@@ -302,6 +309,7 @@ void Renderer::DestroyRenderTexture(RenderTextureHandle h) {
         Log(Level::Warning, "render_texture.stale", "DestroyRenderTexture on a stale handle");
         return;
     }
+    ++impl_->contentGeneration;
     for (TextureHandle t : {rt.color, rt.depth}) {
         render_detail::GpuTexture tex;
         if (impl_->textures.Remove(t, &tex)) glDeleteTextures(1, &tex.id);
@@ -341,6 +349,7 @@ GLuint Renderer::Impl::TextureId(TextureHandle h) const {
 void Renderer::Render(const FrameDesc& frame) { impl_->Render(frame); }
 
 const FrameStats& Renderer::Stats() const { return impl_->stats; }
+uint64_t Renderer::ContentGeneration() const { return impl_->contentGeneration; }
 
 Image Renderer::ReadPixels(RenderTextureHandle source, glm::ivec2 size) const {
     GLuint fbo = 0;
