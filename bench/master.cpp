@@ -78,7 +78,8 @@ template <class T>
 double Percentile(std::vector<T> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    return static_cast<double>(v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))]);
+    return static_cast<double>(
+        v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))]);
 }
 
 }  // namespace
@@ -92,24 +93,26 @@ int main(int argc, char** argv) {
         const char* board;
     } boards[] = {{"AlPvp_Baduk_Game", "Go board"}, {"AlPvp_Janggi_Game", "Janggi board"}};
     std::vector<double> allThink;
-    std::printf("%-14s %6s %5s %5s %5s %5s %8s %9s %9s %7s %8s\n", "board", "duels", "won", "lost", "draw", "cut",
-                "turns", "think med", "think max", "shots", "wall s");
+    std::printf("%-14s %6s %5s %5s %5s %5s %8s %9s %9s %7s %8s\n", "board", "duels", "won", "lost", "draw",
+                "cut", "turns", "think med", "think max", "shots", "wall s");
     for (const auto& b : boards) {
         if (!only.empty() && std::string(b.scene).find(only) == std::string::npos) continue;
         Tally t;
         const auto wall0 = std::chrono::steady_clock::now();
         for (int i = 0; i < duels; ++i) PlayDuel(b.scene, i, t);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-        std::printf("%-14s %6d %5d %5d %5d %5d %8.0f %7.0fms %7.0fms %7.0f %8.1f\n", b.board, t.duels, t.won, t.lost,
-                    t.drawn, t.unfinished, Percentile(t.turns, 0.5), Percentile(t.thinkMillis, 0.5),
+        std::printf("%-14s %6d %5d %5d %5d %5d %8.0f %7.0fms %7.0fms %7.0f %8.1f\n", b.board, t.duels, t.won,
+                    t.lost, t.drawn, t.unfinished, Percentile(t.turns, 0.5), Percentile(t.thinkMillis, 0.5),
                     Percentile(t.thinkMillis, 1.0), Percentile(t.shots, 0.5), wall);
         bench::PrintFigure(std::string("Master against level 5, ") + b.board + ", duels won (of " +
                                std::to_string(duels) + ", half of them second)",
                            100.0 * t.won / std::max(1, t.duels), "%", ">= 80%");
-        bench::PrintFigure(std::string("Master's thinking time a turn, ") + b.board + ", native, 1 core (median)",
-                           Percentile(t.thinkMillis, 0.5), "ms", "<= 300 ms");
-        bench::PrintFigure(std::string("Master's thinking time a turn, ") + b.board + ", native, 1 core (max)",
-                           Percentile(t.thinkMillis, 1.0), "ms", "<= 300 ms");
+        bench::PrintFigure(
+            std::string("Master's thinking time a turn, ") + b.board + ", native, 1 core (median)",
+            Percentile(t.thinkMillis, 0.5), "ms", "<= 300 ms");
+        bench::PrintFigure(
+            std::string("Master's thinking time a turn, ") + b.board + ", native, 1 core (max)",
+            Percentile(t.thinkMillis, 1.0), "ms", "<= 300 ms");
         allThink.insert(allThink.end(), t.thinkMillis.begin(), t.thinkMillis.end());
     }
     return 0;

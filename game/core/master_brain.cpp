@@ -98,12 +98,14 @@ Candidates MakeCandidates(const ShotSearch::Table& table, const ShotSearch::Stat
                 blocked = along > 0 && along < dist && across < kBlockWidth;
             }
             // A target near the edge along the line goes off with a modest hit; a far shot strays more.
-            const float rank = std::min(EdgeDistance(board, q, u), 8.0f) + 0.15f * dist + (blocked ? 4.0f : 0.0f);
-            pairs.push_back({static_cast<int>(i), static_cast<int>(j), std::atan2(u.x, u.y) * eng::Mathf::Rad2Deg,
-                             rank});
+            const float rank =
+                std::min(EdgeDistance(board, q, u), 8.0f) + 0.15f * dist + (blocked ? 4.0f : 0.0f);
+            pairs.push_back(
+                {static_cast<int>(i), static_cast<int>(j), std::atan2(u.x, u.y) * eng::Mathf::Rad2Deg, rank});
         }
     }
-    std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.rank < b.rank; });
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const Pair& a, const Pair& b) { return a.rank < b.rank; });
     if (static_cast<int>(pairs.size()) > options.pairs) pairs.resize(static_cast<size_t>(options.pairs));
 
     Candidates out;
@@ -133,7 +135,8 @@ float Score(const ShotSearch::Table& table, const ShotSearch::State& before, con
 
     std::vector<eng::Vec2> mine, theirs;
     for (size_t i = 0; i < table.own.size(); ++i)
-        if (const Al* a = table.own[i].Get(); a && o.after.ownAlive[i]) mine.push_back(Flat(a->transform().position()));
+        if (const Al* a = table.own[i].Get(); a && o.after.ownAlive[i])
+            mine.push_back(Flat(a->transform().position()));
     for (size_t i = 0; i < table.other.size(); ++i)
         if (const Al* a = table.other[i].Get(); a && o.after.otherAlive[i])
             theirs.push_back(Flat(a->transform().position()));

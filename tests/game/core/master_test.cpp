@@ -30,15 +30,16 @@ class MasterTest : public PlayTableTest {
         for (eng::Vec2 p : human) hs.push_back(Stone(p.x, p.y, &a->transform()));
         for (eng::Vec2 p : master) cs.push_back(Stone(p.x, p.y, &c->transform(), "MapParts/EnemyAl"));
         humanInfo = PlayerInfo::Builder().SetName("Human").SetListOfMyAl(hs).Build();
-        masterInfo =
-            PlayerInfo::Builder().SetName("Master").SetPlayerType(PlayerType::Computer).SetListOfMyAl(cs).Build();
+        masterInfo = PlayerInfo::Builder()
+                         .SetName("Master")
+                         .SetPlayerType(PlayerType::Computer)
+                         .SetListOfMyAl(cs)
+                         .Build();
         humanSide->SetPlayerInfo(humanInfo, masterInfo);
         masterSide->SetPlayerInfo(masterInfo, humanInfo);
         ai = masterSide->autoPlayer.Get();
     }
-    ShotSearch::Table Table() const {
-        return {masterInfo->ListOfMyAl(), humanInfo->ListOfMyAl()};
-    }
+    ShotSearch::Table Table() const { return {masterInfo->ListOfMyAl(), humanInfo->ListOfMyAl()}; }
     /// Runs Master's turn to End; false when it did not end within the limit.
     bool MasterTurn(float maxSeconds = 15.0f) {
         masterSide->SetState(PlayerState::Play);
@@ -143,7 +144,10 @@ TEST_F(MasterTest, MasterFindsTheKnownWinningShotAndTheTableEndsAsForeseen) {
     const MasterBrain::Candidates c = MasterBrain::MakeCandidates(t, before, board);
     ASSERT_FALSE(c.shots.empty());
     ShotSearch::Planner plan(
-        t, c.shots, [&](const ShotSearch::Shot&, const ShotSearch::Outcome& o) { return MasterBrain::Score(t, before, o, board); },
+        t, c.shots,
+        [&](const ShotSearch::Shot&, const ShotSearch::Outcome& o) {
+            return MasterBrain::Score(t, before, o, board);
+        },
         ai->budget);
     plan.Finish();
     ASSERT_TRUE(plan.best());
