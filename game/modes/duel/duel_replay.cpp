@@ -57,7 +57,8 @@ void PvpGameManager::BeginRecordingOrPlayback() {
     const Replay::Mode mode = baduk ? Replay::Mode::Baduk : Replay::Mode::Janggi;
     const Replay::Record* playback = Replay::Playback();
     if (!playback) {
-        const int32_t params[4] = {static_cast<int32_t>(pMode), GameState::ComLevel(), 0, 0};
+        const int32_t params[4] = {static_cast<int32_t>(pMode),
+                                   GameState::ComMaster() ? -1 : GameState::ComLevel(), 0, 0};
         Replay::BeginRecording(mode, params, MatchStones(), Replay::PhysicsSteps() - loadStep_);
         return;
     }
