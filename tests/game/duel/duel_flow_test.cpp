@@ -216,11 +216,12 @@ TEST_F(DuelTest, AMenuStillOpenAtTheEndKeepsTheResultAwayAndStillLeadsOn) {
     EXPECT_EQ(PopupTitle(), "메뉴");
     EXPECT_FALSE(Pvp::LastDuelResult().shown);
     EXPECT_EQ(Pvp::LastDuelResult().content, "플레이어1 승리!");
-    const Pvp::PvpGameManager* before = Manager();
+    // A handle, not an address: the new board's manager may well be allocated where the old one was.
+    const eng::Handle<Pvp::PvpGameManager> before(Manager());
     PressPopupButton(PopupButtonType::RePlay);
     ASSERT_TRUE(SettleOn("AlPvp_Baduk_Game"));
     EXPECT_NE(Manager(), nullptr);
-    EXPECT_NE(Manager(), before);
+    EXPECT_FALSE(before.Get()) << "the old board should be gone";
     EXPECT_FALSE(PopupOpen());
 }
 
@@ -238,7 +239,7 @@ TEST_P(PopupButtons, LeadWhereTheBoardSays) {
     const ButtonCase& c = GetParam();
     StorePlacements({{0, -2}}, {});
     OpenDuel(c.scene, Mode::ePvsCom);
-    const Pvp::PvpGameManager* first = Manager();
+    const eng::Handle<Pvp::PvpGameManager> first(Manager());
     if (c.resultPopup) {
         ASSERT_TRUE(RunUntilTurn(1, 8));
         for (Al* a : Stones(Side(1))) PushOff(*a);
@@ -258,7 +259,8 @@ TEST_P(PopupButtons, LeadWhereTheBoardSays) {
     ASSERT_TRUE(SettleOn(c.leadsTo));
     EXPECT_FALSE(PopupOpen());
     if (std::string(c.leadsTo) == c.scene) {
-        EXPECT_NE(Manager(), first);
+        EXPECT_FALSE(first.Get()) << "the old board should be gone";
+        ASSERT_NE(Manager(), nullptr);
         EXPECT_EQ(Manager()->phase(), Pvp::DuelPhase::Intro);
     } else {
         EXPECT_FALSE(IsLoaded(c.scene));
@@ -287,10 +289,11 @@ TEST_F(DuelTest, JanggiResultRePlayReloadsTheJanggiBoard) {
     Play({FlickEvent(*Stones(Side(0)).at(0), {0, 0, -1}, 1.2f, 2.2)});
     ASSERT_TRUE(RunUntil([] { return PopupOpen(); }, 20));
     EXPECT_EQ(PopupContent(), "플레이어1 승리!");
-    const Pvp::PvpGameManager* first = Manager();
+    const eng::Handle<Pvp::PvpGameManager> first(Manager());
     PressPopupButton(PopupButtonType::RePlay);
     ASSERT_TRUE(SettleOn("AlPvp_Janggi_Game"));
-    EXPECT_NE(Manager(), first);
+    EXPECT_NE(Manager(), nullptr);
+    EXPECT_FALSE(first.Get()) << "the old board should be gone";
     EXPECT_FALSE(IsLoaded("AlPvp_Baduk_Game"));
     EXPECT_EQ(Stones(Side(0)).size(), 16u);
 }
