@@ -42,7 +42,8 @@ class DuelReplay : public DuelTest {
 TEST_F(DuelReplay, TheResultPopupOffersTheReplayBesideItsOwnButtons) {
     PlayToTheResult();
     EXPECT_EQ(PopupTitle(), "게임 종료");
-    EXPECT_EQ(PopupButtons(), (std::vector<PopupButtonType>{PopupButtonType::RePlay, PopupButtonType::GoHome}));
+    EXPECT_EQ(PopupButtons(),
+              (std::vector<PopupButtonType>{PopupButtonType::RePlay, PopupButtonType::GoHome}));
     eng::GameObject* watch = Object("btn_WatchReplay");
     ASSERT_NE(watch, nullptr);
     EXPECT_TRUE(watch->activeInHierarchy());
