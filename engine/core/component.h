@@ -2,8 +2,12 @@
 // Components: behaviour attached to a scene object, called by the frame loop through the lifecycle hooks.
 // Awake once (when on an object active in the hierarchy), OnEnable/OnDisable as (enabled && active) flips,
 // Start once before the first Update while enabled, OnDestroy last.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/fields.h"
@@ -31,6 +35,9 @@ class Component : public Object {
     bool isActiveAndEnabled() const;
 
     virtual const char* TypeName() const = 0;
+    /// Small index of the component's concrete class (1..), given on first use; 0 when the table of
+    /// classes is full. ComponentCast keys its answers on it.
+    int TypeSlot() const;
 
     // Lifecycle hooks.
     virtual void Awake() {}
@@ -74,8 +81,52 @@ class Component : public Object {
     bool started_ = false;
     bool enabledCalled_ = false;  ///< OnEnable ran more recently than OnDisable
     bool dying_ = false;
+    mutable int typeSlot_ = -1;
     size_t orderIndex_ = 0;
 };
+
+namespace detail {
+/// Concrete component classes the cast cache can tell apart; more fall back to dynamic_cast.
+constexpr int kCastCacheClasses = 1024;
+/// Per target type T: for each concrete class slot, whether a component of that class is a T (0 not
+/// asked yet, 1 yes, -1 no). Relaxed atomics: every thread computes the same answer.
+template <class T>
+struct CastAnswers {
+    static inline std::atomic<int8_t> known[kCastCacheClasses]{};
+};
+}  // namespace detail
+
+/// dynamic_cast<T*>(c), answered from a cache after the first question per concrete class: lookups of
+/// components run many times a frame, and a dynamic_cast walks the class tree (comparing type names)
+/// every time.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        if (c == nullptr) return nullptr;
+        const int slot = c->TypeSlot();
+        if (slot <= 0) return dynamic_cast<T*>(c);
+        std::atomic<int8_t>& answer = detail::CastAnswers<T>::known[slot];
+        int8_t k = answer.load(std::memory_order_relaxed);
+        if (k == 0) {
+            k = dynamic_cast<T*>(c) != nullptr ? 1 : -1;
+            answer.store(k, std::memory_order_relaxed);
+        }
+        if (k < 0) return nullptr;
+        // A component class reaches T through plain inheritance (static_cast adjusts the pointer); an
+        // interface beside Component (a cross cast) still needs dynamic_cast.
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return static_cast<T*>(c);
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+}
+template <class T>
+const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 /// Base for concrete components: supplies the field-list plumbing from T::Fields (when present).
 /// `Base` is Component or an abstract component family (a collider, a UI graphic) that T extends.

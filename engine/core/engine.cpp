@@ -196,6 +196,7 @@ void Engine::EndFrame() {
             components_[c->orderIndex_] = nullptr;
             needsCompact_ = true;
             if (it != v.end()) v.erase(it);
+            ++structureVersion_;
         }
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();

@@ -76,6 +76,10 @@ class Engine {
     std::vector<GameObject*> SceneObjects() const;
     int liveObjectCount() const;
     int liveRoutineCount() const;
+    /// Changes whenever an object or component is made, destroyed, (de)activated, enabled, disabled,
+    /// reparented or reordered: work derived from the object tree (the UI layout) can tell it is stale.
+    uint64_t structureVersion() const { return structureVersion_; }
+    void BumpStructureVersion() { ++structureVersion_; }
     /// Handle slots ever allocated (live plus free); grows only when more objects live at once.
     size_t handleSlotCount() const { return handles_.capacity(); }
 
@@ -186,6 +190,7 @@ class Engine {
     std::unique_ptr<Settings> settings_;
     std::string resourceDir_;
     bool quitRequested_ = false;
+    uint64_t structureVersion_ = 0;
     bool quitNotified_ = false;
     Engine* previous_ = nullptr;
     friend class Object;

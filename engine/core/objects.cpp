@@ -1,5 +1,7 @@
 // Scene objects, transforms and components: creation, activation, lifecycle calls, destroy, clone.
 #include <algorithm>
+#include <mutex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -23,6 +25,21 @@ bool Object::IsAlive() const {
 // ---- Component ----
 Component::~Component() = default;
 
+int Component::TypeSlot() const {
+    if (typeSlot_ < 0) {
+        // Keyed on the type_info object: two of them for one class (across shared libraries) only cost a
+        // second slot, never a wrong answer.
+        static std::mutex mutex;
+        static std::unordered_map<const std::type_info*, int> slots;
+        const std::type_info& t = typeid(*this);
+        std::lock_guard<std::mutex> lock(mutex);
+        auto [it, made] = slots.try_emplace(&t, 0);
+        if (made) it->second = slots.size() < detail::kCastCacheClasses ? static_cast<int>(slots.size()) : 0;
+        typeSlot_ = it->second;
+    }
+    return typeSlot_;
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy_; }
@@ -30,6 +47,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (Engine* e = Engine::CurrentOrNull()) e->BumpStructureVersion();
     if (!owner_ || !owner_->activeInHierarchy_ || !awoken_ || dying_) return;
     if (on && !enabledCalled_) {
         enabledCalled_ = true;
@@ -129,6 +147,7 @@ void Transform::SetSiblingIndex(int i) {
     v.erase(std::find(v.begin(), v.end(), &owner_));
     i = std::clamp(i, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + i, &owner_);
+    Engine::Current().BumpStructureVersion();
 }
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
@@ -243,6 +262,7 @@ GameObject* Engine::NewObject(const std::string& name, Transform* parent, int sc
 }
 
 void Engine::OnComponentAttached(Component* c) {
+    ++structureVersion_;
     c->orderIndex_ = components_.size();
     components_.push_back(c);
     GameObject* g = c->owner_;
@@ -257,6 +277,7 @@ void Engine::OnComponentAttached(Component* c) {
 }
 
 void Engine::RefreshActive(GameObject& root) {
+    ++structureVersion_;
     // Parent first, then children in order; each component's Awake then OnEnable.
     std::vector<GameObject*> order;
     std::vector<GameObject*> stack{&root};
@@ -322,6 +343,7 @@ void Engine::DestroyDeferred(GameObject* g, float delay) {
 }
 
 void Engine::MarkTreeDying(GameObject& root) {
+    ++structureVersion_;
     std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -341,6 +363,7 @@ void Engine::DestroyDeferred(Component* c) {
     c->dying_ = true;
     MarkDying(c->id());
     componentDestroyQueue_.push_back(c->id());
+    ++structureVersion_;
 }
 
 void Engine::CallOnDisableTree(GameObject& g) {
@@ -381,6 +404,7 @@ void Engine::DestroyNow(GameObject* g) {
 }
 
 void Engine::DeleteTree(GameObject* g) {
+    ++structureVersion_;
     auto children = g->transform_.children_;
     for (auto* ch : children) DeleteTree(ch);
     for (auto& c : g->components_) components_[c->orderIndex_] = nullptr;

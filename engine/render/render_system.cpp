@@ -180,9 +180,15 @@ void RenderSystem::BuildFrame() {
     }
 }
 
+const FrameDesc& RenderSystem::LastFrame() const {
+    // Headless runs skip building frames nobody draws; a reader gets one built now.
+    if (renderer_ == nullptr) const_cast<RenderSystem*>(this)->BuildFrame();
+    return frame_;
+}
+
 void RenderSystem::OnRender() {
-    BuildFrame();
     if (renderer_ == nullptr) {
+        Prune();  // what BuildFrame would have done: the lists do not keep dead entries
         for (Shot& s : shots_) {
             Log::Warning("render.screenshot.no_renderer: cannot save " + s.path + " without a renderer");
             if (s.done) s.done(false);
@@ -190,6 +196,7 @@ void RenderSystem::OnRender() {
         shots_.clear();
         return;
     }
+    BuildFrame();
     renderer_->Render(frame_);
     for (Shot& s : shots_) {
         const bool ok = renderer_->SaveScreenshot(s.path, screen_);

@@ -1,8 +1,8 @@
 #pragma once
 // The render subsystem of an engine context: collects the enabled Camera, Light, MeshRenderer and
 // ParticleSystem components each frame (frame step 8), builds a FrameDesc and draws it with the
-// Renderer, then any sprite batches (the UI) over it. Without a renderer (headless runs) it still
-// builds the frame, so tests can check what would be drawn.
+// Renderer, then any sprite batches (the UI) over it. Without a renderer (headless runs) nothing is
+// built each frame; LastFrame() builds it when asked, so tests can check what would be drawn.
 #include <functional>
 #include <map>
 #include <string>
@@ -70,8 +70,8 @@ class RenderSystem : public Subsystem {
     /// Saves the window to a PNG after the next frame is drawn; `done` gets whether it worked.
     void RequestScreenshot(const std::string& path, std::function<void(bool)> done = {});
 
-    /// The frame built by the last OnRender (drawn or not).
-    [[nodiscard]] const FrameDesc& LastFrame() const { return frame_; }
+    /// The frame built by the last OnRender; without a renderer, the frame as it stands now.
+    [[nodiscard]] const FrameDesc& LastFrame() const;
     [[nodiscard]] Camera* MainCamera() const;
 
     void OnRender() override;

@@ -25,11 +25,12 @@ bool Floor::InsideWorld(const eng::Vec3& p) {
         if (!box) continue;
         anyVolume = true;
         // The box's world bounds, from its eight corners (a floor volume is seldom turned, but may be).
-        const eng::Transform& t = floor->transform();
+        // One matrix for the eight corners (TransformPoint would build it for each).
+        const eng::Mat4 toWorld = floor->transform().localToWorldMatrix();
         eng::Vec3 lo(INFINITY), hi(-INFINITY);
         for (int c = 0; c < 8; ++c) {
             const eng::Vec3 corner(c & 1 ? 0.5f : -0.5f, c & 2 ? 0.5f : -0.5f, c & 4 ? 0.5f : -0.5f);
-            const eng::Vec3 w = t.TransformPoint(box->center + corner * box->size);
+            const eng::Vec3 w(toWorld * eng::Vec4(box->center + corner * box->size, 1.0f));
             lo = glm::min(lo, w);
             hi = glm::max(hi, w);
         }
