@@ -17,6 +17,7 @@
 #include "engine/runtime/runtime.h"
 #include "game/game.h"
 #include "game/modes/duel/auto_match.h"
+#include "game/modes/duel/debug_rays.h"
 #include "game/services/localization_platform.h"
 #include "game/shell/app_platform.h"
 
@@ -174,6 +175,7 @@ int Finish(const Options& o, eng::Engine& engine, const std::vector<Screenshot>&
         }
         Pvp::AutoMatch() = {};
     }
+    Pvp::DebugRays() = {};
     if (!o.dumpFile.empty()) {
         std::string why;
         if (!eng::WriteFileAtomic(o.dumpFile, eng::JsonText(engine.Dump(), 2) + "\n", &why)) {
@@ -201,6 +203,10 @@ int Run(const Options& o) {
                            .renderer = display.renderer.get(),
                            .deviceInput = window != nullptr,
                            .silentAudio = o.headless,
+                           // Nobody sits at a headless, offscreen or scripted run: a URL it opens is
+                           // recorded, never handed to the desktop.
+                           .automation = o.headless || !o.inputFile.empty() || o.autoMatch.has_value() ||
+                                         (window && window->IsOffscreen()),
                            .devKeys = o.dev});
     eng::Engine& engine = host.engine();
     if (window) Container::App::SetKeepAwakeHandler([window](bool on) { window->SetKeepAwake(on); });
@@ -222,6 +228,7 @@ int Run(const Options& o) {
 
     bool autoMatchDone = false;
     if (o.autoMatch) StartAutoMatch(o, engine, autoMatchDone);
+    Pvp::DebugRays().shown = o.debugRays;
     int shotFailures = 0;
     const auto wall0 = std::chrono::steady_clock::now();
     const std::vector<Screenshot> missed =

@@ -22,7 +22,7 @@ GameHost::GameHost(const HostDesc& desc) {
     eng::PlatformOverrides overrides;
     if (!desc.lang.empty()) overrides.language = desc.lang;
     if (desc.network) overrides.network = *desc.network;
-    services_ = std::make_unique<eng::DesktopServices>(overrides);
+    services_ = eng::CreateDeviceServices(overrides);
     Container::Localization::UsePlatformServices(services_.get());
     if (!desc.lang.empty()) Container::Localization::OverrideDeviceLanguage(desc.lang);
     if (desc.automation) {
@@ -34,7 +34,7 @@ GameHost::GameHost(const HostDesc& desc) {
     } else {
         Container::App::UsePlatformServices(services_.get());
     }
-    http_ = std::make_unique<eng::CurlHttpClient>();
+    http_ = eng::CreateHttpClient();
     Container::Localization::UseHttpClient(http_.get());
     if (desc.devKeys) Container::Shell::SetDevelopmentKeys(true);
     game::RegisterGameTypes();

@@ -54,7 +54,7 @@ class GameHost {
 
   private:
     std::unique_ptr<eng::Engine> engine_;
-    std::unique_ptr<eng::DesktopServices> services_;
+    std::unique_ptr<eng::PlatformServices> services_;
     /// The automation runs' opener (absent in a run for a person).
     std::unique_ptr<eng::UrlRecordingServices> urlRecorder_;
     /// The design-time table fetch's HTTP client (its worker starts with the first request).

@@ -1,7 +1,9 @@
 #include "app/options.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -11,11 +13,15 @@ namespace {
 constexpr double kMinFixedDt = 0.001;
 
 bool ParseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    const char* b = s.data();
-    const char* e = b + s.size();
-    auto r = std::from_chars(b, e, out);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+    // strtod (the game never changes the C locale) rather than from_chars, which the browser build's
+    // C++ library lacks for double. Only plain decimal numbers: no blanks, plus sign or hex.
+    if (s.empty() || s.find_first_not_of("0123456789+-.eE") != std::string::npos || s[0] == '+') return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (errno == ERANGE || end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
 }
 bool ParseU64(const std::string& s, uint64_t& out) {
     if (s.empty()) return false;
@@ -51,7 +57,9 @@ std::string HelpText() {
            "  --window WxH          window size in screen points (default 720x1280, portrait)\n"
            "  --auto-match L1:L2    computer against computer at levels L1 and L2 (1-10) in the duel\n"
            "                        scene of --scene; prints the winner and the turns, then quits\n"
-           "  --dev                 development keys (Stage: releasing Space wipes the stored settings)\n"
+           "  --dev                 development keys: F7 plays a test ad, F8 leaves for the lobby, in Stage\n"
+           "                        releasing Space wipes the stored settings\n"
+           "  --debug-rays          draw the flick's ray and the computer's aim line in the duels\n"
            "  --help                this text\n";
 }
 
@@ -130,6 +138,8 @@ std::optional<std::string> TextFlag(const std::string& a, FlagValue& next, Optio
         o.headless = true;
     } else if (a == "--dev") {
         o.dev = true;
+    } else if (a == "--debug-rays") {
+        o.debugRays = true;
     } else if (a == "--data-dir") {
         if (!next.Take(v) || v.empty()) return "--data-dir needs a folder";
         o.dataDir = v;

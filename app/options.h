@@ -31,8 +31,11 @@ struct Options {
     std::optional<std::pair<int, int>> windowSize;
     /// Computer against computer at these levels (side 1, side 2); needs a duel game scene.
     std::optional<std::pair<int, int>> autoMatch;
-    /// Development keys on (for example the space key that wipes the stored settings in Stage mode).
+    /// The development keys work (F7, F8; Space in Stage mode wipes the stored settings); a development
+    /// build has them on anyway.
     bool dev = false;
+    /// Draw the flick's ray and the computer's aim line over the duels.
+    bool debugRays = false;
     bool help = false;
 };
 

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dataDir);
 
     int played = 0, ended = 0, byLimit = 0, draws = 0;
-    Pvp::AutoMatchResult longestTurns, longestTime;
+    Pvp::AutoMatchResult longestTurns, longestTime, longestOwn;
     const auto t0 = std::chrono::steady_clock::now();
     for (int l1 = 1; l1 <= 10; ++l1) {
         for (int l2 = 1; l2 <= 10; ++l2) {
@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
             draws += o.result.winner == 0;
             if (o.result.turns > longestTurns.turns) longestTurns = o.result;
             if (o.result.gameSeconds > longestTime.gameSeconds) longestTime = o.result;
+            if (!o.result.byTurnLimit && o.result.turns > longestOwn.turns) longestOwn = o.result;
             std::printf("%s\n", Pvp::DescribeAutoMatch(o.result).c_str());
         }
     }
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
         ended, played, draws, byLimit, Pvp::AutoMatchConfig::kDefaultTurnLimit, wall);
     std::printf("auto-match: most turns: %s\nauto-match: most game time: %s\n",
                 Pvp::DescribeAutoMatch(longestTurns).c_str(), Pvp::DescribeAutoMatch(longestTime).c_str());
+    std::printf("auto-match: most turns of a duel that ended on its own: %s\n",
+                Pvp::DescribeAutoMatch(longestOwn).c_str());
     bench::PrintFigure("auto-match duels over levels 1-10 on both boards ending with a result", ended,
                        "of " + std::to_string(played), "all");
     bench::PrintFigure("auto-match duels decided at the turn limit", byLimit, "of " + std::to_string(played),
@@ -90,6 +93,9 @@ int main(int argc, char** argv) {
     bench::PrintFigure("auto-match longest duel, turns", longestTurns.turns, "turns",
                        "<= " + std::to_string(Pvp::AutoMatchConfig::kDefaultTurnLimit));
     bench::PrintFigure("auto-match longest duel, game time", longestTime.gameSeconds, "s", "< 3600 s");
+    bench::PrintFigure("auto-match longest duel ending on its own, turns", longestOwn.turns, "turns", "");
+    bench::PrintFigure("auto-match longest duel ending on its own, game time", longestOwn.gameSeconds, "s",
+                       "");
     bench::PrintFigure("auto-match 100 duels, wall time", wall, "s", "< 300 s");
     std::filesystem::remove_all(dataDir);
     return ended == played ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "game/core/register_game_core.h"
 #include "game/game_texts.h"
 #include "game/modes/duel/auto_match.h"
+#include "game/modes/duel/debug_rays.h"
 #include "game/modes/duel/pvp_game_manager.h"
 #include "game/modes/duel/register_duel.h"
 #include "game/modes/line/register_line.h"
@@ -18,10 +19,12 @@
 #include "game/scenes/al_sandbox.h"
 #include "game/scenes/al_stage.h"
 #include "game/scenes/container_scene.h"
+#include "game/scenes/dev_gallery.h"
 #include "game/scenes/intro_scene.h"
 #include "game/scenes/robby_scene.h"
 #include "game/scenes/robby_studio.h"
 #include "game/services/localization_check.h"
+#include "game/services/localization_platform.h"
 #include "game/services/object_pool_service.h"
 #include "game/services/register_localization.h"
 #include "game/services/sound_service.h"
@@ -49,6 +52,7 @@ void RegisterGameTypes() {
     RobbyStudio::RegisterStudioTypes();
     Pvp::RegisterDuelTypes();
     Stage::RegisterStageTypes();
+    DevGallery::RegisterDevGalleryTypes();
     Line::RegisterLineTypes();
 }
 
@@ -62,6 +66,7 @@ void RegisterGameScenes() {
     RegisterAlPvpBadukGameScene();
     RegisterAlPvpJanggiGameScene();
     RegisterAlStageScene();
+    DevGallery::RegisterDevGalleryScene();
     RegisterAlLineScene();
 }
 
@@ -74,6 +79,8 @@ void ResetProcessState() {
     Container::Shell::ResetDevelopmentKeys();
     Pvp::ResetLastDuelResult();
     Pvp::AutoMatch() = {};
+    Pvp::DebugRays() = {};
+    Container::Localization::ChooseLanguage(std::nullopt);
 }
 
 }  // namespace game

@@ -29,3 +29,19 @@ add_library(sf_web_bullet INTERFACE)
 target_include_directories(sf_web_bullet SYSTEM INTERFACE "${STONEFLICK_WEB_BULLET}/include/bullet")
 target_link_libraries(sf_web_bullet INTERFACE "${STONEFLICK_WEB_BULLET}/lib/libBulletDynamics.a"
                       "${STONEFLICK_WEB_BULLET}/lib/libBulletCollision.a" "${STONEFLICK_WEB_BULLET}/lib/libLinearMath.a")
+
+# The game's link: WebGL2 only, OpenAL, IndexedDB, the resources packed into stoneflick.data (mounted
+# at /resources), memory that grows, and a runtime for the page and for node.
+function(stoneflick_web_link target)
+  set(res "${CMAKE_SOURCE_DIR}/resources")
+  target_link_options(${target} PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+    -sENVIRONMENT=web,node -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
+    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString','stringToNewUTF8','FS']"
+    -lopenal -lidbfs.js -lhtml5
+    # The system-font list means nothing in a browser; the fonts' licence travels with them.
+    "--preload-file=${res}@/resources" "--exclude-file=*.md" "--exclude-file=*/fallback.json")
+  # The page changes whenever a resource does.
+  file(GLOB_RECURSE res_files CONFIGURE_DEPENDS "${res}/*")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${res_files})
+endfunction()

@@ -47,9 +47,11 @@ void AudioSource::Sync() {
         boundClip_ = c;
     }
     // Only changes are pushed, so a bad value is reported once, not every frame.
-    if (volume != sentVolume_) {
-        d->SetVolume(source_, volume);
-        sentVolume_ = volume;
+    const AudioSystem* sys = AudioSystem::Find();
+    const float played = volume * (sys ? sys->GroupVolume(group) : 1.0f);
+    if (played != sentVolume_) {
+        d->SetVolume(source_, played);
+        sentVolume_ = played;
     }
     if (pitch != sentPitch_) {
         d->SetPitch(source_, pitch);
@@ -94,6 +96,11 @@ void AudioSource::Stop() {
 bool AudioSource::isPlaying() const {
     AudioDevice* d = Device();
     return d && d->IsPlaying(source_);
+}
+
+float AudioSource::playedVolume() const {
+    AudioDevice* d = Device();
+    return d && d->IsValid(source_) ? d->GetVolume(source_) : 0.f;
 }
 
 float AudioSource::time() const {

@@ -18,6 +18,9 @@ class AudioSource : public ComponentT<AudioSource> {
     float pitch = 1.0f;   ///< 0.1..4: playback speed
     bool loop = false;
     bool playOnAwake = true;  ///< play whenever the component becomes enabled and active
+    /// Mix group (0..AudioSystem::kGroups-1): the sound plays at volume x the group's volume, so a game
+    /// can turn its music and its effects up and down apart. 0 by default.
+    int group = 0;
 
     template <class V>
     void Fields(V& v) {
@@ -26,6 +29,7 @@ class AudioSource : public ComponentT<AudioSource> {
         v("pitch", pitch);
         v("loop", loop);
         v("playOnAwake", playOnAwake);
+        v("group", group);
     }
 
     /// From the start; also when playing or paused. Without a clip: a warning, nothing plays.
@@ -36,6 +40,8 @@ class AudioSource : public ComponentT<AudioSource> {
     [[nodiscard]] bool isPlaying() const;
     /// Seconds into the clip.
     [[nodiscard]] float time() const;
+    /// The gain the sound is played at now: volume x its group's volume (0 without a sound).
+    [[nodiscard]] float playedVolume() const;
 
     void Awake() override;
     void OnEnable() override;

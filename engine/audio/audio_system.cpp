@@ -1,5 +1,8 @@
 #include "engine/audio/audio_system.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -61,6 +64,18 @@ AudioClip AudioSystem::AddClip(const std::string& name, ClipData data) {
 }
 
 void AudioSystem::Register(AudioSource& source) { sources_.emplace_back(&source); }
+
+void AudioSystem::SetGroupVolume(int group, float volume) {
+    if (group < 0 || group >= kGroups) {
+        Log::Warning("audio: no mix group " + std::to_string(group));
+        return;
+    }
+    groupVolume_[group] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioSystem::GroupVolume(int group) const {
+    return group >= 0 && group < kGroups ? groupVolume_[group] : 1.0f;
+}
 
 void AudioSystem::OnEndFrame() {
     std::erase_if(sources_, [](const Handle<AudioSource>& h) { return !h.IsValid(); });

@@ -39,6 +39,14 @@ class AudioSystem : public Subsystem {
     void SetPaused(bool paused) { audio_.SetPaused(paused); }
     [[nodiscard]] bool IsPaused() const { return audio_.IsPaused(); }
 
+    /// Mix groups: each AudioSource plays at its volume x its group's volume.
+    static constexpr int kGroups = 4;
+    /// Sets a group's volume (clamped to 0..1; a group out of range is ignored with a warning). Playing
+    /// sounds follow at the end of the frame.
+    void SetGroupVolume(int group, float volume);
+    /// A group's volume; 1 for a group out of range.
+    [[nodiscard]] float GroupVolume(int group) const;
+
     /// How often each clip (by name) was started with AudioSource::Play, for the state dump and tests.
     [[nodiscard]] const std::map<std::string, int>& playCounts() const { return playCounts_; }
 
@@ -53,6 +61,7 @@ class AudioSystem : public Subsystem {
     std::map<std::string, ClipHandle> cache_;  // path -> clip; null: known to be missing or bad
     std::map<std::string, int> playCounts_;
     std::vector<Handle<AudioSource>> sources_;
+    float groupVolume_[kGroups] = {1, 1, 1, 1};
 };
 
 /// Adds the audio subsystem (once; later calls return the same one) and its "audio" dump section.

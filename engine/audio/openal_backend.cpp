@@ -1,7 +1,12 @@
-// The OpenAL Soft backend: one AL buffer per clip, one AL source per engine source. Implements every
-// AudioBackend command; 3D positioning is not used (the game's sounds are all 2D).
+// The OpenAL backend: one AL buffer per clip, one AL source per engine source. Implements every
+// AudioBackend command; 3D positioning is not used (the game's sounds are all 2D). OpenAL Soft on the
+// desktop; in the browser emscripten's OpenAL over Web Audio, which stays silent until the player
+// touches the page.
 #include <AL/al.h>
 #include <AL/alc.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <string>
 
@@ -105,6 +110,43 @@ class OpenAlBackend final : public AudioBackend {
     bool warnedVoices_ = false;
 };
 
+#if defined(__EMSCRIPTEN__)
+// Browsers keep sound suspended until a user gesture. The end of a touch, a click or a key counts as
+// one (the start of a touch does not), so each of them resumes the audio until it runs.
+// clang-format off
+EM_JS(void, sf_unlock_audio_on_gesture, (), {
+    if (window.sfAudioUnlock) return;
+    const contexts = function() {
+        const out = [];
+        for (const id in AL.contexts) {
+            const c = AL.contexts[id];
+            if (c && c.audioCtx) out.push(c.audioCtx);
+        }
+        return out;
+    };
+    window.sfAudioUnlock = function() {
+        let waiting = false;
+        contexts().forEach(function(ac) {
+            if (ac.state !== 'running') {
+                waiting = true;
+                ac.resume().catch(function(){});
+            }
+        });
+        if (!waiting) {
+            [ 'touchend', 'pointerup', 'mousedown', 'keydown' ].forEach(
+                function(e) { document.removeEventListener(e, window.sfAudioUnlock, true); });
+        }
+    };
+    Module['sfAudioState'] = function() {
+        const list = contexts();
+        return list.length ? list[0].state : 'none';
+    };
+    [ 'touchend', 'pointerup', 'mousedown', 'keydown' ].forEach(
+        function(e) { document.addEventListener(e, window.sfAudioUnlock, true); });
+});
+// clang-format on
+#endif
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> CreateOpenAlBackend(std::string* whyNot) {
@@ -120,6 +162,9 @@ std::unique_ptr<AudioBackend> CreateOpenAlBackend(std::string* whyNot) {
         if (whyNot) *whyNot = "the sound device refused a context";
         return nullptr;
     }
+#if defined(__EMSCRIPTEN__)
+    sf_unlock_audio_on_gesture();
+#endif
     return std::make_unique<OpenAlBackend>(device, context);
 }
 

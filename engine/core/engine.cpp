@@ -27,7 +27,7 @@ Engine& Engine::Current() {
 }
 Engine* Engine::CurrentOrNull() { return g_current; }
 
-Engine::Engine(const EngineDesc& desc) : random_(desc.seed) {
+Engine::Engine(const EngineDesc& desc) : random_(desc.seed), seed_(desc.seed) {
     previous_ = g_current;
     g_current = this;
     settings_ = std::make_unique<Settings>(desc.dataDir);

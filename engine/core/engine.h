@@ -46,6 +46,8 @@ class Engine {
 
     Clock& clock() { return clock_; }
     Random& random() { return random_; }
+    /// The seed the context was made with (for generators of their own that must not draw from random()).
+    uint64_t seed() const { return seed_; }
     Settings& settings() { return *settings_; }
     const std::string& resourceDir() const { return resourceDir_; }
     void SetResourceDir(const std::string& dir) { resourceDir_ = dir; }
@@ -187,6 +189,7 @@ class Engine {
 
     Clock clock_;
     Random random_;
+    uint64_t seed_ = 1;
     std::unique_ptr<Settings> settings_;
     std::string resourceDir_;
     bool quitRequested_ = false;

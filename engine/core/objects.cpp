@@ -278,46 +278,45 @@ void Engine::OnComponentAttached(Component* c) {
 
 void Engine::RefreshActive(GameObject& root) {
     ++structureVersion_;
-    // Parent first, then children in order; each component's Awake then OnEnable.
-    std::vector<GameObject*> order;
+    // Parent first, then children in order; each component's Awake then OnEnable. Children are read
+    // when their parent has been handled, not before the pass: an Awake may add objects anywhere in
+    // the tree (a clone under a sibling not yet reached), and they must end up as their parents are.
     std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
-        order.push_back(g);
-        for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it)
-            stack.push_back(*it);
-    }
-    for (GameObject* g : order) {
         if (g->dying_) continue;
         GameObject* p = g->transform_.parent_;
         bool now = g->activeSelf_ && !g->dormant_ && (!p || p->activeInHierarchy_);
-        if (now == g->activeInHierarchy_) continue;
-        g->activeInHierarchy_ = now;
-        if (now) {
-            for (size_t i = 0; i < g->components_.size(); ++i) {
-                Component* c = g->components_[i].get();
-                if (c->dying_ || !g->activeInHierarchy_) continue;
-                if (!c->awoken_) {
-                    c->awoken_ = true;
-                    c->Awake();
+        if (now != g->activeInHierarchy_) {
+            g->activeInHierarchy_ = now;
+            if (now) {
+                for (size_t i = 0; i < g->components_.size(); ++i) {
+                    Component* c = g->components_[i].get();
+                    if (c->dying_ || !g->activeInHierarchy_) continue;
+                    if (!c->awoken_) {
+                        c->awoken_ = true;
+                        c->Awake();
+                    }
+                    if (c->enabled_ && !c->enabledCalled_ && g->activeInHierarchy_) {
+                        c->enabledCalled_ = true;
+                        c->OnEnable();
+                    }
                 }
-                if (c->enabled_ && !c->enabledCalled_ && g->activeInHierarchy_) {
-                    c->enabledCalled_ = true;
-                    c->OnEnable();
+            } else {
+                for (size_t i = 0; i < g->components_.size(); ++i) {
+                    Component* c = g->components_[i].get();
+                    if (c->enabledCalled_) {
+                        c->enabledCalled_ = false;
+                        c->OnDisable();
+                    }
+                    // Deactivation ends the object's routines.
+                    StopRoutines(c->id(), nullptr);
                 }
-            }
-        } else {
-            for (size_t i = 0; i < g->components_.size(); ++i) {
-                Component* c = g->components_[i].get();
-                if (c->enabledCalled_) {
-                    c->enabledCalled_ = false;
-                    c->OnDisable();
-                }
-                // Deactivation ends the object's routines.
-                StopRoutines(c->id(), nullptr);
             }
         }
+        for (auto it = g->transform_.children_.rbegin(); it != g->transform_.children_.rend(); ++it)
+            stack.push_back(*it);
     }
 }
 

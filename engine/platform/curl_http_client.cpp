@@ -154,4 +154,6 @@ int CurlHttpClient::Pending() const {
     return state_->pending;
 }
 
+std::unique_ptr<HttpClient> CreateHttpClient() { return std::make_unique<CurlHttpClient>(); }
+
 }  // namespace eng

@@ -59,9 +59,7 @@ bool DesktopServices::OpenUrl(const std::string& url) {
 }
 
 PlatformKind DesktopServices::Kind() const {
-#if defined(__EMSCRIPTEN__)
-    return PlatformKind::Web;
-#elif defined(__ANDROID__)
+#if defined(__ANDROID__)
     return PlatformKind::Android;
 #else
     return PlatformKind::Desktop;
@@ -69,5 +67,9 @@ PlatformKind DesktopServices::Kind() const {
 }
 
 std::string DesktopServices::PlatformName() const { return SDL_GetPlatform(); }
+
+std::unique_ptr<PlatformServices> CreateDeviceServices(PlatformOverrides overrides) {
+    return std::make_unique<DesktopServices>(std::move(overrides));
+}
 
 }  // namespace eng

@@ -52,6 +52,9 @@ class CurlHttpClient final : public HttpClient {
     std::unique_ptr<State> state_;
 };
 
+/// This platform's client: CurlHttpClient on the desktop, the browser's fetch() on the web.
+[[nodiscard]] std::unique_ptr<HttpClient> CreateHttpClient();
+
 /// A test twin: answers from a table of canned responses by URL (others get a 404), delivered on the
 /// next Poll after the request, or only after `delayPolls` further polls.
 class FakeHttpClient final : public HttpClient {

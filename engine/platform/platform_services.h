@@ -2,6 +2,7 @@
 // App-level platform services behind one interface: device language, network reachability, opening
 // a URL, which platform this is. The desktop backend asks SDL and the OS; the fake one is for tests
 // and the automation driver (--lang, --network).
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,10 @@ class DesktopServices final : public PlatformServices {
   private:
     PlatformOverrides overrides_;
 };
+
+/// This platform's real services: DesktopServices on the desktop; in the browser, navigator.language,
+/// navigator.onLine and a new tab for URLs. Overrides win as for DesktopServices.
+[[nodiscard]] std::unique_ptr<PlatformServices> CreateDeviceServices(PlatformOverrides overrides = {});
 
 /// A test twin: answers what it is told and records the URLs it was asked to open.
 class FakePlatformServices final : public PlatformServices {

@@ -4,7 +4,7 @@
 
 #include "engine/input/input_system.h"
 #include "engine/render/camera_component.h"
-#include "engine/tween/tween.h"
+#include "game/camera/orbit_motion.h"
 #include "game/camera/pivot_follower.h"
 
 namespace Common {
@@ -49,12 +49,8 @@ void MultiTouchCamera::LateUpdate() {
     eng::GameObject* pivot = Pivot();
     if (!pivot) return;
     eng::Transform& p = pivot->transform();
-    const eng::Quat view = eng::Rotation::Euler(m_fYSmooth, m_fXSmooth, 0);
     // Placed before the pivot moves: the camera sees the pivot where the last frame left it.
-    transform().SetPosition(p.position() + view * eng::Vec3(0, 0, -m_fDistance));
-    transform().SetRotation(view);
-    const eng::Vec3 e = transform().eulerAngles();
-    p.SetEulerAngles({0, e.y, e.z});
+    Orbit::Place(transform(), p, m_fYSmooth, m_fXSmooth, m_fDistance);
     p.SetPosition(eng::Vector3::SmoothDamp(p.position(), targetPosition, m_fMooveVelocity, kPivotSmoothTime,
                                            eng::Time::deltaTime()));
 }
@@ -176,29 +172,7 @@ void MultiTouchCamera::MoveCamera(float new_dis, float rot_x, float rot_y, const
     m_ActionMoveFinish = std::move(actionFinish);
     isMoving_ = true;
 
-    const eng::TweenDesc d{.duration = time};
-    eng::Tweens::Float(
-        this, [this] { return m_fDistance; }, [this](float v) { UpdateValue_Dis(v); }, new_dis, d);
-    eng::Tweens::Float(
-        this, [this] { return m_fRotX; }, [this](float v) { UpdateValue_RotX(v); }, rot_x, d);
-    eng::Tweens::Float(
-        this, [this] { return m_fRotY; }, [this](float v) { UpdateValue_RotY(v); }, rot_y, d);
-    eng::Tweens::Float(
-        this, [this] { return m_fPanPosX; }, [this](float v) { UpdateValue_PanX(v); }, pan_x, d);
-    eng::Tweens::Float(
-        this, [this] { return m_fPanPosY; }, [this](float v) { UpdateValue_PanY(v); }, pan_y, d);
-    if (eng::GameObject* pivot = Pivot()) eng::Tweens::Move(pivot->transform(), targetPos, d);
-
-    // The end of the move rides on a tween of this camera made after the value tweens: every value has
-    // its final step when the finish action runs, and a pivot destroyed mid-move cannot leave the camera
-    // moving for ever (a tween whose target dies ends without its completion).
-    eng::TweenDesc end = d;
-    eng::Handle<MultiTouchCamera> self(this);
-    end.onComplete = [self] {
-        if (MultiTouchCamera* c = self.Get()) c->EndOfCameraMove();
-    };
-    eng::Tweens::Custom(
-        nullptr, [](float) {}, end, this);
+    Orbit::StartMove(*this, Pivot(), new_dis, rot_x, rot_y, targetPos, pan_x, pan_y, time);
 }
 
 void MultiTouchCamera::EndOfCameraMove() {

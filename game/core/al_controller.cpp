@@ -108,16 +108,30 @@ void AlController::AlTouchUp() {
     distance = std::clamp(distance, MIN_DISTANCE, MAX_DISTANCE);
     dragTime = std::clamp(dragTime, MIN_DRAGTIME, MAX_DRAGTIME);
     acceleration = AccelerationFor(dragTime);
-    eng::Vec3 shot = direction * distance * acceleration;
+    Release(*al, direction * distance * acceleration);
+}
+
+void AlController::Release(Al& al, const eng::Vec3& shot) {
     eng::Handle<AlController> self(this);
-    al->Shot(shot, [self] {
+    al.Shot(shot, [self] {
         if (AlController* c = self.Get()) c->OnFinishedMove();
     });
     CoreServiceHooks::Get().PlayMoveEffect();
     if (auto* bus = EventManager::Instance())
-        bus->PostNotification(EVENT_TYPE::EVENT_MOVING_START_AL, this, &al->transform());
+        bus->PostNotification(EVENT_TYPE::EVENT_MOVING_START_AL, this, &al.transform());
     // IsPicking stays set until the stone has come to rest, so no second stone can be picked meanwhile.
     curAl.Reset();
+}
+
+bool AlController::Flick(Al& al, const eng::Vec3& shot) {
+    if (!m_bIsControlPossible || m_bIsCameraNavigationOn || m_bIsPicking) return false;
+    if (!al.transform().IsChildOf(transform())) return false;
+    m_bIsPicking = true;
+    curAl = eng::Handle<Al>(&al);
+    if (auto* bus = EventManager::Instance())
+        bus->PostNotification(EVENT_TYPE::EVENT_PICKING_DOWN_AL, this, &al.transform());
+    Release(al, shot);
+    return true;
 }
 
 void AlController::OnFinishedMove() {

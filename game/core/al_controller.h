@@ -74,12 +74,18 @@ class AlController : public eng::ComponentT<AlController>, public IEventListener
     void AlTouchUp();
     /// The shot stone has come to rest.
     void OnFinishedMove();
+    /// Shoots `al` with the shot vector `shot` exactly as a released drag that gave this vector would
+    /// (replays, solutions, a computer that plays through the controller). False, and nothing done,
+    /// while the controller is closed or busy, or for a stone that is not this side's.
+    bool Flick(Al& al, const eng::Vec3& shot);
 
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
   private:
+    /// The shot of a release: Al::Shot, the flick sound and the start event.
+    void Release(Al& al, const eng::Vec3& shot);
     bool m_bIsPicking = false;
     bool m_bIsControlPossible = false;
     bool m_bIsCameraNavigationOn = false;

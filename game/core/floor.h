@@ -27,7 +27,10 @@ class Floor : public eng::ComponentT<Floor> {
     /// entered the floor.
     static bool InsideWorld(const eng::Vec3& position);
     /// Forgets every registered volume (test fixtures; volumes register when enabled).
-    static void ResetProcessState() { volumes_.clear(); }
+    static void ResetProcessState() {
+        volumes_.clear();
+        ++generation_;
+    }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -35,6 +38,8 @@ class Floor : public eng::ComponentT<Floor> {
 
   private:
     static inline std::vector<eng::HandleId> volumes_;
+    /// Counts the changes of volumes_, so that the cached bounds know when to look again.
+    static inline long long generation_ = 0;
 };
 
 /// Marks the board surface (and whatever else stones lie on) so contacts with it are not hits.

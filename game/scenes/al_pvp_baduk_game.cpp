@@ -3,7 +3,9 @@
 #include "game/core/al.h"
 #include "game/core/enum_manager.h"
 #include "game/core/stone_prefab.h"
+#include "game/modes/duel/debug_rays.h"
 #include "game/modes/duel/duel_look.h"
+#include "game/modes/duel/duel_navigation.h"
 #include "game/modes/duel/duel_scene_kit.h"
 #include "game/modes/duel/duel_texts.h"
 #include "game/modes/duel/pvp_game_manager_baduk.h"
@@ -22,6 +24,8 @@ void BuildAlPvpBadukGame(eng::Scene&) {
     const bool twoPeople = EnumManager::playerMode == EnumManager::PlayerMode::ePvsP;
     const Kit::Hud hud = Kit::MakeHud(false, twoPeople ? Texts::Player2 : Texts::Computer);
     Kit::Wire(*manager, view, sides, hud);
+    Kit::MakeNavigation(view, hud);
+    managerObject->AddComponent<DebugRayView>();
 
     if (eng::GameObject* stone = LoadStonePrefab("MapParts/DuelGoStone"))
         manager->al = eng::Handle<Al>(stone->GetComponent<Al>());

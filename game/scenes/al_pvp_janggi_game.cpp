@@ -5,7 +5,9 @@
 #include "game/core/al.h"
 #include "game/core/enum_manager.h"
 #include "game/core/stone_prefab.h"
+#include "game/modes/duel/debug_rays.h"
 #include "game/modes/duel/duel_look.h"
+#include "game/modes/duel/duel_navigation.h"
 #include "game/modes/duel/duel_scene_kit.h"
 #include "game/modes/duel/duel_texts.h"
 #include "game/modes/duel/pvp_game_manager_janggi.h"
@@ -82,6 +84,8 @@ void BuildAlPvpJanggiGame(eng::Scene&) {
     const bool twoPeople = EnumManager::playerMode == EnumManager::PlayerMode::ePvsP;
     const Kit::Hud hud = Kit::MakeHud(true, twoPeople ? Texts::Player2 : Texts::Computer);
     Kit::Wire(*manager, view, sides, hud);
+    Kit::MakeNavigation(view, hud);
+    managerObject->AddComponent<DebugRayView>();
     manager->root_blue = eng::Handle<eng::GameObject>(blue);
     manager->root_red = eng::Handle<eng::GameObject>(red);
 }

@@ -11,6 +11,7 @@
 #include "game/services/object_pool_service.h"
 #include "game/services/sound_service.h"
 #include "game/shell/loading_service.h"
+#include "game/shell/player_settings.h"
 #include "game/shell/scene_curtain.h"
 #include "game/shell/scene_loader.h"
 #include "game/shell/shell_debug_keys.h"
@@ -45,6 +46,8 @@ void BuildContainerScene(eng::Scene&) {
     loader->loadingAnimator = eng::Handle<eng::Animator>(Container::SceneManageMent::BuildSceneCurtain());
 
     Service<Container::Localization::LocalizationManager>("LocalizationManager");
+    // The player's stored settings (volumes, the language chosen) before anything plays or shows text.
+    Service<Container::Shell::PlayerSettings::PlayerSettingsService>("PlayerSettings");
     Container::Sound::BuildSoundService();
     Container::ObjectPooling::BuildObjectPool();
     Container::Popup::BuildPopupService();

@@ -9,7 +9,10 @@
 #include "game/services/localization_text.h"
 #include "game/services/video_manager.h"
 #include "game/shell/pvp_robby_manager.h"
+#include "game/shell/settings_screen.h"
+#include "game/shell/settings_texts.h"
 #include "game/shell/shell_texts.h"
+#include "game/shell/tips_ticker.h"
 #include "game/shell/ui_game_mode.h"
 #include "game/shell/ui_play_mode.h"
 #include "game/ui/pager_page_control.h"
@@ -394,8 +397,13 @@ void BuildRobbyScene(Scene&) {
     IconButton("HowToPlay", canvas, {0, 1}, 20, "?", T::HowToPlay)->onClick.AddListener([hm] {
         if (hm) hm->OnClicked_HowToPlay();
     });
-    IconButton("Rate", canvas, {1, 1}, -20, "★", T::Rate)->onClick.AddListener([hm] {
+    IconButton("Rate", canvas, {1, 1}, -112, "★", T::Rate)->onClick.AddListener([hm] {
         if (hm) hm->OnClicked_GoPlayStore();
+    });
+    Container::Shell::SettingsScreen* settings = Container::Shell::BuildSettingsScreen();
+    Button* gear = Container::Shell::GearButton(canvas);
+    gear->onClick.AddListener([hs = Handle<Container::Shell::SettingsScreen>(settings)] {
+        if (hs) hs->Open();
     });
 
     UIPageControl* dots = PageDots(canvas);
@@ -412,6 +420,7 @@ void BuildRobbyScene(Scene&) {
     start->onClick.AddListener([hm] {
         if (hm) hm->OnClicked_Start();
     });
+    Container::Shell::BuildTipsTicker(canvas);
 
     gameMode->viewController = Handle<UIPagingViewController>(pager);
     gameMode->pageController = Handle<UIPageControl>(dots);

@@ -6,6 +6,7 @@
 #include "game/services/localization_config.h"
 #include "game/services/localization_platform.h"
 #include "game/services/localization_table.h"
+#include "game/services/localization_text.h"
 
 namespace Container::Localization {
 namespace {
@@ -73,7 +74,16 @@ void LocalizationManager::Awake() {
 
 void LocalizationManager::Start() {
     if (refused_) return;
-    SetLanguage(DeviceLanguage());
+    SetLanguage(ShownLanguage());
+}
+
+void LocalizationManager::ReloadLanguage() {
+    if (refused_) return;
+    SetLanguage(ShownLanguage());
+    for (int i = 0; i < eng::SceneManager::sceneCount(); ++i)
+        for (eng::GameObject* root : eng::SceneManager::GetSceneAt(i).GetRootGameObjects())
+            for (LocalizationText* label : root->GetComponentsInChildren<LocalizationText>(true))
+                label->Retranslate();
 }
 
 void LocalizationManager::OnDestroy() {

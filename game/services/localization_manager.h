@@ -47,6 +47,11 @@ class LocalizationManager : public eng::ComponentT<LocalizationManager> {
     /// logged; returns true when the whole text was read.
     bool SetLanguageList(const std::string& tsv);
 
+    /// Takes up the language to show again (ShownLanguage(): the player's choice, else the device's)
+    /// and translates every label that carries a LocalizationText anew, so a language chosen in the
+    /// settings shows at once.
+    void ReloadLanguage();
+
     void Awake() override;
     void Start() override;
     void OnDestroy() override;

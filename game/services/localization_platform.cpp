@@ -9,6 +9,10 @@ std::optional<std::string>& LanguageOverride() {
     static std::optional<std::string> name;
     return name;
 }
+std::optional<std::string>& LanguageChoice() {
+    static std::optional<std::string> name;
+    return name;
+}
 const eng::PlatformServices*& Services() {
     static const eng::PlatformServices* services = nullptr;
     return services;
@@ -30,6 +34,13 @@ std::string DeviceLanguage() {
 }
 
 void OverrideDeviceLanguage(std::optional<std::string> name) { LanguageOverride() = std::move(name); }
+
+void ChooseLanguage(std::optional<std::string> name) { LanguageChoice() = std::move(name); }
+
+std::string ShownLanguage() {
+    if (const auto& name = LanguageChoice()) return *name;
+    return DeviceLanguage();
+}
 
 void UsePlatformServices(const eng::PlatformServices* services) { Services() = services; }
 

@@ -19,6 +19,11 @@ namespace Container::Localization {
 std::string DeviceLanguage();
 /// Replaces what the device reports (tests, the --lang flag); std::nullopt returns to the device.
 void OverrideDeviceLanguage(std::optional<std::string> name);
+/// The language the player chose over the device's (the settings screen: "Korean", "English"), or
+/// std::nullopt to follow the device.
+void ChooseLanguage(std::optional<std::string> name);
+/// The language texts are shown in: the player's choice, else DeviceLanguage().
+std::string ShownLanguage();
 /// Reads the device language from these services from now on; nullptr stops. The caller keeps them
 /// alive until it has called this again with nullptr.
 void UsePlatformServices(const eng::PlatformServices* services);

@@ -34,8 +34,24 @@ void LocalizationText::Start() {
         eng::Log::Warning("LocalizationManager is null - Please check if there is any containers");
         return;
     }
-    if (auto* plain = Label(*gameObject(), false)) plain->text = manager->GetText(plain->text);
-    if (auto* rich = Label(*gameObject(), true)) rich->text = manager->GetText(rich->text);
+    if (auto* plain = Label(*gameObject(), false)) {
+        plainKey_ = plain->text;
+        plain->text = plainShown_ = manager->GetText(plainKey_);
+    }
+    if (auto* rich = Label(*gameObject(), true)) {
+        richKey_ = rich->text;
+        rich->text = richShown_ = manager->GetText(richKey_);
+    }
+    started_ = true;
+}
+
+void LocalizationText::Retranslate() {
+    auto* manager = LocalizationManager::Instance();
+    if (!manager || !started_) return;
+    if (auto* plain = Label(*gameObject(), false); plain && plain->text == plainShown_)
+        plain->text = plainShown_ = manager->GetText(plainKey_);
+    if (auto* rich = Label(*gameObject(), true); rich && rich->text == richShown_)
+        rich->text = richShown_ = manager->GetText(richKey_);
 }
 
 eng::Text* LocalizedLabel(const std::string& name, eng::GameObject* parent, const eng::RectDesc& rect,

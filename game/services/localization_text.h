@@ -20,6 +20,15 @@ class LocalizationText : public eng::ComponentT<LocalizationText> {
     SF_COMPONENT(LocalizationText)
   public:
     void Start() override;
+    /// Shows the key's text again in the manager's language now (after the player chose another).
+    /// Nothing before Start, or for a label whose text code has set since.
+    void Retranslate();
+
+  private:
+    // The keys read at Start and the texts put in their place: a label whose text has changed since
+    // shows code's text, which is not a key.
+    std::string plainKey_, plainShown_, richKey_, richShown_;
+    bool started_ = false;
 };
 
 /// A label showing the text for `key` (from a module's key list; desc.text is replaced by it).

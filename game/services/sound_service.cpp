@@ -20,6 +20,7 @@ eng::GameObject* BuildSoundService(const SoundServiceDesc& desc, eng::Transform*
     eng::GameObject* bgmObj = eng::GameObject::Create("BGM", &root->transform());
     auto* bgm = bgmObj->AddComponent<eng::AudioSource>();
     bgm->loop = true;
+    bgm->group = kMusicMixGroup;
     bgm->volume = SoundPlayer::BGM_VOLUME;
     bgm->playOnAwake = false;
     if (!desc.musicClip.empty()) {

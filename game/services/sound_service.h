@@ -8,6 +8,11 @@
 
 namespace Container::Sound {
 
+/// The audio mix groups (eng::AudioSource::group): the music plays in its own, every effect in the
+/// default one, so the player can set their volumes apart.
+inline constexpr int kEffectsMixGroup = 0;
+inline constexpr int kMusicMixGroup = 1;
+
 /// Registers SoundPlayer and SoundObject under their names. Safe to call again.
 void RegisterSoundTypes();
 

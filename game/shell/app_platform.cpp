@@ -17,15 +17,15 @@ State& S() {
     static State s;
     return s;
 }
-eng::DesktopServices& Desktop() {
-    static eng::DesktopServices desktop;
-    return desktop;
+eng::PlatformServices& Device() {
+    static const std::unique_ptr<eng::PlatformServices> device = eng::CreateDeviceServices();
+    return *device;
 }
 }  // namespace
 
 void UsePlatformServices(eng::PlatformServices* services) { S().services = services; }
 
-eng::PlatformServices& Services() { return S().services ? *S().services : Desktop(); }
+eng::PlatformServices& Services() { return S().services ? *S().services : Device(); }
 
 bool NetworkReachable() { return Services().NetworkReachable(); }
 

@@ -11,6 +11,7 @@
 #include "game/services/video_manager.h"
 #include "game/shell/app_platform.h"
 #include "game/shell/scene_loader.h"
+#include "game/shell/settings_screen.h"
 #include "game/ui/popup_manager.h"
 
 namespace Pvp {
@@ -107,7 +108,11 @@ void PvpRobbyManager::OnClicked_GoPlayStore() {
 }
 
 void PvpRobbyManager::Update() {
-    if (eng::Input::GetKeyUp(eng::Key::Escape)) AskQuit();
+    if (!eng::Input::GetKeyUp(eng::Key::Escape)) return;
+    // The settings screen over the lobby takes the back key first: it closes, the game stays.
+    if (auto* settings = Container::Shell::SettingsScreen::Instance(); settings && settings->HandleBack())
+        return;
+    AskQuit();
 }
 
 void PvpRobbyManager::AskQuit() {

@@ -8,6 +8,7 @@
 #include "game/services/google_play_manager.h"
 #include "game/services/video_manager.h"
 #include "game/shell/intro_manager.h"
+#include "game/shell/player_settings.h"
 #include "game/shell/pvp_robby_manager.h"
 #include "game/shell/scene_curtain.h"
 #include "game/shell/scene_loader.h"
@@ -23,6 +24,7 @@ void RegisterShellTypes() {
     ComponentTypes::Register<Container::SceneManageMent::SceneCurtain>();
     ComponentTypes::Register<Container::Shell::ShellDebugKeys>();
     ComponentTypes::Register<Pvp::PvpRobbyManager>();
+    ComponentTypes::Register<Container::Shell::PlayerSettings::PlayerSettingsService>();
     ComponentTypes::Register<Pvp::UIGameMode>();
     ComponentTypes::Register<Pvp::UIPlayMode>();
     ComponentTypes::Register<GooglePlayManager>();

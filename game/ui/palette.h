@@ -108,4 +108,8 @@ inline constexpr eng::Color kShadowStone = Rgba(0x00000045);
 inline constexpr eng::Color kShadowCard = Rgba(0x00000050);
 inline constexpr eng::Color kGridOnWood = Rgba(0x5A3A1E80);
 
+// ---- development views (colours no screen of the game uses, so they never pass for the game's own) ----
+inline constexpr eng::Color kDebugFlick = Rgb(0x4FD1E8);  ///< the flick's ray
+inline constexpr eng::Color kDebugAim = Rgb(0xE84FD1);    ///< the computer's aim
+
 }  // namespace Palette

@@ -1,8 +1,9 @@
 #pragma once
-// The small shared widgets: the banner (Common::UISlideMenu), UIButton, UIGroup and UIText.
+// The small shared widgets: the banner (Common::UISlideMenu), UIButton, UIGroup, UIText and UISlider.
 #include "game/ui/slide_menu.h"
 #include "game/ui/ui_button.h"
 #include "game/ui/ui_group.h"
+#include "game/ui/ui_slider.h"
 #include "game/ui/ui_text.h"
 
 namespace Container::UI {

@@ -10,6 +10,7 @@
 #include "game/core/al_controller.h"
 #include "game/modes/duel/duel_look.h"
 #include "game/modes/duel/pvp_game_manager.h"
+#include "game/shell/player_settings.h"
 #include "game/ui/palette.h"
 
 namespace Pvp {
@@ -111,8 +112,9 @@ void FlickAim::LateUpdate() {
     const float force = ForceFraction(*c);
     eng::Vec3 dir = c->endPos - c->prevPos;
     dir.y = 0;
-    if (force < 0 || eng::Vector3::Magnitude(dir) < 1e-4f) {
-        // Too short a drag cancels: no arrow promises a shot.
+    if (force < 0 || eng::Vector3::Magnitude(dir) < 1e-4f || !Container::Shell::PlayerSettings::AimAssist()) {
+        // Too short a drag cancels: no arrow promises a shot. A player who turned the aim arrow off in
+        // the settings sees the ring alone.
         for (auto* g : {shaft_.Get(), head_.Get()})
             if (g->activeSelf()) g->SetActive(false);
         length_ = 0;

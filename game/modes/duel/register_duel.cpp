@@ -1,6 +1,8 @@
 #include "game/modes/duel/register_duel.h"
 
 #include "engine/core/core.h"
+#include "game/modes/duel/debug_rays.h"
+#include "game/modes/duel/duel_navigation.h"
 #include "game/modes/duel/duel_scene_kit.h"
 #include "game/modes/duel/flick_aim.h"
 #include "game/modes/duel/pvp_game_manager.h"
@@ -17,6 +19,8 @@ void RegisterDuelTypes() {
     eng::ComponentTypes::Register<PvPPositionSetter>();
     eng::ComponentTypes::Register<DuelPulse>();
     eng::ComponentTypes::Register<FlickAim>();
+    eng::ComponentTypes::Register<DuelNavigation>();
+    eng::ComponentTypes::Register<DebugRayView>();
 }
 
 }  // namespace Pvp

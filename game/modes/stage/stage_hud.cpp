@@ -18,10 +18,10 @@ namespace {
 /// One cell of the top panel: a small caption over a big outlined numeral.
 eng::Text* MakeCell(eng::GameObject* panel, float x, std::string_view caption) {
     Container::Localization::LocalizedLabel(
-        "Caption", panel, eng::Ui::AnchoredAt({0.5f, 1}, {x, -30}, {200, 34}), caption,
+        "Caption", panel, eng::Ui::AnchoredAt({0.5f, 1}, {x, -16}, {200, 34}), caption,
         {.fontSize = 24, .color = Palette::kMutedText, .bold = true, .bestFit = true, .wrap = false});
     eng::Text* value = eng::Ui::CreateLabel(
-        "Value", panel, eng::Ui::AnchoredAt({0.5f, 1}, {x, -88}, {210, 76}),
+        "Value", panel, eng::Ui::AnchoredAt({0.5f, 1}, {x, -56}, {210, 76}),
         {.text = "0", .fontSize = 58, .color = Palette::kText, .bold = true, .bestFit = true, .wrap = false});
     value->minSize = 30;
     value->maxSize = 58;
@@ -40,21 +40,21 @@ StageHud MakeStageHud() {
     hud.display = hud.canvas->AddComponent<UIStageTopDisplay>();
 
     eng::GameObject* panel =
-        eng::Ui::CreatePanel("TopPanel", hud.canvas, eng::Ui::AnchoredAt({0.5f, 1}, {0, -92}, {680, 152}));
+        eng::Ui::CreatePanel("TopPanel", hud.canvas, eng::Ui::AnchoredAt({0.5f, 1}, {0, -20}, {680, 150}));
     hud.display->txt_Lv = eng::Handle<eng::Text>(MakeCell(panel, -226, Texts::LevelLabel));
     hud.display->txt_Chs = eng::Handle<eng::Text>(MakeCell(panel, 0, Texts::ShotsLabel));
     hud.display->txt_Time = eng::Handle<eng::Text>(MakeCell(panel, 226, Texts::TimeLabel));
 
     // Hearts: a warm chip under the panel's left end.
     eng::GameObject* hearts =
-        eng::Ui::CreatePanel("Hearts", hud.canvas, eng::Ui::AnchoredAt({0, 1}, {150, -206}, {260, 56}),
+        eng::Ui::CreatePanel("Hearts", hud.canvas, eng::Ui::AnchoredAt({0, 1}, {20, -186}, {250, 56}),
                              {.radius = 16, .shadow = false});
     eng::Text* heart = eng::Ui::CreateLabel(
-        "Heart", hearts, eng::Ui::AnchoredAt({0, 0.5f}, {34, 0}, {44, 44}),
+        "Heart", hearts, eng::Ui::AnchoredAt({0, 0.5f}, {14, 0}, {44, 44}),
         {.text = "♥", .fontSize = 36, .color = Palette::kJanggiRed, .bold = true, .wrap = false});
     heart->raycastTarget = false;
     eng::Text* life =
-        eng::Ui::CreateLabel("txt_Heart", hearts, eng::Ui::AnchoredAt({0, 0.5f}, {150, 0}, {190, 44}),
+        eng::Ui::CreateLabel("txt_Heart", hearts, eng::Ui::AnchoredAt({0, 0.5f}, {58, 0}, {180, 44}),
                              {.text = std::string(Texts::Hearts),
                               .fontSize = 26,
                               .color = Palette::kText,
@@ -69,7 +69,7 @@ StageHud MakeStageHud() {
 
     // The menu: a round secondary button at the other end of the row, three bars as its picture.
     eng::Button* menu = eng::Ui::CreateButton(
-        "btn_Menu", hud.canvas, eng::Ui::AnchoredAt({1, 1}, {-64, -206}, {80, 80}),
+        "btn_Menu", hud.canvas, eng::Ui::AnchoredAt({1, 1}, {-20, -184}, {80, 80}),
         {.color = Palette::kSecondary, .pressedColor = Palette::kSecondaryPressed, .radius = 40});
     if (auto* label = menu->gameObject()->transform().Find("Label")) label->gameObject().SetActive(false);
     for (int i = 0; i < 3; ++i) {

@@ -94,3 +94,70 @@ TEST(Cli, BinaryExitsTwoOnABadFlagAndWritesADumpWhenAsked) {
         EXPECT_TRUE(j.contains(key)) << key;
     EXPECT_NEAR(j["time"].get<double>(), 2.0, 0.02);
 }
+
+namespace {
+/// A headless run of `scene` for three seconds with a script of `lines`; its dump.
+nlohmann::json ScriptedRun(const Tmp& t, const std::string& scene, const std::string& lines,
+                           const std::string& extra = "") {
+    const fs::path script = t.path / "in.jsonl", dump = t.path / "d.json";
+    std::ofstream(script) << lines;
+    const int rc =
+        RunBinary("--headless --run-seconds 3 --scene " + scene + " --input " + script.string() +
+                      " --data-dir " + (t.path / "data").string() + " --dump " + dump.string() + " " + extra,
+                  t.path / "err");
+    EXPECT_EQ(rc, 0) << Slurp(t.path / "err");
+    return nlohmann::json::parse(Slurp(dump), nullptr, false);
+}
+bool Loaded(const nlohmann::json& dump, const std::string& scene) {
+    for (const auto& s : dump["loadedScenes"])
+        if (s == scene) return true;
+    return false;
+}
+}  // namespace
+
+// --debug-rays puts the duel's debug view on screen; without it the view is never built.
+TEST(Cli, DebugRaysDrawOverTheDuelOnlyWhenAsked) {
+    EXPECT_TRUE(ParseArgs({"--debug-rays"}).options.debugRays);
+    EXPECT_FALSE(ParseArgs({}).options.debugRays);
+    auto hasView = [](const nlohmann::json& dump) {
+        for (const auto& o : dump["objects"])
+            if (o["name"] == "DebugRays") return o["active"].get<bool>();
+        return false;
+    };
+    Tmp plain, rays;
+    EXPECT_FALSE(hasView(ScriptedRun(plain, "AlPvp_Baduk_Game", "")));
+    EXPECT_TRUE(hasView(ScriptedRun(rays, "AlPvp_Baduk_Game", "", "--debug-rays")));
+}
+
+// F8 leaves the duel without asking: a player's build ignores it, --dev (or a development build) has it.
+TEST(Cli, TheDevelopmentKeysNeedDev) {
+    EXPECT_TRUE(ParseArgs({"--dev"}).options.dev);
+    EXPECT_FALSE(ParseArgs({}).options.dev);
+    const std::string f8 =
+        "{\"t\":1,\"key\":\"F8\",\"down\":true}\n{\"t\":1.1,\"key\":\"F8\",\"down\":false}\n";
+    Tmp plain, dev;
+    const nlohmann::json without = ScriptedRun(plain, "AlPvp_Baduk_Game", f8);
+    EXPECT_TRUE(Loaded(without, "AlPvp_Baduk_Game"));
+    EXPECT_FALSE(Loaded(without, "AlPvP_Robby")) << "F8 worked without --dev";
+    const nlohmann::json with = ScriptedRun(dev, "AlPvp_Baduk_Game", f8, "--dev");
+    EXPECT_TRUE(Loaded(with, "AlPvP_Robby"));
+    EXPECT_FALSE(Loaded(with, "AlPvp_Baduk_Game"));
+}
+
+// The lobby's Rate button (left of the settings gear) opens the store page. In a scripted (and headless) run
+// the URL is recorded and shown in the dump, and no browser starts on the machine the run happens on.
+TEST(Cli, AnAutomationRunRecordsTheUrlsItOpens) {
+    Tmp t;
+    const nlohmann::json dump =
+        ScriptedRun(t, "AlPvP_Robby",
+                    "{\"t\":1,\"touch\":0,\"phase\":\"Began\",\"x\":548,\"y\":1200}\n"
+                    "{\"t\":1.1,\"touch\":0,\"phase\":\"Ended\",\"x\":548,\"y\":1200}\n");
+    ASSERT_TRUE(dump.contains("platform"));
+    ASSERT_EQ(dump["platform"]["openedUrls"].size(), 1u);
+    EXPECT_NE(dump["platform"]["openedUrls"][0].get<std::string>().find("play.google.com"),
+              std::string::npos);
+    bool recorded = false;
+    for (const auto& line : dump["log"])
+        recorded |= line["text"].get<std::string>().find("platform.open_url.recorded") != std::string::npos;
+    EXPECT_TRUE(recorded);
+}

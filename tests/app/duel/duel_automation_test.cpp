@@ -113,7 +113,9 @@ uint64_t StateHash(const nlohmann::json& dump) {
 // The reference duel's outcome is pinned: a change to physics, the computer's aim, the turn flow or the
 // random draws that alters how this match ends shows up here, in both the plain and the sanitized build.
 TEST(DuelAutomation, TheReferenceDuelEndsInTheKnownStateInEveryProcess) {
-    constexpr uint64_t kKnownHash = 13982806744127663032ull;
+    // Set anew when the duel stones were tuned for pace (shotPower 1500, friction 0.4, bounciness 0.9; see
+    // resources/MapParts/README-duel.md): the same seed and script now play a livelier match.
+    constexpr uint64_t kKnownHash = 1968328436468517341ull;
     Tmp tmp;
     const nlohmann::json a = RunDuel(tmp.path, "one");
     const nlohmann::json b = RunDuel(tmp.path, "two");

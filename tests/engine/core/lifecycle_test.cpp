@@ -97,6 +97,44 @@ TEST_F(LifecycleTest, ParentDeactivationReachesChildrenParentFirst) {
     EXPECT_EQ(Take(), (V{"P:OnEnable", "C:OnEnable"}));
 }
 
+namespace {
+/// On waking, clones a template under another object (as a pager makes its page dots).
+class CloneOnAwake : public ComponentT<CloneOnAwake> {
+    SF_COMPONENT(CloneOnAwake)
+  public:
+    Handle<GameObject> templ;
+    Handle<GameObject> into;
+    Handle<GameObject> made;
+    void Awake() override {
+        if (!templ || !into) return;
+        GameObject* copy = Instantiate(*templ.Get(), &into->transform());
+        copy->SetActive(true);
+        made = Handle<GameObject>(copy);
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AnObjectAwakeningAddsUnderAParentNotYetReachedEndsUpActiveWithIt) {
+    // root -> [maker, shelf -> template]: activating root wakes maker first, which clones the template
+    // under shelf before the pass has reached shelf.
+    auto* root = GameObject::Create("root");
+    root->SetActive(false);
+    auto* maker = GameObject::Create("maker", &root->transform());
+    auto* shelf = GameObject::Create("shelf", &root->transform());
+    auto* tpl = GameObject::Create("template", &shelf->transform());
+    tpl->AddComponent<Probe>()->tagName = "copy";
+    auto* c = maker->AddComponent<CloneOnAwake>();
+    c->templ = Handle<GameObject>(tpl);
+    c->into = Handle<GameObject>(shelf);
+    root->SetActive(true);
+    ASSERT_TRUE(c->made.IsValid());
+    EXPECT_TRUE(c->made->activeInHierarchy()) << "it and all its parents are active";
+    EXPECT_TRUE(tpl->activeInHierarchy());
+    // The template and its copy each woke once (the copy's probe has the default name: Probe keeps no
+    // field list for a clone to copy).
+    EXPECT_EQ(Take(), (V{"copy:Awake", "copy:OnEnable", "p:Awake", "p:OnEnable"}));
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredButHandlesReadAbsentAtOnce) {
     auto* g = GameObject::Create("a");
     auto* child = GameObject::Create("b", &g->transform());

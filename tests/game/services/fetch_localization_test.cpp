@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -18,7 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "app/game_host.h"
+#include "game/game.h"
 #include "localization_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -361,3 +365,66 @@ TEST_F(FetchLocalizationTest, AddressesInMessagesLoseTheirAccessKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+/// The game as the desktop binary runs it: the host with its platform HTTP client, the service scene.
+struct DesktopGame {
+    sftest::TempDir data;
+    stoneflick::GameHost host{stoneflick::HostDesc{.seed = 1,
+                                                   .dataDir = data.str(),
+                                                   .resourceDir = STONEFLICK_SOURCE_DIR "/resources",
+                                                   .lang = "English",
+                                                   .network = false}};
+    Container::Localization::LocalizationManager* Start() {
+        host.Start("Container");
+        host.engine().RunUntil([] { return Container::Localization::LocalizationManager::Instance(); }, 5,
+                               1.0f / 60);
+        return Container::Localization::LocalizationManager::Instance();
+    }
+    /// Runs frames (the fetch polls the client once a frame) until `done` or 15 s of real time.
+    bool RunUntil(const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            host.engine().RunFrame(1.0f / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
+};
+
+}  // namespace
+
+// The design-time command in the running game: the desktop host hands localization its HTTP client, the
+// fetched table replaces the one in use only when it is whole, and a failed fetch keeps the table.
+TEST(GameFetch, TheDesktopGameFetchesTheTableThroughItsHttpClient) {
+    game::ResetProcessState();
+    const bool muted = eng::Log::SetMuted(true);
+    DesktopGame game;
+    auto* m = game.Start();
+    ASSERT_NE(m, nullptr);
+    const std::string before = m->GetText("메뉴");
+    ASSERT_NE(before, "메뉴") << "the shipped table is in use";
+
+    {
+        LoopbackServer bad(LoopbackServer::Mode::Answer, 200,
+                           "Key\tKorean\tEnglish\nerror\t오류\tQuota exceeded");
+        ASSERT_NE(bad.port(), 0);
+        m->langURL = "http://127.0.0.1:" + std::to_string(bad.port()) + "/export.tsv";
+        eng::Log::ClearLines();
+        m->GetLocalizationText();
+        EXPECT_TRUE(game.RunUntil([] { return eng::Log::Contains("the table in use stays"); }));
+        EXPECT_TRUE(eng::Log::Contains("of the keys the game looks up"));
+        EXPECT_EQ(m->GetText("메뉴"), before);
+    }
+    {
+        LoopbackServer good(LoopbackServer::Mode::Answer, 200, FullExport("새 키\t새 키\tNew key\n"));
+        ASSERT_NE(good.port(), 0);
+        m->langURL = "http://127.0.0.1:" + std::to_string(good.port()) + "/export.tsv";
+        m->GetLocalizationText();
+        EXPECT_TRUE(game.RunUntil([m] { return m->GetText("새 키") == "New key"; }))
+            << (eng::Log::Lines().empty() ? "" : eng::Log::Lines().back().text);
+        EXPECT_EQ(m->GetText("메뉴"), "EN 메뉴");
+    }
+    eng::Log::SetMuted(muted);
+}
