@@ -261,10 +261,32 @@ GameObject* Engine::NewObject(const std::string& name, Transform* parent, int sc
     return g;
 }
 
-void Engine::OnComponentAttached(Component* c) {
-    ++structureVersion_;
+void Engine::Enlist(Component* c) {
     c->orderIndex_ = components_.size();
     components_.push_back(c);
+    const uint8_t hooks = c->Hooks();
+    for (int k = 0; k < 4; ++k) {
+        if (k < kUnstarted ? !(hooks & (1u << k)) : c->started_) continue;
+        c->hookIndex_[k] = static_cast<uint32_t>(hooked_[k].size());
+        hooked_[k].push_back(c);
+    }
+}
+
+void Engine::Delist(Component* c) {
+    components_[c->orderIndex_] = nullptr;
+    const uint8_t hooks = c->Hooks();
+    for (int k = 0; k < 3; ++k)
+        if (hooks & (1u << k)) hooked_[k][c->hookIndex_[k]] = nullptr;
+    // Started components leave that list only after the pass that started them: ask the list itself.
+    std::vector<Component*>& unstarted = hooked_[kUnstarted];
+    if (const uint32_t i = c->hookIndex_[kUnstarted]; i < unstarted.size() && unstarted[i] == c)
+        unstarted[i] = nullptr;
+    needsCompact_ = true;
+}
+
+void Engine::OnComponentAttached(Component* c) {
+    ++structureVersion_;
+    Enlist(c);
     GameObject* g = c->owner_;
     if (g->activeInHierarchy_) {
         c->awoken_ = true;
@@ -406,7 +428,7 @@ void Engine::DeleteTree(GameObject* g) {
     ++structureVersion_;
     auto children = g->transform_.children_;
     for (auto* ch : children) DeleteTree(ch);
-    for (auto& c : g->components_) components_[c->orderIndex_] = nullptr;
+    for (auto& c : g->components_) Delist(c.get());
     g->components_.clear();
     needsCompact_ = true;
     // The unique_ptr in objects_ owns the object; resetting it runs the destructors.
@@ -442,8 +464,7 @@ GameObject* Engine::Clone(const GameObject& original, Transform* parent, const s
             Component* raw = blank.get();
             raw->owner_ = dst;
             dst->components_.push_back(std::move(blank));
-            raw->orderIndex_ = components_.size();
-            components_.push_back(raw);
+            Enlist(raw);
             map[c->id()] = raw->id();
             comps.push_back({c.get(), raw});
         }

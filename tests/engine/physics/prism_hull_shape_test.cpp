@@ -2,14 +2,14 @@
 // Bullet's full pass over a plain hull of the same points gives, for every direction the simulation can
 // ask (or the matches would end differently): random ones, ones nearly along the axis where many points
 // almost tie, ones exactly between two points, axes, zero, huge and tiny lengths, with local scaling.
+#include "engine/physics/prism_hull_shape.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
-
-#include "engine/physics/prism_hull_shape.h"
 
 namespace {
 
@@ -25,7 +25,9 @@ struct Pair {
     }
 };
 
-bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(&a, &b, 3 * sizeof(btScalar)) == 0; }
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a, &b, 3 * sizeof(btScalar)) == 0;
+}
 
 std::vector<btVector3> Directions(int segments) {
     std::vector<btVector3> dirs;
@@ -66,8 +68,7 @@ TEST(PrismHullShape, GivesBulletsOwnSupportPointForEveryDirection) {
         {0.3995f, 0.3995f, 0.0995f, 32, {1, 1, 1}},  // a Go stone's collider
         {0.41f, 0.41f, 0.1045f, 32, {1, 1, 1}},      // a Janggi piece's
         {0.5f, 0.2f, 0.05f, 48, {1, 1, 1}},          // an elliptic one
-        {1.0f, 1.0f, 2.0f, 6, {1, 1, 1}},
-        {0.25f, 0.25f, 0.01f, 128, {1, 1, 1}},
+        {1.0f, 1.0f, 2.0f, 6, {1, 1, 1}},           {0.25f, 0.25f, 0.01f, 128, {1, 1, 1}},
         {0.4f, 0.4f, 0.1f, 32, {1.5f, 0.5f, 2.0f}},  // with local scaling
     };
     for (const Case& c : cases) {

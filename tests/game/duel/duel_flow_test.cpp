@@ -216,11 +216,12 @@ TEST_F(DuelTest, AMenuStillOpenAtTheEndKeepsTheResultAwayAndStillLeadsOn) {
     EXPECT_EQ(PopupTitle(), "메뉴");
     EXPECT_FALSE(Pvp::LastDuelResult().shown);
     EXPECT_EQ(Pvp::LastDuelResult().content, "플레이어1 승리!");
-    const Pvp::PvpGameManager* before = Manager();
+    // Ids, not addresses: a new manager may well be made where the old one lay.
+    const eng::HandleId before = Manager()->id();
     PressPopupButton(PopupButtonType::RePlay);
     ASSERT_TRUE(SettleOn("AlPvp_Baduk_Game"));
-    EXPECT_NE(Manager(), nullptr);
-    EXPECT_NE(Manager(), before);
+    ASSERT_NE(Manager(), nullptr);
+    EXPECT_NE(Manager()->id(), before);
     EXPECT_FALSE(PopupOpen());
 }
 
@@ -238,7 +239,8 @@ TEST_P(PopupButtons, LeadWhereTheBoardSays) {
     const ButtonCase& c = GetParam();
     StorePlacements({{0, -2}}, {});
     OpenDuel(c.scene, Mode::ePvsCom);
-    const Pvp::PvpGameManager* first = Manager();
+    ASSERT_NE(Manager(), nullptr);
+    const eng::HandleId first = Manager()->id();  // not the address: a new one may be made where it lay
     if (c.resultPopup) {
         ASSERT_TRUE(RunUntilTurn(1, 8));
         for (Al* a : Stones(Side(1))) PushOff(*a);
@@ -258,7 +260,8 @@ TEST_P(PopupButtons, LeadWhereTheBoardSays) {
     ASSERT_TRUE(SettleOn(c.leadsTo));
     EXPECT_FALSE(PopupOpen());
     if (std::string(c.leadsTo) == c.scene) {
-        EXPECT_NE(Manager(), first);
+        ASSERT_NE(Manager(), nullptr);
+        EXPECT_NE(Manager()->id(), first);
         EXPECT_EQ(Manager()->phase(), Pvp::DuelPhase::Intro);
     } else {
         EXPECT_FALSE(IsLoaded(c.scene));
