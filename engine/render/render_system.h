@@ -61,6 +61,15 @@ class RenderSystem : public Subsystem {
     void RegisterMaterial(const std::string& name, MaterialHandle material) { materials_[name] = material; }
     [[nodiscard]] MeshHandle FindMesh(const std::string& name) const;
     [[nodiscard]] MaterialHandle FindMaterial(const std::string& name) const;
+    /// Made on demand: what FindMaterial answers once it is first asked for `name`, built by `make`
+    /// (its texture belongs to it). When a scene unloads, such a material that no mesh renderer names is
+    /// freed with its texture, and made again when asked again: a board's textures live with its scenes.
+    using MaterialMaker = std::function<MaterialHandle(Renderer&)>;
+    void RegisterMaterialOnDemand(const std::string& name, MaterialMaker make);
+    /// Frees the materials made on demand that no mesh renderer names (scene unloads run it).
+    void ReleaseIdleMaterials();
+    /// Materials made on demand that are alive.
+    [[nodiscard]] size_t onDemandMaterialCount() const { return madeOnDemand_.size(); }
 
     /// Something drawn over the window after the cameras each frame (the UI's batch); returns an id.
     using SpriteSource = std::function<const SpriteBatch*()>;
@@ -75,6 +84,7 @@ class RenderSystem : public Subsystem {
     [[nodiscard]] Camera* MainCamera() const;
 
     void OnRender() override;
+    void OnEndFrame() override;
 
     // Used by the components when they are enabled.
     void Register(Camera& c);
@@ -94,7 +104,10 @@ class RenderSystem : public Subsystem {
     std::vector<Handle<MeshRenderer>> renderers_;
     std::vector<Handle<ParticleSystem>> particles_;
     std::map<std::string, MeshHandle> meshes_;
-    std::map<std::string, MaterialHandle> materials_;
+    mutable std::map<std::string, MaterialHandle> materials_;  // FindMaterial adds the ones made on demand
+    std::map<std::string, MaterialMaker> makers_;
+    mutable std::map<std::string, MaterialHandle> madeOnDemand_;
+    uint64_t seenSceneUnloads_ = 0;
     std::map<int, SpriteSource> spriteSources_;
     int nextSpriteSource_ = 1;
     struct Shot {
