@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "app/demo_scene.h"
@@ -154,7 +155,13 @@ std::vector<Screenshot> RunFrames(const Options& o, Loop l, int& shotFailures) {
         double real = std::chrono::duration<double>(now - last).count();
         last = now;
         engine.RunFrame(static_cast<float>(fixed ? fixedDt : real));
-        if (l.window) l.window->SwapBuffers();
+        if (l.window && render != nullptr && render->LastFrameReused()) {
+            // Nothing on screen changed, so the window keeps its picture. With no swap to wait on, the
+            // frame's time is waited out here: an idle screen costs next to nothing.
+            if (!fixed) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+        } else if (l.window) {
+            l.window->SwapBuffers();
+        }
     }
     return shots;
 }

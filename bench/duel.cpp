@@ -97,6 +97,8 @@ bool RenderedJanggi(int frames) {
         const eng::Size2i d = w.window->DrawableSize();
         auto* render = eng::RenderSystem::Find();
         if (render) render->SetScreenSize({d.width, d.height});
+        // Every frame drawn: this is what drawing costs (bench_frame_cost counts the frames reused).
+        if (render) render->reuseFrames = false;
         auto frame = [&] {
             engine.RunFrame(kDt);
             w.window->SwapBuffers();

@@ -38,6 +38,7 @@ struct CameraDesc {
     glm::vec4 viewport{0, 0, 1, 1};      ///< normalized (x, y, w, h) of the target, origin bottom-left
     RenderTextureHandle target{};        ///< null: the window
     uint32_t cullingMask = 0xffffffffu;  ///< layers (bit per layer 0..31) this camera draws
+    bool operator==(const CameraDesc&) const = default;
 };
 
 /// Rotation whose +z axis is `forward` and whose +y axis leans towards `up` (left-handed).

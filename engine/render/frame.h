@@ -24,6 +24,7 @@ struct DrawItem {
     bool castShadow = true;
     bool receiveShadow = true;
     uint32_t layer = 0;  ///< 0..31, tested against the camera's culling mask
+    bool operator==(const DrawItem&) const = default;
 };
 
 /// Everything one Render call draws. Pointers must stay valid during the call only.

@@ -17,6 +17,7 @@ struct ShadowDesc {
     float strength = 0.85f;     ///< 0 = shadows off, 1 = fully dark (ambient and fill remain)
     float depthBias = 0.0015f;  ///< in light-space depth units (0..1 over the shadow depth range)
     float normalOffset = 1.5f;  ///< receivers offset along their normal by this many texels
+    bool operator==(const ShadowDesc&) const = default;
 };
 
 /// Lighting of a frame. Directions point from the light into the scene; colours are linear and
@@ -41,6 +42,7 @@ struct LightingDesc {
     /// Linear light above this rolls off smoothly towards white instead of clipping (0..1; 1 = off).
     float shoulder = 1.0f;
     ShadowDesc shadow{};
+    bool operator==(const LightingDesc&) const = default;
 };
 
 }  // namespace eng

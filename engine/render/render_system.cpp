@@ -224,7 +224,45 @@ const FrameDesc& RenderSystem::LastFrame() const {
     return frame_;
 }
 
+namespace {
+constexpr double kRefreshSeconds = 2.0;
+
+double UnscaledNow() {
+    Engine* e = Engine::CurrentOrNull();
+    return e != nullptr ? e->clock().unscaledTime : 0.0;
+}
+}  // namespace
+
+bool RenderSystem::SameAsShown() const {
+    if (!hasShown_ || renderer_->ContentGeneration() != shownGeneration_) return false;
+    if (UnscaledNow() - shownAt_ >= kRefreshSeconds) return false;
+    if (frame_.screenSize != shown_.screenSize || !(frame_.lighting == shown_.lighting) ||
+        frame_.cameras != shown_.cameras || frame_.items != shown_.items ||
+        frame_.particles != shown_.particles || frame_.sprites.size() != shownSprites_.size())
+        return false;
+    // Live particles move every frame.
+    for (const ParticleEmitter* p : frame_.particles)
+        if (p != nullptr && !p->Particles().empty()) return false;
+    for (size_t i = 0; i < frame_.sprites.size(); ++i)
+        if (frame_.sprites[i]->Quads() != shownSprites_[i]) return false;
+    return true;
+}
+
+void RenderSystem::KeepShown() {
+    shown_.screenSize = frame_.screenSize;
+    shown_.lighting = frame_.lighting;
+    shown_.cameras = frame_.cameras;
+    shown_.items = frame_.items;
+    shown_.particles = frame_.particles;
+    shownSprites_.resize(frame_.sprites.size());
+    for (size_t i = 0; i < frame_.sprites.size(); ++i) shownSprites_[i] = frame_.sprites[i]->Quads();
+    shownGeneration_ = renderer_->ContentGeneration();
+    shownAt_ = UnscaledNow();
+    hasShown_ = true;
+}
+
 void RenderSystem::OnRender() {
+    lastReused_ = false;
     if (renderer_ == nullptr) {
         Prune();  // what BuildFrame would have done: the lists do not keep dead entries
         for (Shot& s : shots_) {
@@ -235,7 +273,14 @@ void RenderSystem::OnRender() {
         return;
     }
     BuildFrame();
+    if (reuseFrames && shots_.empty() && SameAsShown()) {
+        lastReused_ = true;
+        ++framesReused_;
+        return;
+    }
     renderer_->Render(frame_);
+    ++framesRendered_;
+    KeepShown();
     for (Shot& s : shots_) {
         const bool ok = renderer_->SaveScreenshot(s.path, screen_);
         if (s.done) s.done(ok);
@@ -249,7 +294,11 @@ RenderSystem& InstallRender(Engine& engine, Renderer* renderer) {
     ComponentTypes::Register<Light>();
     ComponentTypes::Register<MeshRenderer>();
     ComponentTypes::Register<ParticleSystem>();
-    return engine.AddSubsystem<RenderSystem>(renderer);
+    RenderSystem& rs = engine.AddSubsystem<RenderSystem>(renderer);
+    engine.AddDumpSection("render", [&rs] {
+        return Json{{"framesRendered", rs.FramesRendered()}, {"framesReused", rs.FramesReused()}};
+    });
+    return rs;
 }
 
 }  // namespace eng

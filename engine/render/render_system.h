@@ -12,6 +12,7 @@
 #include "engine/core/subsystem.h"
 #include "engine/render/frame.h"
 #include "engine/render/lighting.h"
+#include "engine/render/sprite_batch.h"
 
 namespace eng {
 
@@ -83,6 +84,18 @@ class RenderSystem : public Subsystem {
     [[nodiscard]] const FrameDesc& LastFrame() const;
     [[nodiscard]] Camera* MainCamera() const;
 
+    /// Draw only what changed: a frame whose description (cameras, lights, items, UI quads) and
+    /// resources equal those of the picture on screen, with no particle alive and no screenshot asked
+    /// for, is not drawn again. The window still shows that picture, so the caller must not present
+    /// (swap) after such a frame; see LastFrameReused. A full frame is drawn at least every two seconds
+    /// all the same, in case the platform lost the window's pixels.
+    bool reuseFrames = true;
+    [[nodiscard]] bool LastFrameReused() const { return lastReused_; }
+    [[nodiscard]] int64_t FramesRendered() const { return framesRendered_; }
+    [[nodiscard]] int64_t FramesReused() const { return framesReused_; }
+    /// The next frame draws whatever it holds (e.g. the window was uncovered).
+    void Invalidate() { hasShown_ = false; }
+
     void OnRender() override;
     void OnEndFrame() override;
 
@@ -95,6 +108,8 @@ class RenderSystem : public Subsystem {
   private:
     void BuildFrame();
     void Prune();
+    [[nodiscard]] bool SameAsShown() const;
+    void KeepShown();
 
     Renderer* renderer_;
     glm::ivec2 screen_{720, 1280};
@@ -116,6 +131,15 @@ class RenderSystem : public Subsystem {
     };
     std::vector<Shot> shots_;
     std::map<std::string, bool> warnedNames_;
+
+    // The picture on screen, for frame reuse.
+    FrameDesc shown_;
+    std::vector<std::vector<SpriteQuad>> shownSprites_;
+    uint64_t shownGeneration_ = 0;
+    double shownAt_ = 0;  // unscaled time it was drawn
+    bool hasShown_ = false;
+    bool lastReused_ = false;
+    int64_t framesRendered_ = 0, framesReused_ = 0;
 };
 
 /// Adds the render subsystem (once; later calls return the same one) and registers the render

@@ -167,6 +167,7 @@ void Renderer::DestroyMesh(MeshHandle h) {
         Log(Level::Warning, "mesh.stale", "DestroyMesh on a stale handle");
         return;
     }
+    ++impl_->contentGeneration;
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
@@ -199,6 +200,7 @@ bool Renderer::UpdateTexture(TextureHandle h, int width, int height, const uint8
             "UpdateTexture on a stale handle, a render texture or no pixels");
         return false;
     }
+    ++impl_->contentGeneration;
     glBindTexture(GL_TEXTURE_2D, t->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (width == t->width && height == t->height) {
@@ -223,6 +225,7 @@ bool Renderer::UpdateTextureRegion(TextureHandle h, int x, int y, int width, int
     }
     glBindTexture(GL_TEXTURE_2D, t->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    ++impl_->contentGeneration;
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     if (t->desc.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     return true;
@@ -236,6 +239,7 @@ void Renderer::DestroyTexture(TextureHandle h) {
     }
     GLuint id = t->id;
     impl_->textures.Remove(h);
+    ++impl_->contentGeneration;
     glDeleteTextures(1, &id);
 }
 
@@ -258,6 +262,7 @@ bool Renderer::SetMaterial(MaterialHandle h, const MaterialDesc& desc) {
         return false;
     }
     *m = desc;
+    ++impl_->contentGeneration;
     return true;
 }
 
@@ -268,8 +273,11 @@ std::optional<MaterialDesc> Renderer::GetMaterial(MaterialHandle h) const {
 }
 
 void Renderer::DestroyMaterial(MaterialHandle h) {
-    if (!impl_->materials.Remove(h))
+    if (!impl_->materials.Remove(h)) {
         Log(Level::Warning, "material.stale", "DestroyMaterial on a stale handle");
+        return;
+    }
+    ++impl_->contentGeneration;
 }
 
 RenderTextureHandle Renderer::CreateRenderTexture(const RenderTextureDesc& desc) {
@@ -328,6 +336,7 @@ void Renderer::DestroyRenderTexture(RenderTextureHandle h) {
         Log(Level::Warning, "render_texture.stale", "DestroyRenderTexture on a stale handle");
         return;
     }
+    ++impl_->contentGeneration;
     for (TextureHandle t : {rt.color, rt.depth}) {
         render_detail::GpuTexture tex;
         if (impl_->textures.Remove(t, &tex)) glDeleteTextures(1, &tex.id);
@@ -367,6 +376,7 @@ GLuint Renderer::Impl::TextureId(TextureHandle h) const {
 void Renderer::Render(const FrameDesc& frame) { impl_->Render(frame); }
 
 const FrameStats& Renderer::Stats() const { return impl_->stats; }
+uint64_t Renderer::ContentGeneration() const { return impl_->contentGeneration; }
 
 Image Renderer::ReadPixels(RenderTextureHandle source, glm::ivec2 size) const {
     GLuint fbo = 0;

@@ -82,6 +82,10 @@ class Renderer {
     /// Draws the frame: shadow map, cameras in order, particles, then sprite batches over the window.
     void Render(const FrameDesc& frame);
     [[nodiscard]] const FrameStats& Stats() const;
+    /// Moves on whenever the pixels of an existing resource may have changed (a texture updated, a
+    /// material set, anything destroyed): an unchanged FrameDesc with an unchanged generation draws
+    /// the same picture.
+    [[nodiscard]] uint64_t ContentGeneration() const;
 
     /// Reads back the window (null handle) or a render texture; rows top first, ready for SavePng.
     /// `size` is the window's drawable size (ignored for a render texture).

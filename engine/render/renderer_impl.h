@@ -105,6 +105,7 @@ struct Renderer::Impl {
     size_t spriteIndexCapacity = 0;
 
     FrameStats stats{};
+    uint64_t contentGeneration = 0;  // see Renderer::ContentGeneration
     int lastSkippedItems = 0;
     std::chrono::steady_clock::time_point lastFrameStart{};
     bool hadFrame = false;

@@ -29,6 +29,7 @@ struct SpriteQuad {
     glm::vec4 colors[4];      ///< straight alpha, 0..1
     TextureHandle texture{};  ///< null: white
     std::optional<PixelRect> scissor;
+    bool operator==(const SpriteQuad&) const = default;
 };
 
 /// A run of quads that draws with one call.

@@ -17,24 +17,10 @@ bool IsPanPair(const eng::Vec2& dA, const eng::Vec2& dB) {
 }
 }  // namespace
 
-eng::GameObject* MultiTouchCamera::Pivot() {
-    eng::GameObject* pivot = m_Target.Get();
-    if (!pivot && !warnedNoPivot_) {
-        warnedNoPivot_ = true;
-        eng::Log::Warning("MultiTouchCamera: no pivot (m_Target); the camera stays where it is");
-    }
-    return pivot;
-}
+eng::GameObject* MultiTouchCamera::Pivot() { return Orbit::Pivot(*this, warnedNoPivot_, "MultiTouchCamera"); }
 
 void MultiTouchCamera::Measure() {
-    if (measured_) return;
-    measured_ = true;
-    const eng::Vec3 e = transform().eulerAngles();
-    m_fRotX = m_fXSmooth = e.y;
-    m_fRotY = m_fYSmooth = e.x;
-    if (eng::GameObject* pivot = Pivot())
-        m_fDistance = m_fDisTemp =
-            eng::Vector3::Distance(transform().position(), pivot->transform().position());
+    if (!measured_) Orbit::Measure(*this, measured_, Pivot());
 }
 
 void MultiTouchCamera::Start() { Measure(); }

@@ -41,4 +41,28 @@ void StartMove(Cam& cam, eng::GameObject* pivot, float new_dis, float rot_x, flo
         nullptr, [](float) {}, end, c);
 }
 
+/// The camera's pivot (its m_Target), warning once, as `who`, when there is none.
+template <class Cam>
+eng::GameObject* Pivot(Cam& cam, bool& warned, const char* who) {
+    eng::GameObject* pivot = cam.m_Target.Get();
+    if (!pivot && !warned) {
+        warned = true;
+        eng::Log::Warning(std::string(who) + ": no pivot (m_Target); the camera stays where it is");
+    }
+    return pivot;
+}
+
+/// Takes the camera's yaw, pitch and distance from where the scene put it, once.
+template <class Cam>
+void Measure(Cam& cam, bool& measured, eng::GameObject* pivot) {
+    if (measured) return;
+    measured = true;
+    const eng::Vec3 e = cam.transform().eulerAngles();
+    cam.m_fRotX = cam.m_fXSmooth = e.y;
+    cam.m_fRotY = cam.m_fYSmooth = e.x;
+    if (pivot)
+        cam.m_fDistance = cam.m_fDisTemp =
+            eng::Vector3::Distance(cam.transform().position(), pivot->transform().position());
+}
+
 }  // namespace Common::Orbit

@@ -99,6 +99,26 @@ bool PopupManager::IsClosable() const {
     return panel && panel->IsShow() && panel->IsClosable();
 }
 
+eng::Json PopupManager::DumpBrief() const {
+    eng::Json p;
+    p["open"] = IsShowed();
+    if (const Container::Popup::Popup* panel = popup.Get()) {
+        if (const eng::Text* t = panel->txt_title.Get()) p["title"] = t->text;
+        if (const eng::Text* t = panel->txt_content.Get()) p["content"] = t->text;
+    }
+    return p;
+}
+
+void PopupManager::ShowMatchMenu(const std::string& title, const std::string& body, PopupListener listener) {
+    ShowPopup(PopupInfo::Builder()
+                  .SetTitle(title)
+                  .SetContent(body)
+                  .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
+                  .SetClosable(true)
+                  .SetListener(std::move(listener))
+                  .Build());
+}
+
 bool PopupManager::Dismiss() {
     if (!IsClosable()) return false;
     OnClosePopup(PopupButtonType::Close);

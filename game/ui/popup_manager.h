@@ -41,6 +41,8 @@ class PopupManager : public eng::ComponentT<PopupManager> {
         v("clip_open", clip_open);
     }
 
+    /// For a mode's state dump: whether a popup is open and the panel's title and content.
+    [[nodiscard]] eng::Json DumpBrief() const;
     /// True while a popup is open.
     [[nodiscard]] bool IsShowed() const;
 
@@ -50,6 +52,9 @@ class PopupManager : public eng::ComponentT<PopupManager> {
     void ShowPopup(const std::string& title, const std::string& contents);
     /// The same with an empty title.
     void ShowPopup(const std::string& contents);
+    /// The menu a match opens from its menu button or the back key: Home / Replay / Quit. Closable: opened
+    /// by accident, it lets the player back to the match, which never stopped behind it.
+    void ShowMatchMenu(const std::string& title, const std::string& body, PopupListener listener);
     /// Closes the popup without calling the listener; the time scale goes back to 1.
     void HidePopup();
     /// The open popup was made closable (PopupInfo::Closable).

@@ -76,6 +76,9 @@ void MakeLights() {
         rs->settings.poolInner = 6.5f;
         rs->settings.poolOuter = 11.0f;
         rs->settings.poolFloor = 0.18f;
+        // Two spread taps keep the stones' shadows soft; four cost a fifth of a software-GL frame more
+        // for an edge the eye does not tell apart. (A 512 map lost the short stones' shadows.)
+        rs->settings.shadowFilterTaps = 2;
         rs->settings.ambientColor = {0.25f, 0.24f, 0.25f};
         // Key, fill and ambient add up to about kLampSum on a surface facing up, which washed the boards
         // out to #FED492 (wood #D9B77E) and white stones to #FFFFFF. The exposure brings a board's top

@@ -371,18 +371,9 @@ void PvpGameManager::ShowMenu() {
         return;
     }
     eng::Handle<PvpGameManager> self(this);
-    popups->ShowPopup(
-        PopupInfo::Builder()
-            .SetTitle(GetText(Texts::Menu))
-            .SetContent(GetText(Texts::MenuBody))
-            .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
-            // Opened by accident, it must let the player back to the match: its close button and the
-            // back key close it, and the match behind it never stopped.
-            .SetClosable(true)
-            .SetListener([self](PopupButtonType t) {
-                if (PvpGameManager* m = self.Get()) m->OnClickedMenu(t);
-            })
-            .Build());
+    popups->ShowMatchMenu(GetText(Texts::Menu), GetText(Texts::MenuBody), [self](PopupButtonType t) {
+        if (PvpGameManager* m = self.Get()) m->OnClickedMenu(t);
+    });
 }
 
 bool PvpGameManager::IsViewFramed() const {
@@ -471,15 +462,7 @@ void PvpGameManager::RegisterDump() {
             for (const Player* p : sides) counts.push_back(p ? p->GetAliveAlCount() : 0);
             d["stones"] = counts;
         }
-        if (PopupManager* popups = PopupManager::Instance) {
-            eng::Json p;
-            p["open"] = popups->IsShowed();
-            if (auto* panel = popups->popup.Get()) {
-                if (auto* t = panel->txt_title.Get()) p["title"] = t->text;
-                if (auto* t = panel->txt_content.Get()) p["content"] = t->text;
-            }
-            d["popup"] = p;
-        }
+        if (PopupManager* popups = PopupManager::Instance) d["popup"] = popups->DumpBrief();
         return d;
     });
 }

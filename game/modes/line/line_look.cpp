@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/render/image.h"
+#include "engine/render/image_paint.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/mesh_renderer.h"
@@ -35,33 +36,8 @@ std::string MarkNumberMaterial(int metres) { return "LineMark_" + std::to_string
 // ---- drawing on images ----
 
 namespace {
-glm::u8vec4 ToU8(const eng::Color& c) {
-    auto b = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return {b(c.r), b(c.g), b(c.b), b(c.a)};
-}
-
-/// Colour `c` with coverage `a` (0..1) over pixel (x, y), straight alpha, so edges over transparency
-/// keep their colour.
-void Over(eng::Image& img, int x, int y, const eng::Color& c, float a) {
-    if (a <= 0 || x < 0 || y < 0 || x >= img.width || y >= img.height) return;
-    const glm::u8vec4 d = img.At(x, y);
-    const float sa = c.a * std::min(a, 1.0f);
-    const float da = d.a / 255.0f;
-    const float oa = sa + da * (1 - sa);
-    if (oa <= 0) return;
-    auto mix = [&](float s, uint8_t dv) { return (s * sa + dv / 255.0f * da * (1 - sa)) / oa; };
-    img.Set(x, y, ToU8({mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), oa}));
-}
-
-/// Fills the shape whose signed distance (pixels, negative inside) `sd` gives, anti-aliased.
-template <class SignedDistance>
-void Fill(eng::Image& img, const eng::Color& c, SignedDistance sd) {
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x)
-            Over(img, x, y, c, std::clamp(0.5f - sd(x + 0.5f, y + 0.5f), 0.0f, 1.0f));
-}
-
-float SdCircle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+using eng::paint::SdCircle;
+using eng::paint::ToU8;
 
 /// The UI's bold face, which the numbers and marks are printed in.
 eng::Font* NumberFont() {
@@ -100,7 +76,8 @@ void DrawText(eng::Image& img, const std::string& text, float cx, float cy, floa
             const int oy = static_cast<int>(std::lround(baseline + p.bitmap.y0 + dy));
             for (int y = 0; y < p.bitmap.height; ++y)
                 for (int x = 0; x < p.bitmap.width; ++x)
-                    Over(img, ox + x, oy + y, colour, p.bitmap.alpha[y * p.bitmap.width + x] / 255.0f);
+                    eng::paint::Blend(img, ox + x, oy + y, colour,
+                                      p.bitmap.alpha[y * p.bitmap.width + x] / 255.0f);
         }
     };
     if (outline > 0) {
@@ -166,8 +143,9 @@ eng::Image StoneFaceImage(int k) {
     const float c = kSize * 0.5f;
     eng::Image img(kSize, kSize, {0, 0, 0, 0});
     const eng::Color ink = PlayerInk(k);
-    Fill(img, eng::Color(ink.r, ink.g, ink.b, 0.85f),
-         [&](float x, float y) { return std::abs(SdCircle(x, y, c, c, kSize * 0.40f)) - kSize * 0.018f; });
+    eng::paint::FillShape(img, eng::Color(ink.r, ink.g, ink.b, 0.85f), [&](float x, float y) {
+        return std::abs(SdCircle(x, y, c, c, kSize * 0.40f)) - kSize * 0.018f;
+    });
     const eng::Color shade = ink.r > 0.5f ? eng::Color(0, 0, 0, 0.35f) : eng::Color(1, 1, 1, 0.35f);
     DrawText(img, std::to_string(k), c, c, kSize * 0.62f, ink, 5, shade);
     return img;
@@ -287,13 +265,14 @@ eng::Image MarkerImage(int k) {
     constexpr int kSize = 96;
     const float c = kSize * 0.5f;
     eng::Image img(kSize, kSize, {0, 0, 0, 0});
-    Fill(img, eng::Color(0, 0, 0, 0.25f), [&](float x, float y) { return SdCircle(x, y, c, c + 3, 42) / 3; });
+    eng::paint::FillShape(img, eng::Color(0, 0, 0, 0.25f),
+                          [&](float x, float y) { return SdCircle(x, y, c, c + 3, 42) / 3; });
     const eng::Color body = PlayerColor(k);
     const eng::Color rim(body.r * 0.7f, body.g * 0.7f, body.b * 0.7f, 1);
-    Fill(img, rim, [&](float x, float y) { return SdCircle(x, y, c, c, 42); });
-    Fill(img, body, [&](float x, float y) { return SdCircle(x, y, c, c, 38); });
-    Fill(img, eng::Color(1, 1, 1, 0.22f),
-         [&](float x, float y) { return SdCircle(x, y, c - 12, c - 14, 12) / 5; });
+    eng::paint::FillShape(img, rim, [&](float x, float y) { return SdCircle(x, y, c, c, 42); });
+    eng::paint::FillShape(img, body, [&](float x, float y) { return SdCircle(x, y, c, c, 38); });
+    eng::paint::FillShape(img, eng::Color(1, 1, 1, 0.22f),
+                          [&](float x, float y) { return SdCircle(x, y, c - 12, c - 14, 12) / 5; });
     DrawText(img, std::to_string(k), c, c, 52, PlayerInk(k));
     return img;
 }
@@ -309,7 +288,7 @@ eng::Image ArrowImage(bool right) {
         const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
         return glm::length(p - (a + ab * t));
     };
-    Fill(img, eng::Color(1, 1, 1, 1), [&](float x, float y) {
+    eng::paint::FillShape(img, eng::Color(1, 1, 1, 1), [&](float x, float y) {
         const glm::vec2 p{x, y};
         return std::min(sdSegment(p, top, tip), sdSegment(p, bottom, tip)) - 8;
     });
@@ -323,7 +302,7 @@ void EnsureUiSprites() {
     eng::SpriteLibrary& s = ui->sprites();
     for (int k = 1; k <= kMaxPlayers; ++k) s.Add(MarkerSprite(k), MarkerImage(k), {}, 2);
     eng::Image chip(64, 64, {0, 0, 0, 0});
-    Fill(chip, Palette::kWhite, [&](float x, float y) {
+    eng::paint::FillShape(chip, Palette::kWhite, [&](float x, float y) {
         const float qx = std::abs(x - 32) - 12, qy = std::abs(y - 32) - 12;
         return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - 18;
     });

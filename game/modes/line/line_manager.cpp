@@ -423,18 +423,9 @@ void LineManager::ShowMenu() {
         return;
     }
     eng::Handle<LineManager> self(this);
-    popups->ShowPopup(
-        PopupInfo::Builder()
-            .SetTitle(T(Pvp::Texts::Menu))
-            .SetContent(T(Pvp::Texts::MenuBody))
-            .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
-            // Opened by accident, it must let the players back to the match: its close button and the back
-            // key close it, and the match behind it never stopped.
-            .SetClosable(true)
-            .SetListener([self](PopupButtonType t) {
-                if (LineManager* m = self.Get()) m->OnClickedMenu(t);
-            })
-            .Build());
+    popups->ShowMatchMenu(T(Pvp::Texts::Menu), T(Pvp::Texts::MenuBody), [self](PopupButtonType t) {
+        if (LineManager* m = self.Get()) m->OnClickedMenu(t);
+    });
 }
 
 void LineManager::OnClickedMenu(PopupButtonType type) {
@@ -522,15 +513,7 @@ void LineManager::RegisterDump() {
                         order.push_back(p->GetPlayerInfo()->Name());
             d["rankingOrder"] = order;
         }
-        if (PopupManager* popups = PopupManager::Instance) {
-            eng::Json p;
-            p["open"] = popups->IsShowed();
-            if (auto* panel = popups->popup.Get()) {
-                if (auto* t = panel->txt_title.Get()) p["title"] = t->text;
-                if (auto* t = panel->txt_content.Get()) p["content"] = t->text;
-            }
-            d["popup"] = p;
-        }
+        if (PopupManager* popups = PopupManager::Instance) d["popup"] = popups->DumpBrief();
         return d;
     });
 }

@@ -224,19 +224,21 @@ void StageManager::ShowMenu() {
     if (!popups) return;
     auto* loc = Container::Localization::LocalizationManager::Instance();
     eng::Handle<StageManager> self(this);
-    popups->ShowPopup(
-        PopupInfo::Builder()
-            .SetTitle(loc ? loc->GetText(std::string(Pvp::Texts::Menu)) : std::string())
-            .SetContent(loc ? loc->GetText(std::string(Pvp::Texts::MenuBody)) : std::string())
-            .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay, PopupButtonType::FinishGame})
-            .SetListener([self](PopupButtonType t) {
-                if (StageManager* m = self.Get()) m->OnClickedMenu(t);
-            })
-            .Build());
+    const auto text = [loc](std::string_view key) {
+        return loc ? loc->GetText(std::string(key)) : std::string();
+    };
+    popups->ShowMatchMenu(text(Pvp::Texts::Menu), text(Pvp::Texts::MenuBody), [self](PopupButtonType t) {
+        if (StageManager* m = self.Get()) m->OnClickedMenu(t);
+    });
 }
 
 void StageManager::Update() {
-    if (eng::Input::GetKeyUp(eng::Key::Escape)) ShowMenu();
+    // The back key closes the menu as it closes a dialog; the start and result popups keep it (each is
+    // left by its own buttons) and a second menu is refused.
+    if (eng::Input::GetKeyDown(eng::Key::Escape)) {
+        PopupManager* popups = PopupManager::Instance;
+        if (!popups || !popups->Dismiss()) ShowMenu();
+    }
     // Wiping every stored setting (the progress among them) is a tester's key, not a player's.
     if (Container::Shell::DevelopmentKeys() && eng::Input::GetKeyUp(eng::Key::Space)) {
         eng::Log::Info("StageManager: Space released: every stored setting is deleted");
@@ -266,15 +268,7 @@ void StageManager::RegisterDump() {
             if (Player* side = p->obj_Enemy.Get()) d["targets"] = side->GetAliveAlCount();
         }
         if (UIStageTopDisplay* u = m->obj_uiDisplay.Get()) d["time"] = u->time;
-        if (PopupManager* popups = PopupManager::Instance) {
-            eng::Json p;
-            p["open"] = popups->IsShowed();
-            if (auto* panel = popups->popup.Get()) {
-                if (auto* t = panel->txt_title.Get()) p["title"] = t->text;
-                if (auto* t = panel->txt_content.Get()) p["content"] = t->text;
-            }
-            d["popup"] = p;
-        }
+        if (PopupManager* popups = PopupManager::Instance) d["popup"] = popups->DumpBrief();
         return d;
     });
 }

@@ -10,11 +10,6 @@ namespace {
 
 float Luma(glm::u8vec4 c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
-float LumaAt(const eng::Image& img, glm::vec2 p) {
-    return Luma(img.At(std::clamp(static_cast<int>(p.x), 0, img.width - 1),
-                       std::clamp(static_cast<int>(p.y), 0, img.height - 1)));
-}
-
 TEST(Wood, StaysInThePaletteAndHasGrain) {
     const eng::Image img = eng::MakeWoodImage({.width = 256, .height = 256});
     double sum = 0, sum2 = 0;

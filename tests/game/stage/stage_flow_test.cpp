@@ -246,3 +246,33 @@ TEST_F(StageFlow, TheCameraPivotFollowsTheShotStoneAndGoesBackAfterItFalls) {
     EXPECT_EQ(cam->targetPosition, eng::Vec3(0, 0, 0))
         << "1.5 s after the fall the pivot goes back to the centre";
 }
+
+// The back key opens the menu during a level and closes it again, and the level goes on where it was; the
+// start popup keeps the back key (it is left by its own button).
+TEST_F(StageFlow, TheBackKeyOpensAndClosesTheMenuAndTheLevelGoesOn) {
+    Level(1, OneTarget(3));
+    OpenLevel(1);
+    const std::string start = PopupText(true);
+    PressKey(eng::Key::Escape);
+    EXPECT_EQ(PopupText(true), start);
+    EXPECT_EQ(M()->phase(), Stage::StagePhase::Ready);
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Controller() && Controller()->IsControlPossible(); }, 10));
+
+    PressKey(eng::Key::Escape);
+    ASSERT_TRUE(PopupOpen());
+    EXPECT_EQ(PopupText(true), "메뉴");
+    EXPECT_TRUE(Object("btn_Close")->activeInHierarchy());
+    PressKey(eng::Key::Escape);
+    EXPECT_FALSE(PopupOpen());
+    EXPECT_EQ(M()->phase(), Stage::StagePhase::Playing);
+    EXPECT_TRUE(Controller()->IsControlPossible());
+
+    // The menu button opens it as well; its close button closes it, and Home still leads home.
+    PressKey(eng::Key::Escape);
+    TapUi("btn_Close");
+    EXPECT_FALSE(PopupOpen());
+    PressKey(eng::Key::Escape);
+    Press(PopupButtonType::GoHome);
+    ASSERT_TRUE(SettleOn("AlPvP_Robby"));
+}
