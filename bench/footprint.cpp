@@ -52,9 +52,15 @@ double StatusMiB(const std::string& key) {
 }
 
 /// Starts the peak over again (a child inherits its parent's).
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+/// The peak so far: the kernel's mark is only brought up to date now and then, so samples of the
+/// resident size taken along the run count too.
+struct Peak {
+    double sampled = 0;
+    void Sample() { sampled = std::max(sampled, sftest::ResidentMiB()); }
+    [[nodiscard]] double Now() const { return std::max(sampled, StatusMiB("VmHWM")); }
+};
 
 /// Resident memory by what it maps (a library, the heap, anonymous memory), largest first.
 std::vector<std::pair<std::string, double>> Holders() {
@@ -91,7 +97,12 @@ void PrintHolders(const char* run, eng::Renderer* renderer) {
                 static_cast<double>(m.arena + m.hblkhd) / kMiB);
     if (renderer) {
         const eng::Renderer::TextureMemory t = renderer->TextureFootprint();
-        std::printf("%s: %d textures, about %.1f MiB\n", run, t.count, static_cast<double>(t.bytes) / kMiB);
+        std::printf("%s: %d textures, about %.1f MiB; the largest:", run, t.count,
+                    static_cast<double>(t.bytes) / kMiB);
+        for (size_t i = 0; i < t.largest.size(); ++i)
+            std::printf(" %dx%d %.1f MiB", t.largest[i].width, t.largest[i].height,
+                        static_cast<double>(t.largest[i].bytes) / kMiB);
+        std::printf("\n");
     }
     if (eng::UiSystem* ui = eng::UiSystem::Find()) {
         const eng::TextureAtlas& a = ui->atlas();
@@ -126,17 +137,27 @@ stoneflick::HostDesc Desc(const char* name, eng::Renderer* renderer = nullptr) {
 
 int HeadlessDuel() {
     ResetPeak();
+    double peak = 0;
     game::ResetProcessState();
     Finished finished;
     AutoMatchOn(finished, 4, 4);
     {
         stoneflick::GameHost host(Desc("headless"));
         host.Start("AlPvp_Janggi_Game");
-        host.engine().RunUntil([&] { return finished.done; }, 900, kDt);
+        Peak sampler;
+        int frame = 0;
+        host.engine().RunUntil(
+            [&] {
+                if (++frame % 60 == 0) sampler.Sample();
+                return finished.done;
+            },
+            900, kDt);
+        sampler.Sample();
         PrintHolders("headless duel", nullptr);
+        peak = sampler.Now();
     }
-    const double peak = StatusMiB("VmHWM");
-    std::printf("headless duel: %s, peak resident %.1f MiB\n", finished.done ? "ended" : "cut at 900 s", peak);
+    std::printf("headless duel: %s, peak resident %.1f MiB\n", finished.done ? "ended" : "cut at 900 s",
+                peak);
     bench::PrintFigure("peak resident memory, headless Janggi duel", peak, "MiB", "<= 60 MiB");
     return 0;
 }
@@ -185,18 +206,22 @@ int RenderedDuel(int frames) {
                 gl.renderer->DeviceName().c_str(), std::getenv("LP_NUM_THREADS"));
     Finished finished;
     AutoMatchOn(finished, 4, 4);
+    double peak = 0;
     {
         stoneflick::GameHost host(Desc("rendered", gl.renderer.get()));
         const eng::Size2i d = gl.window->DrawableSize();
         if (auto* render = eng::RenderSystem::Find()) render->SetScreenSize({d.width, d.height});
         host.Start("AlPvp_Janggi_Game");
+        Peak sampler;
         for (int i = 0; i < frames; ++i) {
             host.engine().RunFrame(kDt);
             gl.window->SwapBuffers();
+            if (i % 30 == 0) sampler.Sample();
         }
+        sampler.Sample();
         PrintHolders("rendered duel", gl.renderer.get());
+        peak = sampler.Now();
     }
-    const double peak = StatusMiB("VmHWM");
     std::printf("rendered duel: peak resident %.1f MiB over %d frames, %.1f MiB above the driver\n", peak,
                 frames, peak - baseline);
     bench::PrintFigure("peak resident memory, rendered Janggi duel, llvmpipe", peak, "MiB", "<= 140 MiB");
@@ -216,7 +241,7 @@ int OffscreenAutoMatch(double seconds) {
     if (!gl.renderer) return 1;
     Finished finished;
     AutoMatchOn(finished, 4, 4);
-    double game = 0, wall = 0;
+    double game = 0, wall = 0, peak = 0;
     {
         stoneflick::GameHost host(Desc("offscreen", gl.renderer.get()));
         const eng::Size2i d = gl.window->DrawableSize();
@@ -225,7 +250,9 @@ int OffscreenAutoMatch(double seconds) {
         eng::Engine& engine = host.engine();
         const auto t0 = Clock::now();
         auto last = t0;
-        while (wall < seconds && !finished.done) {
+        Peak sampler;
+        for (int frame = 0; wall < seconds && !finished.done; ++frame) {
+            if (frame % 30 == 0) sampler.Sample();
             const auto now = Clock::now();
             engine.RunFrame(static_cast<float>(std::chrono::duration<double>(now - last).count()));
             last = now;
@@ -233,8 +260,9 @@ int OffscreenAutoMatch(double seconds) {
             wall = std::chrono::duration<double>(Clock::now() - t0).count();
         }
         game = engine.clock().time;
+        sampler.Sample();
+        peak = sampler.Now();
     }
-    const double peak = StatusMiB("VmHWM");
     std::printf("offscreen auto-match: %.1f s of game time in %.1f s of wall time, peak resident %.1f MiB\n",
                 game, wall, peak);
     bench::PrintFigure("peak resident memory, offscreen auto-match", peak, "MiB", "<= 250 MiB");

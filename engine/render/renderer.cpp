@@ -1,6 +1,7 @@
 // Renderer resources: creation, pools and read-back. The frame itself is in renderer_frame.cpp.
 #include "engine/render/renderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/gl_program.h"
@@ -247,9 +248,13 @@ Renderer::TextureMemory Renderer::TextureFootprint() const {
     TextureMemory m;
     impl_->textures.ForEach([&m](auto, const GpuTexture& t) {
         const size_t base = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
-        m.bytes += t.desc.mipmaps ? base * 4 / 3 : base;
+        const size_t bytes = t.desc.mipmaps ? base * 4 / 3 : base;
+        m.bytes += bytes;
         ++m.count;
+        m.largest.push_back({t.width, t.height, bytes});
     });
+    std::sort(m.largest.begin(), m.largest.end(), [](auto& a, auto& b) { return a.bytes > b.bytes; });
+    if (m.largest.size() > 5) m.largest.resize(5);
     return m;
 }
 

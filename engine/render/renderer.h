@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/frame.h"
 #include "engine/render/gpu_handle.h"
@@ -73,6 +74,11 @@ class Renderer {
     struct TextureMemory {
         int count = 0;
         size_t bytes = 0;
+        struct Texture {
+            int width = 0, height = 0;
+            size_t bytes = 0;
+        };
+        std::vector<Texture> largest;  ///< the five largest, largest first
     };
     [[nodiscard]] TextureMemory TextureFootprint() const;
 
