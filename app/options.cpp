@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "game/modes/duel/auto_match.h"
+
 namespace stoneflick {
 namespace {
 /// The shortest --fixed-dt, in seconds.
@@ -38,6 +40,22 @@ bool ParsePair(const std::string& s, char sep, uint64_t lo, uint64_t hi, std::pa
     out = {static_cast<int>(a), static_cast<int>(b)};
     return true;
 }
+/// "L1:L2" for --auto-match: each a level 1 to 10 or M (Master).
+bool ParseLevels(const std::string& s, std::pair<int, int>& out) {
+    const auto at = s.find(':');
+    if (at == std::string::npos) return false;
+    auto one = [](const std::string& t, int& level) {
+        if (t == "M" || t == "m") {
+            level = Pvp::kMasterLevel;
+            return true;
+        }
+        uint64_t n = 0;
+        if (!ParseU64(t, n) || n < 1 || n > 10) return false;
+        level = static_cast<int>(n);
+        return true;
+    };
+    return one(s.substr(0, at), out.first) && one(s.substr(at + 1), out.second);
+}
 }  // namespace
 
 std::string HelpText() {
@@ -55,8 +73,9 @@ std::string HelpText() {
            "  --dump FILE           write a JSON state dump on quit\n"
            "  --screenshot FILE@T   save a PNG at game time T (repeatable)\n"
            "  --window WxH          window size in screen points (default 720x1280, portrait)\n"
-           "  --auto-match L1:L2    computer against computer at levels L1 and L2 (1-10) in the duel\n"
-           "                        scene of --scene; prints the winner and the turns, then quits\n"
+           "  --auto-match L1:L2    computer against computer at levels L1 and L2 (1-10, or M for Master) "
+           "in\n"
+           "                        the duel scene of --scene; prints the winner and the turns, then quits\n"
            "  --dev                 development keys: F7 plays a test ad, F8 leaves for the lobby, in Stage\n"
            "                        releasing Space wipes the stored settings\n"
            "  --debug-rays          draw the flick's ray and the computer's aim line in the duels\n"
@@ -120,8 +139,8 @@ std::optional<std::string> NumberFlag(const std::string& a, FlagValue& next, Opt
     } else if (a == "--auto-match") {
         std::pair<int, int> levels;
         if (!next.Take(v)) return "--auto-match needs levels L1:L2";
-        if (!ParsePair(v, ':', 1, 10, levels))
-            return "--auto-match: '" + v + "' is not two levels L1:L2, each 1 to 10";
+        if (!ParseLevels(v, levels))
+            return "--auto-match: '" + v + "' is not two levels L1:L2, each 1 to 10 or M";
         o.autoMatch = levels;
     } else {
         return std::nullopt;

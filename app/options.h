@@ -29,7 +29,8 @@ struct Options {
     std::vector<Screenshot> screenshots;
     /// Window size in screen points (default 720 x 1280 portrait, fitted to the desktop).
     std::optional<std::pair<int, int>> windowSize;
-    /// Computer against computer at these levels (side 1, side 2); needs a duel game scene.
+    /// Computer against computer at these levels (side 1, side 2; Pvp::kMasterLevel for Master); needs a
+    /// duel game scene.
     std::optional<std::pair<int, int>> autoMatch;
     /// The development keys work (F7, F8; Space in Stage mode wipes the stored settings); a development
     /// build has them on anyway.

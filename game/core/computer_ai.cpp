@@ -5,11 +5,13 @@
 #include "game/core/event_manager.h"
 #include "game/core/game_state.h"
 #include "game/core/service_hooks.h"
+#include "game/core/shot_search.h"
 
 void ComputerAI::OnInitialize(std::shared_ptr<PlayerInfo> myInfo, std::shared_ptr<PlayerInfo> otherInfo) {
     mMyInfo = std::move(myInfo);
     mOtherInfo = std::move(otherInfo);
     Level = GameState::Instance()->ComLevel();
+    Master = GameState::ComMaster();
 }
 
 Al* ComputerAI::SelectMyAl() {
@@ -69,7 +71,9 @@ void ComputerAI::SearchTarget() {
     IsSearching = false;
 }
 
-eng::Routine ComputerAI::Play() { return CoPlay(eng::Handle<ComputerAI>(this)); }
+eng::Routine ComputerAI::Play() {
+    return Master ? CoThinkAndPlay(eng::Handle<ComputerAI>(this)) : CoPlay(eng::Handle<ComputerAI>(this));
+}
 
 eng::Routine ComputerAI::CoPlay(eng::Handle<ComputerAI> self) {
     // Started by the computer side: the AI is reached through the handle only, since it could be
@@ -115,6 +119,92 @@ eng::Routine ComputerAI::CoPlay(eng::Handle<ComputerAI> self) {
     eng::Vec3 shot = ai->GetDirection(*shooter, *target);
     eng::Handle<Al> shotAl(shooter);
     eng::Color restore = ai->preColor;
+    shooter->Shot(shot, [self, shotAl, restore] {
+        if (ComputerAI* a = self.Get()) a->IsPlaying = false;
+        if (Al* al = shotAl.Get()) al->SetColor(restore);
+    });
+}
+
+eng::Routine ComputerAI::CoThinkAndPlay(eng::Handle<ComputerAI> self) {
+    ComputerAI* ai = self.Get();
+    if (!ai) co_return;
+    ai->IsPlaying = true;
+    ai->targetAl.Reset();
+    ai->playAl.Reset();
+    ShotSearch::Table table;
+    if (ai->mMyInfo) table.own = ai->mMyInfo->ListOfMyAl();
+    if (ai->mOtherInfo) table.other = ai->mOtherInfo->ListOfMyAl();
+    const ShotSearch::State before = ShotSearch::Searcher(table).Capture();
+    if (before.OwnLeft() == 0 || before.OtherLeft() == 0) {
+        eng::Log::Info("선택할 수 있는 Al이 없습니다.");
+        ai->IsPlaying = false;
+        co_return;
+    }
+    if (!ai->board_.known()) {
+        const Al* any = nullptr;
+        for (const auto& h : table.own)
+            if ((any = h.Get())) break;
+        const float y = any ? any->transform().position().y : 0.0f;
+        ai->board_ = MasterBrain::ProbeBoard({0, 0}, y);
+        if (!ai->board_.known() && any)
+            ai->board_ =
+                MasterBrain::ProbeBoard({any->transform().position().x, any->transform().position().z}, y);
+    }
+    const MasterBrain::Board board = ai->board_;
+    MasterBrain::Candidates c = MasterBrain::MakeCandidates(table, before, board);
+    ShotSearch::Planner plan(
+        table, c.shots,
+        [table, before, board](const ShotSearch::Shot&, const ShotSearch::Outcome& o) {
+            return MasterBrain::Score(table, before, o, board);
+        },
+        ai->budget);
+    // A slice a frame: the frame stays short, the stones rest meanwhile.
+    while (!plan.Slice()) {
+        co_await eng::Wait::NextFrame{};
+        if (!self.Get()) co_return;
+    }
+    ai = self.Get();
+    ai->thinkMillis.push_back(plan.thinkMillis());
+    ai->thinkShots.push_back(plan.played());
+    const auto& best = plan.best();
+    if (!best) {
+        ai->IsPlaying = false;
+        co_return;
+    }
+    Al* shooter = table.own[static_cast<size_t>(best->shot.stone)].Get();
+    if (!shooter) {
+        ai->IsPlaying = false;
+        co_return;
+    }
+    ai->playAl = eng::Handle<Al>(shooter);
+    ai->targetAl = table.other[static_cast<size_t>(c.targets[static_cast<size_t>(plan.bestIndex())])];
+    eng::Log::Info("ComputerAI: Master thought " + std::to_string(static_cast<int>(plan.thinkMillis())) +
+                   " ms over " + std::to_string(plan.played()) + " shots, " + std::to_string(plan.steps()) +
+                   " steps (score " + std::to_string(static_cast<int>(best->score)) + ")");
+    co_await CoAimAndShoot(self, best->shot.Vector());
+}
+
+eng::Routine ComputerAI::CoAimAndShoot(eng::Handle<ComputerAI> self, eng::Vec3 shot) {
+    ComputerAI* ai = self.Get();
+    Al* chosen = ai ? ai->playAl.Get() : nullptr;
+    if (!chosen) {
+        if (ai) ai->IsPlaying = false;
+        co_return;
+    }
+    ai->preColor = chosen->GetColor();
+    chosen->SetColor(kChosenColor);
+    if (auto* bus = EventManager::Instance())
+        bus->PostNotification(EVENT_TYPE::EVENT_MOVING_START_AL, ai, &chosen->transform());
+    co_await eng::Wait::Seconds{kAimSeconds};
+    if (!(ai = self.Get())) co_return;
+    CoreServiceHooks::Get().PlayMoveEffect();
+    Al* shooter = ai->playAl.Get();
+    if (!shooter) {
+        ai->IsPlaying = false;
+        co_return;
+    }
+    eng::Handle<Al> shotAl(shooter);
+    const eng::Color restore = ai->preColor;
     shooter->Shot(shot, [self, shotAl, restore] {
         if (ComputerAI* a = self.Get()) a->IsPlaying = false;
         if (Al* al = shotAl.Get()) al->SetColor(restore);

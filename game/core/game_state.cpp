@@ -77,6 +77,7 @@ std::optional<eng::Vec3> GameState::GetPos(int index, bool is1ps) {
 void GameState::ResetProcessState() {
     instance = {};
     comLevel = 3;
+    comMaster = false;
     totalAlCnt = 0;
     posList_1ps.reset();
     posList_2ps.reset();

@@ -17,6 +17,10 @@ class GameState : public eng::ComponentT<GameState> {
     /// Computer level; 3 until the lobby writes it.
     static int ComLevel() { return comLevel; }
     static void SetComLevel(int level) { comLevel = level; }
+    /// The computer plays as Master (the thinking opponent) instead of at ComLevel; off until the lobby
+    /// sets it.
+    static bool ComMaster() { return comMaster; }
+    static void SetComMaster(bool on) { comMaster = on; }
     /// Stones per side for a Go-board duel.
     static int TotalAlCnt() { return totalAlCnt; }
     static void SetTotalAlCnt(int count) { totalAlCnt = count; }
@@ -60,6 +64,7 @@ class GameState : public eng::ComponentT<GameState> {
   private:
     static inline eng::HandleId instance{};
     static inline int comLevel = 3;
+    static inline bool comMaster = false;
     static inline int totalAlCnt = 0;
     static inline std::optional<std::vector<eng::Vec3>> posList_1ps;
     static inline std::optional<std::vector<eng::Vec3>> posList_2ps;

@@ -1,6 +1,7 @@
 #include "game/core/shot_search.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/physics/physics.h"
@@ -58,9 +59,10 @@ std::vector<Shot> AimedCandidates(const Table& table, const State& state, const 
     return out;
 }
 
-Searcher::Searcher(Table table, float maxSeconds)
+Searcher::Searcher(Table table, float maxSeconds, float restSpeed)
     : table_(std::move(table)),
-      maxSteps_(static_cast<int>(maxSeconds / eng::Engine::Current().clock().fixedDeltaTime + 0.5f)) {}
+      maxSteps_(static_cast<int>(maxSeconds / eng::Engine::Current().clock().fixedDeltaTime + 0.5f)),
+      restSpeed_(restSpeed) {}
 
 State Searcher::Capture() const {
     State s;
@@ -114,11 +116,20 @@ struct Rules : eng::ContactListener {
     }
 };
 
-bool AllResting(const Table& t) {
-    for (const auto* side : {&t.own, &t.other})
-        for (const auto& h : *side)
-            if (const Al* a = h.Get())
-                if (const eng::Rigidbody* rb = a->obj_rigidbody.Get(); rb && !rb->IsSleeping()) return false;
+/// Every stone still in play rests (sleeps, or with `restSpeed` > 0 moves slower than it); a fallen one
+/// keeps falling (nothing parks it here) and is not waited for.
+bool AllResting(const Table& t, const State& s, float restSpeed) {
+    const std::vector<bool>* alive[2] = {&s.ownAlive, &s.otherAlive};
+    const std::vector<eng::Handle<Al>>* sides[2] = {&t.own, &t.other};
+    for (int k = 0; k < 2; ++k)
+        for (size_t i = 0; i < sides[k]->size(); ++i) {
+            if (i < alive[k]->size() && !(*alive[k])[i]) continue;
+            if (const Al* a = (*sides[k])[i].Get())
+                if (const eng::Rigidbody* rb = a->obj_rigidbody.Get(); rb && !rb->IsSleeping()) {
+                    if (restSpeed <= 0 || eng::Vector3::Magnitude(rb->velocity()) >= restSpeed) return false;
+                    if (eng::Vector3::Magnitude(rb->angularVelocity()) >= restSpeed * 4) return false;
+                }
+        }
     return true;
 }
 
@@ -148,9 +159,17 @@ Outcome Searcher::Play(const State& from, const Shot& shot) {
     // The rest check looks every CHECK_MOVE_TIME: at 60 frames a second that is every 5 fixed steps.
     const int checkSteps = std::max(1, static_cast<int>(Al::CHECK_MOVE_TIME / dt + 0.5f));
     eng::Vec3 remembered = al->transform().position();
+    // Waiting for sleep, the verdict comes a while after the rest, as a match flow looks; with a rest
+    // speed the table is judged once everything has stopped.
+    const int verdict = restSpeed_ > 0 ? 0 : kVerdictSteps;
     for (int step = 1; step <= maxSteps_; ++step) {
         world->StepQuietly(dt, &rules);
         out.steps = step;
+        // A shot stone that fell off ends its turn there (the game parks it once it leaves the world).
+        if (out.restStep < 0 && !out.after.ownAlive[shot.stone]) {
+            out.restStep = step;
+            rules.myShoot = false;
+        }
         if (out.restStep < 0 && step % checkSteps == 0) {
             const eng::Vec3 now = al->transform().position();
             if (eng::Vector3::Distance(now, remembered) < Al::kRestDistance) {
@@ -160,14 +179,15 @@ Outcome Searcher::Play(const State& from, const Shot& shot) {
             }
             remembered = now;
         }
-        if (out.restStep >= 0 && step == out.restStep + kVerdictSteps)
+        if (out.restStep >= 0 && step == out.restStep + verdict)
             out.otherLeftAtVerdict = out.after.OtherLeft();
-        if (out.restStep >= 0 && step >= out.restStep + kVerdictSteps && AllResting(table_)) {
+        if (out.restStep >= 0 && step >= out.restStep + verdict &&
+            AllResting(table_, out.after, restSpeed_)) {
             out.settled = true;
             break;
         }
     }
-    if (out.restStep < 0 || out.steps < out.restStep + kVerdictSteps)
+    if (out.restStep < 0 || out.steps < out.restStep + verdict)
         out.otherLeftAtVerdict = out.after.OtherLeft();
     out.ownLeft = out.after.OwnLeft();
     out.otherLeft = out.after.OtherLeft();
@@ -188,6 +208,53 @@ std::vector<Searcher::Scored> Searcher::Search(const State& from, const std::vec
     std::stable_sort(out.begin(), out.end(),
                      [](const Scored& a, const Scored& b) { return a.score > b.score; });
     return out;
+}
+
+Planner::Planner(Table table, std::vector<Shot> candidates, Searcher::Score score, Budget budget,
+                 float maxSecondsPerShot, float restSpeed)
+    : searcher_(std::move(table), maxSecondsPerShot, restSpeed),
+      candidates_(std::move(candidates)),
+      score_(std::move(score)),
+      budget_(budget) {
+    done_ = candidates_.empty() || budget_.maxShots <= 0;
+}
+
+bool Planner::Slice() {
+    if (done_) return true;
+    const auto t0 = std::chrono::steady_clock::now();
+    ++slices_;
+    const State from = searcher_.Capture();
+    const long long stones = std::max(1, from.OwnLeft() + from.OtherLeft());
+    auto spent = [&] {
+        return millis_ +
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    // At least one candidate is always played: a thinking player always has a shot.
+    auto over = [&] {
+        return next_ >= static_cast<int>(candidates_.size()) || next_ >= budget_.maxShots ||
+               (next_ > 0 && (work_ >= budget_.maxWork || spent() >= budget_.maxMillis));
+    };
+    const long long sliceEnd = work_ + std::max(1LL, budget_.sliceWork);
+    while (!over() && work_ < sliceEnd) {
+        Outcome o = searcher_.Play(from, candidates_[next_]);
+        steps_ += o.steps;
+        work_ += static_cast<long long>(o.steps) * stones;
+        const float v = score_ ? score_(candidates_[next_], o) : 0.0f;
+        if (!best_ || v > best_->score) {
+            best_ = Searcher::Scored{candidates_[next_], std::move(o), v};
+            bestIndex_ = next_;
+        }
+        ++next_;
+    }
+    searcher_.Restore(from);
+    millis_ = spent();
+    done_ = over();
+    return done_;
+}
+
+void Planner::Finish() {
+    while (!Slice()) {
+    }
 }
 
 }  // namespace ShotSearch

@@ -10,6 +10,7 @@
 //   const auto from = s.Capture();
 //   auto best = s.Search(from, ShotSearch::GridCandidates(s.table(), from, {}), score);
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -80,7 +81,10 @@ std::vector<Shot> AimedCandidates(const Table& table, const State& state, const 
 
 class Searcher {
   public:
-    explicit Searcher(Table table, float maxSeconds = 20);
+    /// `maxSeconds`: game seconds a shot is followed at most before it counts as unsettled. `restSpeed`
+    /// > 0: a stone slower than that (units/s) counts as resting, which ends a shot long before the
+    /// physics puts the stones to sleep; 0 waits for their sleep.
+    explicit Searcher(Table table, float maxSeconds = 20, float restSpeed = 0);
 
     [[nodiscard]] const Table& table() const { return table_; }
     /// The table as it stands now.
@@ -107,7 +111,62 @@ class Searcher {
   private:
     Table table_;
     int maxSteps_;
+    float restSpeed_ = 0;
     long long played_ = 0;
+};
+
+/// How long a thinking player may think: a turn never waits for ever, and a frame never freezes for
+/// the whole search.
+/// Work is counted in stone-steps (fixed steps simulated x stones in play), which follows the physics'
+/// cost on any machine and keeps the search's choice the same on all of them.
+struct Budget {
+    int maxShots = 48;           ///< candidates played at most (the rest are never looked at)
+    long long maxWork = 32000;   ///< stone-steps at most over the search
+    long long sliceWork = 2500;  ///< stone-steps a slice (one frame) plays up to; at least one candidate
+    double maxMillis = 250;      ///< thinking time at most, summed over the slices (wall clock)
+};
+
+/// A search spread over frames: each Slice plays the next few candidates from the table as it stands
+/// (captured anew, so the real world is put back exactly as the frame left it) and keeps the best.
+/// Done when every candidate was played or a limit of the budget was reached. Slices and the search
+/// are bounded in work, not time, so a search over resting stones picks the same shot on every
+/// machine; the time limit only stops a machine far slower than planned.
+class Planner {
+  public:
+    Planner(Table table, std::vector<Shot> candidates, Searcher::Score score, Budget budget,
+            float maxSecondsPerShot = 6, float restSpeed = 0.05f);
+
+    /// Plays one slice; true once the search is done (then it does nothing more).
+    bool Slice();
+    /// Slices until done, in one go (tools and tests).
+    void Finish();
+    [[nodiscard]] bool done() const { return done_; }
+    /// The best candidate so far (ties keep the candidates' order); nothing before the first slice or
+    /// without candidates.
+    [[nodiscard]] const std::optional<Searcher::Scored>& best() const { return best_; }
+    /// Index of best() in the candidates (-1 without one).
+    [[nodiscard]] int bestIndex() const { return bestIndex_; }
+    [[nodiscard]] int played() const { return next_; }
+    [[nodiscard]] int slices() const { return slices_; }
+    /// Fixed steps simulated over every candidate played, and the work (stone-steps) they came to.
+    [[nodiscard]] long long steps() const { return steps_; }
+    [[nodiscard]] long long work() const { return work_; }
+    [[nodiscard]] double thinkMillis() const { return millis_; }
+    [[nodiscard]] const Searcher& searcher() const { return searcher_; }
+
+  private:
+    Searcher searcher_;
+    std::vector<Shot> candidates_;
+    Searcher::Score score_;
+    Budget budget_;
+    std::optional<Searcher::Scored> best_;
+    int bestIndex_ = -1;
+    int next_ = 0;
+    int slices_ = 0;
+    long long steps_ = 0;
+    long long work_ = 0;
+    double millis_ = 0;
+    bool done_ = false;
 };
 
 }  // namespace ShotSearch

@@ -304,7 +304,7 @@ void LevelPanel(UiSystem& ui, GameObject* canvas, Pvp::UIPlayMode* mode) {
     Ui::CreateImage("Back", panel, Ui::Stretch(), Palette::kGlassFaint, Sprites::Rounded(28),
                     ImageType::Sliced);
     mode->text_ComLevel =
-        Handle<Text>(Ui::CreateLabel("Caption", panel, {{0, 0}, {0, 1}, {0, 0.5f}, {28, 0}, {236, 0}},
+        Handle<Text>(Ui::CreateLabel("Caption", panel, {{0, 0}, {0, 1}, {0, 0.5f}, {22, 0}, {150, 0}},
                                      {.text = "AI Level : 3",
                                       .fontSize = 30,
                                       .color = Palette::kPanel,
@@ -314,17 +314,30 @@ void LevelPanel(UiSystem& ui, GameObject* canvas, Pvp::UIPlayMode* mode) {
                                       .wrap = false}));
     const std::string star = StarSprite(ui);
     Handle<Pvp::UIPlayMode> h(mode);
+    // Beside the stars, the thinking computer instead of a level.
+    Toggle* master =
+        LocalizedToggle("Toggle_Master", panel, Ui::AnchoredAt({0, 0.5f}, {180, 0}, {112, 50}), T::Master,
+                        {.offColor = Palette::kToggleOffOnTable,
+                         .onColor = Palette::kPrimary,
+                         .offTextColor = Palette::kPanelBorder,
+                         .onTextColor = Palette::kWhite,
+                         .radius = 18,
+                         .fontSize = 26});
+    master->onValueChanged.AddListener([h](bool on) {
+        if (h && h->IsMaster() != on) h->MasterCheck(on);
+    });
+    mode->toggle_Master = Handle<Toggle>(master);
     for (int i = 0; i < kStars; ++i) {
-        const Vec2 at{-24 - (kStars - 1 - i) * 62.0f, 0};
+        const Vec2 at{-22 - (kStars - 1 - i) * 56.0f, 0};
         GameObject* slot = Ui::CreateElement("StarSlot" + std::to_string(i + 1), panel,
-                                             Ui::AnchoredAt({1, 0.5f}, at, {58, 58}));
+                                             Ui::AnchoredAt({1, 0.5f}, at, {52, 52}));
         Ui::CreateImage("Rim", slot, Ui::Stretch(), Palette::kGoGrain, star)->raycastTarget = false;
         UiImage* img = Ui::CreateImage("Star", slot, Ui::Stretch(5, 5, 5, 5), {1, 1, 1, 1}, star);
         auto* b = img->gameObject()->AddComponent<Button>();
         b->targetGraphic = Handle<Graphic>(img);
         const int level = i + 1;
         b->onClick.AddListener([h, level] {
-            if (h) h->ComLevelCheck(level);
+            if (h) h->OnClickedStar(level);
         });
         mode->comLevel.push_back(Handle<GameObject>(img->gameObject()));
     }

@@ -20,6 +20,8 @@ inline constexpr std::string_view VsComputer = "컴퓨터와 대결";
 inline constexpr std::string_view TwoPlayers = "둘이서 대결";
 inline constexpr std::string_view LinePlayers = "2~6명이 한 기기로 번갈아 플레이";
 inline constexpr std::string_view StageNext = "다음 스테이지";
+/// The thinking computer, chosen beside the level stars.
+inline constexpr std::string_view Master = "마스터";
 inline constexpr std::string_view Play = "게임 시작";
 inline constexpr std::string_view HowToPlay = "게임 방법";
 inline constexpr std::string_view Rate = "평가하기";
@@ -31,7 +33,7 @@ inline constexpr std::string_view Loading = "불러오는 중";
 inline constexpr std::array kAll = {
     Tagline,   BadukName, BadukInfo,     JanggiName, JanggiInfo,  LineName,  LineInfo,
     StageName, StageInfo, VsComputer,    TwoPlayers, LinePlayers, StageNext, Play,
-    HowToPlay, Rate,      HowToPlayHint, Wait,       Loading,
+    HowToPlay, Rate,      HowToPlayHint, Wait,       Loading,     Master,
 };
 
 }  // namespace Container::Shell::Texts

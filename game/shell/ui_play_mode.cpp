@@ -22,6 +22,8 @@ void UIPlayMode::Start() {
     const int level = std::clamp(eng::Prefs::GetInt(kComLevelKey, kDefaultComLevel), 0, maxLevel());
     if (eng::Text* t = text_ComLevel.Get()) t->text = kCaption + std::to_string(level);
     ComLevelCheck(level);
+    // Only 1 means Master: a damaged value falls back to the level.
+    MasterCheck(eng::Prefs::GetInt(kComMasterKey, 0) == 1);
 }
 
 void UIPlayMode::UpdateUI(EnumManager::Map map) {
@@ -52,17 +54,35 @@ void UIPlayMode::DisableToggles() {
         if (eng::GameObject* g = h.Get()) g->SetActive(false);
 }
 
-void UIPlayMode::ComLevelCheck(int index) {
-    index = std::clamp(index, 0, maxLevel());
+void UIPlayMode::LightStars() {
     for (size_t i = 0; i < comLevel.size(); ++i) {
         eng::GameObject* star = comLevel[i].Get();
         if (!star) continue;
         if (auto* g = star->GetComponentInChildren<eng::Graphic>(true))
-            g->color = static_cast<int>(i) < index ? color_star : eng::Color(1, 1, 1, 1);
+            g->color = !master_ && static_cast<int>(i) < level_ ? color_star : eng::Color(1, 1, 1, 1);
     }
+}
+
+void UIPlayMode::ComLevelCheck(int index) {
+    index = std::clamp(index, 0, maxLevel());
+    level_ = index;
+    LightStars();
     eng::Prefs::SetInt(kComLevelKey, index);
     GameState::SetComLevel(index);
     if (eng::Text* t = text_ComLevel.Get()) t->text = kCaption + std::to_string(index);
+}
+
+void UIPlayMode::OnClickedStar(int index) {
+    ComLevelCheck(index);
+    MasterCheck(false);
+}
+
+void UIPlayMode::MasterCheck(bool on) {
+    master_ = on;
+    eng::Prefs::SetInt(kComMasterKey, on ? 1 : 0);
+    GameState::SetComMaster(on);
+    if (eng::Toggle* t = toggle_Master.Get(); t && t->isOn != on) t->SetIsOn(on);
+    LightStars();
 }
 
 void UIPlayMode::OnToggleValueChanged(int index) {

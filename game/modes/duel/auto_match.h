@@ -7,6 +7,12 @@
 
 namespace Pvp {
 
+/// The level that stands for Master, the thinking computer, in a computer-against-computer duel (the
+/// flag's "M").
+inline constexpr int kMasterLevel = -1;
+/// "M" for kMasterLevel, else the level's number.
+std::string LevelName(int level);
+
 struct AutoMatchResult {
     /// 1 or 2 for the side left with stones, 0 when both lost their last stone together.
     int winner = 0;
@@ -23,7 +29,7 @@ struct AutoMatchResult {
 
 struct AutoMatchConfig {
     bool on = false;
-    int level1 = 3;
+    int level1 = 3;  ///< 1-10, or kMasterLevel
     int level2 = 3;
     /// Turns after which the duel is decided on the stones left (more wins, equal is a draw): two weak
     /// levels can nudge stones about for ever without one falling off. 0: no limit.
@@ -37,6 +43,7 @@ struct AutoMatchConfig {
 AutoMatchConfig& AutoMatch();
 
 /// One line for people and scripts: "auto-match: <scene> winner side 2 (level 5) after 37 turns, ...",
+/// "(Master)" for Master and "levels M:5" in the levels,
 /// ending in ", decided at the turn limit" when the limit decided it.
 std::string DescribeAutoMatch(const AutoMatchResult& r);
 

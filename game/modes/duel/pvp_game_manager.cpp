@@ -126,7 +126,10 @@ void PvpGameManager::OnCreatePlayer(PlayerMode mode) {
         const int levels[2] = {autoMatch.level1, autoMatch.level2};
         Player* sides[2] = {side1, side2};
         for (int i = 0; i < 2; ++i)
-            if (auto* ai = sides[i]->gameObject()->GetComponent<ComputerAI>()) ai->Level = levels[i];
+            if (auto* ai = sides[i]->gameObject()->GetComponent<ComputerAI>()) {
+                ai->Master = levels[i] == kMasterLevel;
+                if (!ai->Master) ai->Level = levels[i];
+            }
     }
 }
 

@@ -35,6 +35,10 @@ TEST(BadInput, EachCaseSaysWhatIsWrongAndTheGameGoesOnWhereItCan) {
          {"--screenshot: 'shot.png@soon'"}},
         {"window size not WxH", Refused({"--window", "wide"}), 2, {"--window: 'wide' is not a size WxH"}},
         {"auto-match level out of range", Refused({"--auto-match", "0:11"}), 2, {"--auto-match: '0:11'"}},
+        {"auto-match Master misspelt",
+         Refused({"--auto-match", "Master:5"}),
+         2,
+         {"--auto-match: 'Master:5'"}},
         {"auto-match outside a duel", Refused({"--auto-match", "3:3"}), 2, {"--auto-match needs --scene"}},
 
         // Values only the run can check.

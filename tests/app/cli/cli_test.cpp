@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/options.h"
+#include "game/modes/duel/auto_match.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +75,35 @@ TEST(Cli, GoodFlagsParse) {
     EXPECT_EQ(o.screenshots[0].file, "a@b.png");
     EXPECT_DOUBLE_EQ(o.screenshots[0].time, 1.5);
     EXPECT_EQ(o.windowSize, std::make_pair(1280, 720));
+}
+
+// Each side of --auto-match is a level 1 to 10 or M, Master.
+TEST(Cli, AutoMatchTakesLevelsAndMaster) {
+    const struct {
+        const char* value;
+        std::optional<std::pair<int, int>> levels;
+    } cases[] = {
+        {"3:5", std::make_pair(3, 5)},
+        {"M:5", std::make_pair(Pvp::kMasterLevel, 5)},
+        {"10:m", std::make_pair(10, Pvp::kMasterLevel)},
+        {"M:M", std::make_pair(Pvp::kMasterLevel, Pvp::kMasterLevel)},
+        {"M:11", std::nullopt},
+        {"M5", std::nullopt},
+        {"Master:5", std::nullopt},
+        {"M:", std::nullopt},
+        {":M", std::nullopt},
+        {"0:M", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto r = ParseArgs({"--scene", "AlPvp_Baduk_Game", "--auto-match", c.value});
+        if (c.levels) {
+            EXPECT_TRUE(r.error.empty()) << r.error;
+            EXPECT_EQ(r.options.autoMatch, c.levels);
+        } else {
+            EXPECT_NE(r.error.find("each 1 to 10 or M"), std::string::npos) << r.error;
+        }
+    }
 }
 
 TEST(Cli, BinaryExitsTwoOnABadFlagAndWritesADumpWhenAsked) {

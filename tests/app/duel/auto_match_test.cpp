@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/game_host.h"
+#include "game/core/computer_ai.h"
 #include "game/game.h"
 #include "support/temp_dir.h"
 
@@ -84,6 +85,50 @@ TEST(AutoMatchLevels, TwoWeakSidesAreDecidedAtTheTurnLimitOnTheStonesLeft) {
     const std::string line = Pvp::DescribeAutoMatch(o.result);
     EXPECT_NE(line.find("after 16 turns"), std::string::npos) << line;
     EXPECT_NE(line.find(", decided at the turn limit"), std::string::npos) << line;
+}
+
+// Master against level 5 on the Go board, Master second: the duel ends with a result, the line names
+// Master, and every Master turn thought within the default budget.
+TEST(AutoMatchLevels, MasterAgainstLevelFiveEndsWithAResultAndThinksWithinItsBudget) {
+    sftest::TempDir dir;
+    game::ResetProcessState();
+    const bool muted = eng::Log::SetMuted(true);
+    Outcome out;
+    std::vector<int> shots;
+    Pvp::AutoMatchConfig& am = Pvp::AutoMatch();
+    am.on = true;
+    am.level1 = 5;
+    am.level2 = Pvp::kMasterLevel;
+    {
+        stoneflick::GameHost host(stoneflick::HostDesc{.seed = 21,
+                                                       .dataDir = dir.str(),
+                                                       .resourceDir = STONEFLICK_SOURCE_DIR "/resources",
+                                                       .lang = "English",
+                                                       .network = false});
+        am.onFinished = [&](const Pvp::AutoMatchResult& r) {
+            out.done = true;
+            out.result = r;
+            for (eng::GameObject* g : host.engine().SceneObjects())
+                for (ComputerAI* ai : g->GetComponentsInChildren<ComputerAI>(true)) {
+                    EXPECT_EQ(ai->Master, ai->gameObject()->name == "Computer") << ai->gameObject()->name;
+                    if (ai->Master) shots = ai->thinkShots;
+                }
+        };
+        host.Start("AlPvp_Baduk_Game");
+        host.engine().RunUntil([&] { return out.done; }, 600, kDt);
+    }
+    Pvp::AutoMatch() = {};
+    eng::Log::SetMuted(muted);
+    ASSERT_TRUE(out.done);
+    EXPECT_FALSE(out.result.byTurnLimit);
+    const std::string line = Pvp::DescribeAutoMatch(out.result);
+    EXPECT_NE(line.find("(levels 5:M)"), std::string::npos) << line;
+    if (out.result.winner == 2) EXPECT_NE(line.find("winner side 2 (Master)"), std::string::npos) << line;
+    ASSERT_FALSE(shots.empty());
+    for (int n : shots) {
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, ShotSearch::Budget{}.maxShots);
+    }
 }
 
 }  // namespace

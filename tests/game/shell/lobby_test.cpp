@@ -140,6 +140,57 @@ TEST_F(LobbyTest, TappingAStarChoosesThatLevel) {
     EXPECT_EQ(eng::Settings(dataDir.string()).GetInt("ComLevel", -1), 1);
 }
 
+// Master sits beside the stars: choosing it unlights them and keeps the stored level for when a star
+// is pressed again, which also switches Master off. The choice is a key of its own.
+TEST_F(LobbyTest, MasterBesideTheStarsIsChosenStoredAndLeftByAStar) {
+    OpenLobby();
+    eng::Toggle* master = PlayMode()->toggle_Master.Get();
+    ASSERT_NE(master, nullptr);
+    EXPECT_FALSE(master->isOn);
+    EXPECT_FALSE(GameState::ComMaster());
+    EXPECT_EQ(eng::Prefs::GetInt("ComMaster", -1), 0);
+    TapOn(*master->gameObject());
+    EXPECT_TRUE(master->isOn);
+    EXPECT_TRUE(GameState::ComMaster());
+    EXPECT_EQ(LitStars(), 0);
+    EXPECT_EQ(GameState::ComLevel(), 3) << "the level stays";
+    EXPECT_EQ(eng::Prefs::GetInt("ComLevel", -1), 3);
+    EXPECT_EQ(eng::Settings(dataDir.string()).GetInt("ComMaster", -1), 1);
+
+    // Opened again (a restart keeps the store): still Master.
+    ReopenLobby();
+    master = PlayMode()->toggle_Master.Get();
+    EXPECT_TRUE(master->isOn);
+    EXPECT_TRUE(GameState::ComMaster());
+    EXPECT_EQ(LitStars(), 0);
+
+    TapOn(*PlayMode()->comLevel[4].Get());
+    EXPECT_FALSE(master->isOn);
+    EXPECT_FALSE(GameState::ComMaster());
+    EXPECT_EQ(LitStars(), 5);
+    EXPECT_EQ(GameState::ComLevel(), 5);
+    EXPECT_EQ(eng::Settings(dataDir.string()).GetInt("ComMaster", -1), 0);
+
+    // Pressing Master twice goes back to the level.
+    TapOn(*master->gameObject());
+    TapOn(*master->gameObject());
+    EXPECT_FALSE(GameState::ComMaster());
+    EXPECT_EQ(LitStars(), 5);
+}
+
+TEST_F(LobbyTest, OnlyAStoredOneMeansMaster) {
+    for (int stored : {1, 2, -1, 0}) {
+        SCOPED_TRACE(stored);
+        TearDown();
+        SetUp();
+        engine->settings().SetInt("ComMaster", stored);
+        OpenLobby();
+        EXPECT_EQ(GameState::ComMaster(), stored == 1);
+        EXPECT_EQ(PlayMode()->toggle_Master->isOn, stored == 1);
+        EXPECT_EQ(LitStars(), stored == 1 ? 0 : 3);
+    }
+}
+
 TEST_F(LobbyTest, PagingChoosesTheMapAndItsOptions) {
     OpenLobby();
     struct Step {
