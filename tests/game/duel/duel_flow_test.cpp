@@ -290,10 +290,11 @@ TEST_F(DuelTest, JanggiResultRePlayReloadsTheJanggiBoard) {
     Play({FlickEvent(*Stones(Side(0)).at(0), {0, 0, -1}, 1.2f, 2.2)});
     ASSERT_TRUE(RunUntil([] { return PopupOpen(); }, 20));
     EXPECT_EQ(PopupContent(), "플레이어1 승리!");
-    const Pvp::PvpGameManager* first = Manager();
+    const eng::HandleId first = Manager()->id();  // not the address: a new one may be made where it lay
     PressPopupButton(PopupButtonType::RePlay);
     ASSERT_TRUE(SettleOn("AlPvp_Janggi_Game"));
-    EXPECT_NE(Manager(), first);
+    ASSERT_NE(Manager(), nullptr);
+    EXPECT_NE(Manager()->id(), first);
     EXPECT_FALSE(IsLoaded("AlPvp_Baduk_Game"));
     EXPECT_EQ(Stones(Side(0)).size(), 16u);
 }
