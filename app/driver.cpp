@@ -16,11 +16,13 @@
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/runtime.h"
+#include "game/core/replay_recorder.h"
 #include "game/game.h"
 #include "game/modes/duel/auto_match.h"
 #include "game/modes/duel/debug_rays.h"
 #include "game/services/localization_platform.h"
 #include "game/shell/app_platform.h"
+#include "game/shell/replay_viewer.h"
 
 namespace stoneflick {
 
@@ -130,7 +132,9 @@ std::vector<Screenshot> RunFrames(const Options& o, Loop l, int& shotFailures) {
     // Fixed frame time when asked (and always headless), real time in a window.
     const bool fixed = o.fixedDt.has_value() || !l.window;
     const double fixedDt = o.fixedDt.value_or(1.0 / 60.0);
-    const double limit = o.runSeconds.value_or(l.window ? 1e18 : o.autoMatch ? kAutoMatchDefaultLimit : 10.0);
+    const double limit = o.runSeconds.value_or(l.window                             ? 1e18
+                                               : (o.autoMatch || !o.replay.empty()) ? kAutoMatchDefaultLimit
+                                                                                    : 10.0);
     std::vector<Screenshot> shots = o.screenshots;
     auto* render = eng::RenderSystem::Find();
     auto last = std::chrono::steady_clock::now();
@@ -196,13 +200,24 @@ int Finish(const Options& o, eng::Engine& engine, const std::vector<Screenshot>&
 }  // namespace
 
 int Run(const Options& o) {
+    // A replay that cannot be played exactly is refused before anything opens.
+    std::optional<Replay::Record> replay;
+    if (!o.replay.empty()) {
+        Replay::Decoded decoded = Replay::Open(o.replay);
+        if (!decoded.ok()) {
+            std::fprintf(stderr, "stoneflick: cannot play the replay: %s\n", decoded.Describe().c_str());
+            return 2;
+        }
+        replay = std::move(decoded.record);
+    }
     Display display;
     if (std::optional<int> failed = OpenDisplay(o, display)) return *failed;
     eng::Window* window = display.window.get();
 
     // The host (and its engine) goes after the window and renderer, so it is torn down while GL is
     // still there.
-    GameHost host(HostDesc{.seed = o.seed,
+    // A replay runs with the seed its match had (anything drawn on the way is drawn alike).
+    GameHost host(HostDesc{.seed = replay && !o.seedGiven ? replay->seed : o.seed,
                            .dataDir = o.dataDir,
                            .resourceDir = o.resourceDir,
                            .lang = o.lang,
@@ -229,7 +244,25 @@ int Run(const Options& o) {
     if (window) window->ConnectInput(&input);
 
     RegisterDemoScene();
-    const std::string start = o.scene.empty() ? GameHost::DefaultStartScene(kDemoScene) : o.scene;
+    std::string start = o.scene.empty() ? GameHost::DefaultStartScene(kDemoScene) : o.scene;
+    bool replayOver = false;
+    if (replay) {
+        start = Replay::SceneOf(replay->mode);
+        Container::Shell::PrepareReplay(*replay);
+        // Without a window the run is the replay: it ends with it. In a window the player stays and
+        // watches again or goes home from the result.
+        const bool endsWithReplay = !o.runSeconds && !window;
+        Replay::OnPlaybackOver([&engine, &replayOver, endsWithReplay, start](const Replay::PlaybackEnd& end) {
+            if (!end.refused.empty())
+                std::fprintf(stderr, "stoneflick: cannot play the replay: %s\n", end.refused.c_str());
+            else
+                std::printf("replay: %s over: %s%s\n", start.c_str(), end.result.c_str(),
+                            end.exact ? "" : " (NOT as recorded)");
+            std::fflush(stdout);
+            replayOver = true;
+            if (endsWithReplay) engine.RequestQuit();
+        });
+    }
     host.Start(start);
     eng::Log::Info("stoneflick: starting in scene " + start + (window ? "" : " (headless)"));
 
@@ -244,7 +277,22 @@ int Run(const Options& o) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
     eng::Log::Info("stoneflick: ran " + std::to_string(engine.clock().frameCount) + " frames, " +
                    std::to_string(engine.clock().time) + " s of game time in " + std::to_string(wall) + " s");
-    return Finish(o, engine, missed, shotFailures, autoMatchDone);
+    int rc = Finish(o, engine, missed, shotFailures, autoMatchDone);
+    if (replay) {
+        Replay::OnPlaybackOver({});
+        // A replay that ends otherwise than it was recorded, or never ends, is a failed run.
+        const auto& end = Replay::LastPlaybackEnd();
+        if (!replayOver && !o.runSeconds && !window) {
+            std::printf("replay: %s not over after %.1f s of game time\n", start.c_str(),
+                        engine.clock().time);
+            rc = rc ? rc : 3;
+        } else if (end && !end->refused.empty()) {
+            rc = rc ? rc : 1;
+        } else if (end && !end->exact) {
+            rc = rc ? rc : 4;
+        }
+    }
+    return rc;
 }
 
 }  // namespace stoneflick

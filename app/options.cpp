@@ -76,6 +76,8 @@ std::string HelpText() {
            "  --auto-match L1:L2    computer against computer at levels L1 and L2 (1-10, or M for Master) "
            "in\n"
            "                        the duel scene of --scene; prints the winner and the turns, then quits\n"
+           "  --replay FILE|CODE    watch a replay (a file, or the share code of one) in its scene; without\n"
+           "                        --run-seconds the run ends with the replay\n"
            "  --dev                 development keys: F7 plays a test ad, F8 leaves for the lobby, in Stage\n"
            "                        releasing Space wipes the stored settings\n"
            "  --debug-rays          draw the flick's ray and the computer's aim line in the duels\n"
@@ -184,6 +186,9 @@ std::optional<std::string> TextFlag(const std::string& a, FlagValue& next, Optio
     } else if (a == "--dump") {
         if (!next.Take(v) || v.empty()) return "--dump needs a file";
         o.dumpFile = v;
+    } else if (a == "--replay") {
+        if (!next.Take(v) || v.empty()) return "--replay needs a replay file or a share code";
+        o.replay = v;
     } else {
         return std::nullopt;
     }
@@ -209,6 +214,10 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
             r.error = *error;
             return r;
         }
+    }
+    if (!o.replay.empty() && (o.autoMatch || !o.scene.empty())) {
+        r.error = "--replay opens the replay's own scene: leave out --scene and --auto-match";
+        return r;
     }
     if (o.autoMatch) {
         bool duelScene = false;

@@ -35,6 +35,8 @@ struct Options {
     /// The development keys work (F7, F8; Space in Stage mode wipes the stored settings); a development
     /// build has them on anyway.
     bool dev = false;
+    /// A replay file or share code to watch (its scene is the start scene).
+    std::string replay;
     /// Draw the flick's ray and the computer's aim line over the duels.
     bool debugRays = false;
     bool help = false;

@@ -5,6 +5,7 @@
 #include "game/core/floor.h"
 #include "game/core/game_state.h"
 #include "game/core/register_game_core.h"
+#include "game/core/replay_recorder.h"
 #include "game/game_texts.h"
 #include "game/modes/duel/auto_match.h"
 #include "game/modes/duel/debug_rays.h"
@@ -81,6 +82,7 @@ void ResetProcessState() {
     Pvp::AutoMatch() = {};
     Pvp::DebugRays() = {};
     Container::Localization::ChooseLanguage(std::nullopt);
+    Replay::ResetProcessState();
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/modes/stage/stage_texts.h"
 #include "game/scenes/gallery_texts.h"
 #include "game/services/localization_keys.h"
+#include "game/shell/replay_texts.h"
 #include "game/shell/settings_texts.h"
 #include "game/shell/shell_texts.h"
 #include "game/shell/tips_texts.h"
@@ -19,6 +20,7 @@ inline constexpr std::array kTextKeyLists = {
     Container::Localization::KeyList{"services", Container::Localization::Keys::kAll},
     Container::Localization::KeyList{"shell", Container::Shell::Texts::kAll},
     Container::Localization::KeyList{"settings", Container::Shell::SettingsTexts::kAll},
+    Container::Localization::KeyList{"replay", Container::Shell::ReplayTexts::kAll},
     Container::Localization::KeyList{"duel", Pvp::Texts::kAll},
     Container::Localization::KeyList{"stage", Stage::Texts::kAll},
     Container::Localization::KeyList{"line", Line::Texts::kAll},

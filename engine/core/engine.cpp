@@ -139,6 +139,7 @@ void Engine::FixedSteps() {
             if (c && !c->dying_ && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
         }
         for (auto& s : subsystems_) s->OnFixedStep(static_cast<float>(step));
+        ++clock_.fixedStepCount;
         clock_.inFixedStep = false;
     }
 }

@@ -13,6 +13,9 @@ struct Clock {
     float fixedDeltaTime = 0.02f;
     double fixedTime = 0;
     long long frameCount = 0;
+    /// Fixed steps completed since the engine started: during a FixedUpdate, the index of the step about
+    /// to run. Replays name the step of each shot by it.
+    long long fixedStepCount = 0;
     bool inFixedStep = false;
     static constexpr float kMaxDelta = 0.333f;
 };

@@ -6,6 +6,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/core/floor.h"
+#include "game/core/replay_recorder.h"
 #include "game/core/service_hooks.h"
 
 namespace {
@@ -66,10 +67,16 @@ void Al::Shot(const eng::Vec3& direction, std::function<void()> MoveEnd) {
         rb->AddForce(direction * obj_stat.shotPower, eng::ForceMode::Force);
     }
     IsMyShoot = true;
+    Replay::NoteShot(*this, direction);
     StartCoroutine(CoCheckMove(), "CoCheckMove");
 }
 
+void Al::PlanRest(long long fixedStep) { plannedRest_ = fixedStep; }
+
 eng::Routine Al::CoCheckMove() {
+    // A replayed shot comes to rest at the step it did when it was recorded (FixedUpdate), not when a
+    // frame of this run happens to look.
+    if (plannedRest_) co_return;
     // Counted in the waits themselves: game time that a pause holds still does not count.
     float watched = 0;
     for (;;) {
@@ -84,7 +91,12 @@ eng::Routine Al::CoCheckMove() {
             break;
         }
     }
-    if (!OnMoveEnd) co_return;
+    EndShot();
+}
+
+void Al::EndShot() {
+    if (!OnMoveEnd) return;
+    Replay::NoteRest(*this);
     // Cleared before the call: the callback may well shoot this stone again.
     auto moveEnd = std::move(OnMoveEnd);
     OnMoveEnd = nullptr;
@@ -94,6 +106,10 @@ eng::Routine Al::CoCheckMove() {
 }
 
 void Al::FixedUpdate() {
+    if (plannedRest_ && eng::Engine::Current().clock().fixedStepCount >= *plannedRest_) {
+        plannedRest_.reset();
+        EndShot();
+    }
     if (!outOfWorld_ && !Floor::InsideWorld(transform().position())) LeaveWorld();
 }
 

@@ -2,6 +2,7 @@
 // A stone: shot by the flick controller or the computer, reports when it has come to rest, reacts to
 // hard contacts and learns from the floor volume that it has fallen off the board.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/core/core.h"
@@ -47,6 +48,9 @@ class Al : public eng::ComponentT<Al> {
     /// come to rest: at the first CHECK_MOVE_TIME interval in which it moved less than 0.1 units, or
     /// after kShotTimeLimit at the latest.
     void Shot(const eng::Vec3& direction, std::function<void()> MoveEnd);
+    /// A replay's shot: the next Shot comes to rest at this fixed step (eng::Clock::fixedStepCount), as
+    /// it did when it was recorded, instead of when a look at the stone finds it still.
+    void PlanRest(long long fixedStep);
     /// The mesh's material colour; white without a mesh renderer.
     eng::Color GetColor() const;
     /// Tints the mesh; nothing without a mesh renderer.
@@ -78,8 +82,11 @@ class Al : public eng::ComponentT<Al> {
   private:
     /// Out of the world: dead as if it had entered the floor, and parked so that it stops falling.
     void LeaveWorld();
+    /// The shot is over: the drag goes back and the shot's callback runs.
+    void EndShot();
     eng::Routine CoCheckMove();
     eng::Rigidbody* Body() const;
 
     bool outOfWorld_ = false;
+    std::optional<long long> plannedRest_;
 };

@@ -10,6 +10,7 @@
 #include "game/core/floor.h"
 #include "game/core/game_state.h"
 #include "game/core/player.h"
+#include "game/core/replay_director.h"
 
 void RegisterGameCoreTypes() {
     eng::ComponentTypes::Register<EventManager>();
@@ -22,4 +23,5 @@ void RegisterGameCoreTypes() {
     eng::ComponentTypes::Register<Player>();
     eng::ComponentTypes::Register<ComputerPlayer>();
     eng::ComponentTypes::Register<ComputerAI>();
+    eng::ComponentTypes::Register<Replay::ReplayDirector>();
 }

@@ -12,6 +12,7 @@
 #include "game/services/sound_service.h"
 #include "game/shell/loading_service.h"
 #include "game/shell/player_settings.h"
+#include "game/shell/replay_viewer.h"
 #include "game/shell/scene_curtain.h"
 #include "game/shell/scene_loader.h"
 #include "game/shell/shell_debug_keys.h"
@@ -61,6 +62,7 @@ void BuildContainerScene(eng::Scene&) {
     Service<Container::Shell::ShellDebugKeys>("ShellDebugKeys");
 
     eng::Engine::Current().AddDumpSection("shell", ShellDump);
+    Container::Shell::RegisterReplayDump();
 }
 
 void RegisterContainerScene() {

@@ -4,6 +4,7 @@
 
 #include "engine/input/input_system.h"
 #include "game/core/game_state.h"
+#include "game/core/replay_recorder.h"
 #include "game/services/firebase_analytics.h"
 #include "game/services/google_play_manager.h"
 #include "game/services/localization_keys.h"
@@ -58,7 +59,11 @@ const char* PvpRobbyManager::MapName(EnumManager::Map map) {
 
 void PvpRobbyManager::Awake() { Container::App::SetTargetFrameRate(kTargetFrameRate); }
 
-void PvpRobbyManager::OnEnable() { GameState::SetTotalAlCnt(alNum); }
+void PvpRobbyManager::OnEnable() {
+    GameState::SetTotalAlCnt(alNum);
+    // Home from a replay: the next match is played, not watched.
+    Replay::SetPlayback(std::nullopt);
+}
 
 void PvpRobbyManager::Start() { StartCoroutine(CoStart(), "CoStart"); }
 

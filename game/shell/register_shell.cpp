@@ -10,6 +10,7 @@
 #include "game/shell/intro_manager.h"
 #include "game/shell/player_settings.h"
 #include "game/shell/pvp_robby_manager.h"
+#include "game/shell/replay_viewer.h"
 #include "game/shell/scene_curtain.h"
 #include "game/shell/scene_loader.h"
 #include "game/shell/shell_debug_keys.h"
@@ -24,6 +25,8 @@ void RegisterShellTypes() {
     ComponentTypes::Register<Container::SceneManageMent::SceneCurtain>();
     ComponentTypes::Register<Container::Shell::ShellDebugKeys>();
     ComponentTypes::Register<Pvp::PvpRobbyManager>();
+    ComponentTypes::Register<Container::Shell::ReplayViewer>();
+    ComponentTypes::Register<Container::Shell::ReplayOffer>();
     ComponentTypes::Register<Container::Shell::PlayerSettings::PlayerSettingsService>();
     ComponentTypes::Register<Pvp::UIGameMode>();
     ComponentTypes::Register<Pvp::UIPlayMode>();

@@ -12,6 +12,7 @@
 #include "game/services/localization_keys.h"
 #include "game/services/localization_manager.h"
 #include "game/shell/app_platform.h"
+#include "game/shell/replay_viewer.h"
 #include "game/shell/scene_loader.h"
 #include "game/ui/popup_info.h"
 #include "game/ui/popup_manager.h"
@@ -65,12 +66,16 @@ void PvpGameManager::LoadScene(SceneType scene) {
     }
 }
 
+void PvpGameManager::Awake() { NoteSceneLoaded(); }
+
 void PvpGameManager::Start() {
+    CatchUpForPlayback();
     startedAt_ = eng::Engine::Current().clock().time;
     RegisterDump();
     pMode = EnumManager::playerMode;
     OnCreatePlayer(EnumManager::playerMode);
     OnCreateAl();
+    BeginRecordingOrPlayback();
     MoveIntroCamera();
     // Whose turn comes first is in view while the camera flies in.
     ShowTurnBanner(0);
@@ -149,7 +154,12 @@ void PvpGameManager::MoveIntroCamera() {
                     });
 }
 
-void PvpGameManager::StartGame() { StartCoroutine(CoGameProcess(), "CoGameProcess"); }
+void PvpGameManager::StartGame() {
+    if (IsReplay())
+        StartCoroutine(CoReplayProcess(), "CoReplayProcess");
+    else
+        StartCoroutine(CoGameProcess(), "CoGameProcess");
+}
 
 void PvpGameManager::SetIndicator(int side, bool on) {
     if (side < 0 || side >= static_cast<int>(panel_Player.size())) return;
@@ -291,7 +301,7 @@ bool PvpGameManager::TurnLimitReached() const {
     return autoMatch.on && autoMatch.turnLimit > 0 && turns_ >= autoMatch.turnLimit;
 }
 
-std::string PvpGameManager::GetWinner() const {
+int PvpGameManager::WinnerSide() const {
     const Player* p1 = obj_Player1.Get();
     const Player* p2 = obj_Player2.Get();
     bool alive1 = p1 && p1->IsAlStillAlive();
@@ -303,13 +313,21 @@ std::string PvpGameManager::GetWinner() const {
         alive2 = left2 >= left1;
         if (alive1 && alive2) alive1 = alive2 = false;
     }
+    return alive1 == alive2 ? 2 : alive1 ? 0 : 1;
+}
+
+std::string PvpGameManager::GetWinner() const {
     std::string_view key;
-    if (!alive1 && !alive2)
-        key = Texts::Draw;
-    else if (!alive1)
-        key = pMode == PlayerMode::ePvsP ? Texts::Player2Wins : Texts::ComputerWins;
-    else
-        key = Texts::Player1Wins;
+    switch (WinnerSide()) {
+        case 0:
+            key = Texts::Player1Wins;
+            break;
+        case 1:
+            key = pMode == PlayerMode::ePvsP ? Texts::Player2Wins : Texts::ComputerWins;
+            break;
+        default:
+            key = Texts::Draw;
+    }
     return GetText(key);
 }
 
@@ -327,6 +345,7 @@ void PvpGameManager::GameOver() {
         if (s.id == gameObject()->sceneId()) r.scene = s.name;
     }
     eng::Log::Info("PvpGameManager: game over: " + content);
+    FinishRecording();
     ReportAutoMatch(r.scene);
 
     PopupManager* popups = PopupManager::Instance;
@@ -346,6 +365,7 @@ void PvpGameManager::GameOver() {
                           })
                           .Build());
     r.shown = !wasOpen && popups->IsShowed();
+    if (r.shown) Container::Shell::OfferReplay();
 }
 
 void PvpGameManager::ReportAutoMatch(const std::string& scene) const {

@@ -14,6 +14,7 @@
 #include "game/core/computer_player.h"
 #include "game/core/enum_manager.h"
 #include "game/core/player.h"
+#include "game/core/replay_director.h"
 #include "game/shell/scene_type.h"
 #include "game/ui/popup_types.h"
 #include "game/ui/slide_menu.h"
@@ -130,12 +131,16 @@ class PvpGameManager : public eng::Component {
     /// Glides the camera back to the framed board after a pan or a pinch (the frame button).
     void FrameView();
 
+    /// The match is a replay being watched (Replay::Playback was set as the scene opened).
+    [[nodiscard]] bool IsReplay() const { return replay_.IsValid(); }
+
     [[nodiscard]] DuelPhase phase() const { return phase_; }
     /// Turns begun so far (side 1's first turn is 1).
     [[nodiscard]] int turnCount() const { return turns_; }
     /// 0 or 1 for the side whose turn runs; -1 between turns.
     [[nodiscard]] int currentSide() const { return currentSide_; }
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -159,6 +164,17 @@ class PvpGameManager : public eng::Component {
 
   private:
     eng::Routine CoGameProcess();
+    // The replay's part (duel_replay.cpp): the match is recorded, or a recorded one is played back.
+    [[nodiscard]] std::vector<Replay::MatchStone> MatchStones() const;
+    void BeginRecordingOrPlayback();
+    void FinishRecording();
+    /// Physics steps count from the scene's load: a replay repeats those that ran before its match began.
+    void NoteSceneLoaded();
+    void CatchUpForPlayback();
+    /// The result as a side: 0 side 1, 1 side 2, 2 a draw (what GetWinner says).
+    [[nodiscard]] int WinnerSide() const;
+    eng::Routine CoReplayProcess();
+    void ReplayOver();
     void RegisterDump();
     /// Computer-against-computer runs only: hands the outcome to whoever switched them on.
     void ReportAutoMatch(const std::string& scene) const;
@@ -174,6 +190,9 @@ class PvpGameManager : public eng::Component {
     int turns_ = 0;
     int currentSide_ = -1;
     double startedAt_ = 0;
+    eng::Handle<Replay::ReplayDirector> replay_;
+    long long loadStep_ = 0;
+    std::string catchUpProblem_;
 };
 
 /// The texts of the last result popup a duel asked for, kept for the automation dump.

@@ -1,6 +1,7 @@
 #include "game/modes/duel/pvp_game_manager_baduk.h"
 
 #include "game/core/game_state.h"
+#include "game/core/replay_recorder.h"
 
 namespace Pvp {
 
@@ -31,9 +32,17 @@ void PvpGameManager_Baduk::OnCreateAl() {
     for (auto& t : text_Cnt)
         if (eng::Text* text = t.Get()) text->text = std::to_string(n);
 
+    // A replay's board is the one it recorded (placed by a person or drawn at random then).
+    std::vector<eng::Vec3> replayed[2];
+    if (const Replay::Record* playback = Replay::Playback())
+        for (const Replay::Stone& s : playback->stones)
+            if (s.side < 2) replayed[s.side].push_back(s.position);
+    const bool fromReplay = Replay::Playback() && static_cast<int>(replayed[0].size()) == n &&
+                            static_cast<int>(replayed[1].size()) == n;
+
     std::vector<Al*> list1;
     for (int i = 0; i < n; ++i) {
-        std::optional<eng::Vec3> pos = GameState::GetPos(i, true);
+        std::optional<eng::Vec3> pos = fromReplay ? replayed[0][i] : GameState::GetPos(i, true);
         if (!pos) {
             // More stones than stored positions (the count changed without a placement): a free spot
             // on side 1's half instead of no stone.
@@ -50,7 +59,9 @@ void PvpGameManager_Baduk::OnCreateAl() {
     const bool side2Placed = twoPeople && GameState::PosList2ps() && GameState::Index2ps() >= n;
     for (int j = 0; j < n; ++j) {
         eng::Vec3 pos;
-        if (side2Placed) {
+        if (fromReplay) {
+            pos = replayed[1][j];
+        } else if (side2Placed) {
             pos = GameState::GetPos(j, false).value_or(eng::Vec3(0));
         } else {
             if (twoPeople)

@@ -216,12 +216,12 @@ TEST_F(DuelTest, AMenuStillOpenAtTheEndKeepsTheResultAwayAndStillLeadsOn) {
     EXPECT_EQ(PopupTitle(), "메뉴");
     EXPECT_FALSE(Pvp::LastDuelResult().shown);
     EXPECT_EQ(Pvp::LastDuelResult().content, "플레이어1 승리!");
-    // Ids, not addresses: a new manager may well be made where the old one lay.
-    const eng::HandleId before = Manager()->id();
+    // A handle, not an address: the new board's manager may well be allocated where the old one was.
+    const eng::Handle<Pvp::PvpGameManager> before(Manager());
     PressPopupButton(PopupButtonType::RePlay);
     ASSERT_TRUE(SettleOn("AlPvp_Baduk_Game"));
-    ASSERT_NE(Manager(), nullptr);
-    EXPECT_NE(Manager()->id(), before);
+    EXPECT_NE(Manager(), nullptr);
+    EXPECT_FALSE(before.Get()) << "the old board should be gone";
     EXPECT_FALSE(PopupOpen());
 }
 
@@ -239,8 +239,7 @@ TEST_P(PopupButtons, LeadWhereTheBoardSays) {
     const ButtonCase& c = GetParam();
     StorePlacements({{0, -2}}, {});
     OpenDuel(c.scene, Mode::ePvsCom);
-    ASSERT_NE(Manager(), nullptr);
-    const eng::HandleId first = Manager()->id();  // not the address: a new one may be made where it lay
+    const eng::Handle<Pvp::PvpGameManager> first(Manager());
     if (c.resultPopup) {
         ASSERT_TRUE(RunUntilTurn(1, 8));
         for (Al* a : Stones(Side(1))) PushOff(*a);
@@ -260,8 +259,8 @@ TEST_P(PopupButtons, LeadWhereTheBoardSays) {
     ASSERT_TRUE(SettleOn(c.leadsTo));
     EXPECT_FALSE(PopupOpen());
     if (std::string(c.leadsTo) == c.scene) {
+        EXPECT_FALSE(first.Get()) << "the old board should be gone";
         ASSERT_NE(Manager(), nullptr);
-        EXPECT_NE(Manager()->id(), first);
         EXPECT_EQ(Manager()->phase(), Pvp::DuelPhase::Intro);
     } else {
         EXPECT_FALSE(IsLoaded(c.scene));
@@ -290,11 +289,11 @@ TEST_F(DuelTest, JanggiResultRePlayReloadsTheJanggiBoard) {
     Play({FlickEvent(*Stones(Side(0)).at(0), {0, 0, -1}, 1.2f, 2.2)});
     ASSERT_TRUE(RunUntil([] { return PopupOpen(); }, 20));
     EXPECT_EQ(PopupContent(), "플레이어1 승리!");
-    const eng::HandleId first = Manager()->id();  // not the address: a new one may be made where it lay
+    const eng::Handle<Pvp::PvpGameManager> first(Manager());
     PressPopupButton(PopupButtonType::RePlay);
     ASSERT_TRUE(SettleOn("AlPvp_Janggi_Game"));
-    ASSERT_NE(Manager(), nullptr);
-    EXPECT_NE(Manager()->id(), first);
+    EXPECT_NE(Manager(), nullptr);
+    EXPECT_FALSE(first.Get()) << "the old board should be gone";
     EXPECT_FALSE(IsLoaded("AlPvp_Baduk_Game"));
     EXPECT_EQ(Stones(Side(0)).size(), 16u);
 }

@@ -1,0 +1,143 @@
+// Replays end to end with the real binary: a duel recorded in one process (played by a person through
+// the lobby, or computer against computer, at different frame rates) is watched in a fresh process, from
+// its file and from its share code, and ends bit for bit as it was recorded: every stone's position and
+// rotation, the turns and the result. The data folder keeps the newest replays only.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Ran {
+    int rc = -1;
+    std::string out;
+    Json dump;
+};
+
+/// One process of the binary with `args`, its own data folder `data` and a dump.
+Ran Binary(const fs::path& dir, const std::string& name, const fs::path& data, const std::string& args) {
+    const fs::path dump = dir / (name + ".json"), out = dir / (name + ".out");
+    const std::string cmd = std::string(STONEFLICK_BINARY) + " --headless --data-dir '" + data.string() +
+                            "' --dump '" + dump.string() + "' " + args + " >'" + out.string() + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    Ran r;
+    r.rc = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    r.out = Slurp(out);
+    r.dump = Json::parse(Slurp(dump), nullptr, false);
+    return r;
+}
+
+TEST(Replay, ARecordedDuelWatchedInAFreshProcessEndsBitForBitAsItWasRecorded) {
+    sftest::TempDir tmp;
+    const struct {
+        const char* name;
+        const char* scene;
+        std::string record;  ///< how the match is played
+        const char* watchDt;
+    } duels[] = {
+        {"a person against the computer through the lobby", "AlPvp_Baduk_Game",
+         "--seed 7 --scene AlPvP_Robby --run-seconds 600 --input " STONEFLICK_SOURCE_DIR
+         "/tests/app/duel/duel_vs_computer.jsonl",
+         "0.04"},
+        {"computer against computer on the Janggi board", "AlPvp_Janggi_Game",
+         "--seed 3 --scene AlPvp_Janggi_Game --auto-match 3:5", "0.0333333"},
+        {"computer against computer recorded at 25 frames a second", "AlPvp_Baduk_Game",
+         "--seed 5 --fixed-dt 0.04 --scene AlPvp_Baduk_Game --auto-match 4:6", "0.0166667"},
+    };
+    int n = 0;
+    for (const auto& duel : duels) {
+        SCOPED_TRACE(duel.name);
+        const fs::path dir = tmp.path / std::to_string(n++);
+        fs::create_directories(dir);
+        const Ran rec = Binary(dir, "record", dir / "data", duel.record);
+        ASSERT_EQ(rec.rc, 0) << rec.out;
+        ASSERT_FALSE(rec.dump.is_discarded()) << rec.out;
+        const Json& last = rec.dump["replay"]["last"];
+        ASSERT_TRUE(last.is_object()) << rec.dump["replay"].dump();
+        EXPECT_EQ(last["mode"], duel.scene);
+        EXPECT_GE(last["shots"].get<int>(), 2);
+        const std::string result = rec.dump["duel"]["result"]["content"];
+        const int turns = rec.dump["duel"]["turns"];
+        ASSERT_FALSE(result.empty());
+        EXPECT_EQ(last["turns"].get<int>(), turns);
+        // Kept in the data folder, a few hundred bytes to a kilobyte (the Janggi board has 32 stones).
+        const fs::path file = last["file"].get<std::string>();
+        ASSERT_TRUE(fs::exists(file)) << file;
+        EXPECT_EQ(file.parent_path(), dir / "data" / "replays");
+        EXPECT_LT(fs::file_size(file), 1600u);
+        const std::vector<std::string> end = last["endStones"];
+        ASSERT_FALSE(end.empty());
+
+        // Watched from the file at another frame rate, from the share code, and with another seed (the
+        // random draws of this run are not the match's: the board is the replay's own).
+        const std::string code = last["code"];
+        const struct {
+            const char* how;
+            std::string args;
+        } watches[] = {
+            {"file", "--fixed-dt " + std::string(duel.watchDt) + " --replay '" + file.string() + "'"},
+            {"code", "--replay " + code},
+            {"other-seed", "--seed 99 --replay " + code}};
+        for (const auto& w : watches) {
+            SCOPED_TRACE(w.how);
+            const Ran play = Binary(dir, w.how, dir / (std::string("watch-") + w.how), w.args);
+            EXPECT_EQ(play.rc, 0) << play.out;
+            EXPECT_NE(play.out.find(std::string("replay: ") + duel.scene + " over: " + result + "\n"),
+                      std::string::npos)
+                << play.out;
+            ASSERT_FALSE(play.dump.is_discarded()) << play.out;
+            const Json& r = play.dump["replay"];
+            EXPECT_EQ(r["end"]["exact"], true) << r.dump();
+            EXPECT_EQ(r["end"]["result"], result);
+            EXPECT_EQ(r["playback"]["shotsGiven"], last["shots"]);
+            EXPECT_EQ(play.dump["duel"]["turns"].get<int>(), turns);
+            // Every stone to the last bit of its floats.
+            EXPECT_EQ(r["playback"]["endStones"].get<std::vector<std::string>>(), end);
+            // Watching records nothing.
+            EXPECT_FALSE(r.contains("last"));
+            EXPECT_EQ(r["saved"], 0);
+        }
+    }
+}
+
+TEST(Replay, TheDataFolderKeepsTheNewestTwentyReplays) {
+    sftest::TempDir tmp;
+    const fs::path folder = tmp.path / "data" / "replays";
+    fs::create_directories(folder);
+    for (int i = 1; i <= 20; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "replay_%08d.sfr", i);
+        std::ofstream(folder / name) << "older " << i;
+    }
+    const Ran rec =
+        Binary(tmp.path, "record", tmp.path / "data", "--seed 5 --scene AlPvp_Baduk_Game --auto-match 4:6");
+    ASSERT_EQ(rec.rc, 0) << rec.out;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 20u);
+    EXPECT_EQ(names.front(), "replay_00000002.sfr") << "the oldest goes";
+    EXPECT_EQ(names.back(), "replay_00000021.sfr");
+    EXPECT_EQ(rec.dump["replay"]["last"]["file"], (folder / "replay_00000021.sfr").string());
+    EXPECT_EQ(Slurp(folder / "replay_00000002.sfr"), "older 2") << "the others are left as they were";
+}
+
+}  // namespace
