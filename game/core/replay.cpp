@@ -13,8 +13,9 @@ namespace {
 constexpr char kMagic[4] = {'S', 'F', 'R', 'P'};
 /// A replay is a few hundred bytes; anything larger than this is no replay of ours.
 constexpr size_t kMaxBytes = 64 * 1024;
-/// A first frame is at most a third of a second: 17 steps of 0.02 s.
-constexpr int64_t kMaxPreSteps = 64;
+/// Steps before a match begins: a duel's first frame holds a few, a level runs while its start popup
+/// waits for the player; an hour of them is more than any replay of ours.
+constexpr int64_t kMaxPreSteps = 3600 * 50;
 
 class Writer {
   public:

@@ -125,6 +125,7 @@ void BeginRecording(Mode mode, const int32_t (&params)[4], const std::vector<Mat
 }
 
 bool Recording() { return S().recording; }
+int RecordedShotCount() { return static_cast<int>(S().record.shots.size()); }
 
 void NoteMove(const Al& al) {
     State& s = S();

@@ -31,6 +31,8 @@ void BeginRecording(Mode mode, const int32_t (&params)[4], const std::vector<Mat
                     int64_t preSteps);
 /// True between BeginRecording and FinishRecording.
 [[nodiscard]] bool Recording();
+/// Shots noted so far in the recording.
+[[nodiscard]] int RecordedShotCount();
 /// Al.Shot and the shot's rest, from the stone itself; nothing while no match is recorded or for a
 /// stone that is not one of the match's.
 void NoteShot(const Al& al, const eng::Vec3& vector);

@@ -36,6 +36,25 @@ ButtonDesc Secondary(float fontSize = 28) {
             .fontSize = fontSize};
 }
 
+/// While it lives, new root objects go into `owner`'s scene (and leave with it), whichever scene is
+/// active: the viewer is made as a duel starts, when the service scene may be the active one.
+class InSceneOf {
+  public:
+    explicit InSceneOf(const GameObject& owner) : before_(SceneManager::GetActiveScene().name) {
+        for (int i = 0; i < SceneManager::sceneCount(); ++i)
+            if (Scene s = SceneManager::GetSceneAt(i); s.id == owner.sceneId())
+                SceneManager::SetActiveScene(s.name);
+    }
+    ~InSceneOf() {
+        if (!before_.empty()) SceneManager::SetActiveScene(before_);
+    }
+    InSceneOf(const InSceneOf&) = delete;
+    InSceneOf& operator=(const InSceneOf&) = delete;
+
+  private:
+    std::string before_;
+};
+
 void GoHome() {
     Replay::SetPlayback(std::nullopt);
     if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadScene("AlPvP_Robby");
@@ -124,6 +143,7 @@ void RefuseReplay(const std::string& why) {
 }
 
 void ShowReplayViewer(Replay::ReplayDirector& director) {
+    InSceneOf here(*director.gameObject());
     GameObject* canvas = Ui::CreateCanvas("ReplayCanvas", kViewerSortOrder);
     auto* viewer = canvas->AddComponent<ReplayViewer>();
     viewer->director = Handle<Replay::ReplayDirector>(&director);
@@ -217,11 +237,11 @@ void ReplayViewer::Update() {
         std::snprintf(buf, sizeof buf, "%d / %d", d->shotsGiven(), d->shotCount());
         t->text = buf;
     }
-    // A popup holds the game still (time scale 0) and gives 1 back when it closes: the viewer's own
-    // speed comes back the frame after.
-    if (PopupManager* popups = PopupManager::Instance; popups && popups->IsShowed()) return;
-    float scale = paused_ ? 0.0f : speed_;
-    if (paused_ && d && stepUntil_ >= 0) {
+    // The replay holds behind a popup (the back key's menu); closing it gives 1 back, and the viewer's
+    // own speed comes back the frame after.
+    const PopupManager* popups = PopupManager::Instance;
+    float scale = paused_ || (popups && popups->IsShowed()) ? 0.0f : speed_;
+    if (paused_ && d && stepUntil_ >= 0 && !(popups && popups->IsShowed())) {
         if (d->Step() < stepUntil_)
             scale = 1.0f;
         else

@@ -6,6 +6,7 @@
 #include "game/services/firebase_analytics.h"
 #include "game/services/localization_manager.h"
 #include "game/shell/app_platform.h"
+#include "game/shell/replay_viewer.h"
 #include "game/shell/scene_loader.h"
 #include "game/shell/shell_debug_keys.h"
 #include "game/ui/popup.h"
@@ -50,7 +51,11 @@ void StageManager::LoadScene(const char* scene) {
 }
 
 eng::Task<std::optional<StageData>> StageManager::LoadStage() {
-    nCurrentStage = eng::Engine::Current().settings().GetInt(STAGE_NUMBER, 1);
+    // A replay plays its own level, whatever the player has reached.
+    const Replay::Record* playback = Replay::Playback();
+    nCurrentStage = playback && playback->mode == Replay::Mode::Stage
+                        ? playback->params[0]
+                        : eng::Engine::Current().settings().GetInt(STAGE_NUMBER, 1);
     if (!Container::Firebase::Analytics::LogLevelUp("Stage" + std::to_string(nCurrentStage)))
         eng::Log::Warning("StageManager: the level-up event for Stage" + std::to_string(nCurrentStage) +
                           " was not reported");
@@ -87,6 +92,7 @@ eng::Routine StageManager::CoLevelStart() {
                       Texts::Get(Texts::BrokenBody, std::to_string(nCurrentStage)));
         co_return;
     }
+    NoteStageBuilt();
     phase_ = StagePhase::Intro;
     if (StagePlayer* player = obj_StagePlayer.Get()) player->CreatePlayer(stageData->Chance);
     if (UIStageTopDisplay* display = obj_uiDisplay.Get()) display->Initialize(*stageData, nLife);
@@ -94,6 +100,10 @@ eng::Routine StageManager::CoLevelStart() {
                    std::to_string(stageData->MapNumber) + ", " + std::to_string(stageData->Chance) +
                    " chance(s)");
     MoveIntroCamera();
+    if (Replay::Playback()) {
+        StartReplay();
+        co_return;
+    }
     co_await eng::Wait::Seconds{kIntroWait};
     StartCoroutine(ShowStartPopup(), "ShowStartPopup");
 }
@@ -130,6 +140,7 @@ eng::Routine StageManager::ShowStartPopup() {
 void StageManager::StartGame() {
     if (phase_ == StagePhase::Playing || phase_ == StagePhase::Over) return;
     phase_ = StagePhase::Playing;
+    BeginRecording();
     eng::Handle<StageManager> self(this);
     auto report = [self](bool isClear) {
         if (StageManager* m = self.Get()) m->GameOver(isClear);
@@ -146,6 +157,7 @@ void StageManager::GameOver(bool isClear) {
     }
     result_ = isClear;
     phase_ = StagePhase::Over;
+    FinishRecording(isClear);
     if (UIStageTopDisplay* display = obj_uiDisplay.Get()) display->StopTimmer();
     // The countdown and the shot loop both report here; whichever is second has nothing left to say.
     if (StagePlayer* player = obj_StagePlayer.Get()) player->Stop();
@@ -167,6 +179,7 @@ void StageManager::GameOver(bool isClear) {
                                   .SetAnimation(PopupAnimationType::Scale)
                                   .SetListener(listener)
                                   .Build());
+        Container::Shell::OfferReplay();
     } else {
         settings.SetInt(HEART_NUMBER, nLife);
         if (UIStageTopDisplay* display = obj_uiDisplay.Get()) display->SetLife(nLife);
@@ -178,6 +191,7 @@ void StageManager::GameOver(bool isClear) {
                                   .SetAnimation(PopupAnimationType::Scale)
                                   .SetListener(listener)
                                   .Build());
+        Container::Shell::OfferReplay();
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/core.h"
 #include "game/camera/multi_touch_camera.h"
+#include "game/core/replay_director.h"
 #include "game/modes/stage/stage_data.h"
 #include "game/modes/stage/stage_loader.h"
 #include "game/modes/stage/stage_player.h"
@@ -80,6 +81,16 @@ class StageManager : public eng::ComponentT<StageManager> {
 
   private:
     eng::Routine CoLevelStart();
+    // The replay's part (stage_replay.cpp): a level is recorded from its start to its result, or a
+    // recorded one is played back on the same level.
+    [[nodiscard]] std::vector<Replay::MatchStone> MatchStones() const;
+    void NoteStageBuilt();
+    void BeginRecording();
+    void FinishRecording(bool isClear);
+    void StartReplay();
+    eng::Routine CoReplay();
+    long long builtStep_ = 0;
+    eng::Handle<Replay::ReplayDirector> replay_;
     void ShowInfoPopup(const std::string& title, const std::string& content);
     static void LoadScene(const char* scene);
     void RegisterDump();

@@ -1,7 +1,7 @@
 // Replays end to end with the real binary: a duel recorded in one process (played by a person through
-// the lobby, or computer against computer, at different frame rates) is watched in a fresh process, from
-// its file and from its share code, and ends bit for bit as it was recorded: every stone's position and
-// rotation, the turns and the result. The data folder keeps the newest replays only.
+// the lobby, or computer against computer, at different frame rates) and a stage level are watched in a
+// fresh process, from the file and from the share code, and end bit for bit as they were recorded: every
+// stone's position and rotation, the turns and the result. The data folder keeps the newest replays only.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -115,6 +115,44 @@ TEST(Replay, ARecordedDuelWatchedInAFreshProcessEndsBitForBitAsItWasRecorded) {
             EXPECT_FALSE(r.contains("last"));
             EXPECT_EQ(r["saved"], 0);
         }
+    }
+}
+
+TEST(Replay, ARecordedStageLevelWatchedInAFreshProcessEndsAsItDidAndStoresNoProgress) {
+    sftest::TempDir tmp;
+    const Ran rec = Binary(tmp.path, "record", tmp.path / "data",
+                           "--seed 3 --scene AlStage --run-seconds 15 --input " STONEFLICK_SOURCE_DIR
+                           "/tests/app/stage/clear_level1.jsonl");
+    ASSERT_EQ(rec.rc, 0) << rec.out;
+    ASSERT_FALSE(rec.dump.is_discarded()) << rec.out;
+    ASSERT_EQ(rec.dump["stage"]["cleared"], true) << rec.dump["stage"].dump();
+    const Json& last = rec.dump["replay"]["last"];
+    ASSERT_TRUE(last.is_object()) << rec.dump["replay"].dump();
+    EXPECT_EQ(last["mode"], "AlStage");
+    EXPECT_EQ(last["winner"], 1);
+    EXPECT_LT(last["bytes"].get<int>(), 400);
+    const std::string file = last["file"];
+    const std::string code = last["code"];
+    const struct {
+        const char* how;
+        std::string args;
+    } watches[] = {{"file", "--fixed-dt 0.04 --replay '" + file + "'"},
+                   {"code", "--seed 5 --replay " + code}};
+    for (const auto& w : watches) {
+        SCOPED_TRACE(w.how);
+        const fs::path data = tmp.path / (std::string("watch-") + w.how);
+        const Ran play = Binary(tmp.path, w.how, data, w.args);
+        EXPECT_EQ(play.rc, 0) << play.out;
+        EXPECT_NE(play.out.find("replay: AlStage over: Stage Clear\n"), std::string::npos) << play.out;
+        ASSERT_FALSE(play.dump.is_discarded()) << play.out;
+        const Json& r = play.dump["replay"];
+        EXPECT_EQ(r["end"]["exact"], true) << r.dump();
+        EXPECT_EQ(r["playback"]["endStones"], last["endStones"]);
+        EXPECT_EQ(r["playback"]["shotsGiven"], last["shots"]);
+        EXPECT_EQ(play.dump["stage"]["cleared"], true);
+        // Watching a cleared level moves nobody's progress on.
+        EXPECT_FALSE(play.dump["settings"].dump().find("STAGE_NUMBER") != std::string::npos)
+            << play.dump["settings"].dump();
     }
 }
 

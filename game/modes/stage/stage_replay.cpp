@@ -1,0 +1,126 @@
+// The stage's replays: a level is recorded from the moment it starts (the start popup's button) until
+// its result, and a recorded one is played back on the same level (Replay::Playback set as the scene
+// opened): no start popup, no countdown and no stored progress, the director gives the recorded shots
+// and the chances and the result follow as in the level.
+#include "game/core/al.h"
+#include "game/core/player.h"
+#include "game/core/player_info.h"
+#include "game/core/replay_recorder.h"
+#include "game/modes/stage/stage_manager.h"
+#include "game/modes/stage/stage_texts.h"
+#include "game/services/localization_manager.h"
+#include "game/shell/replay_texts.h"
+#include "game/shell/replay_viewer.h"
+#include "game/ui/popup_info.h"
+#include "game/ui/popup_manager.h"
+
+namespace Stage {
+
+using Container::Popup::PopupAnimationType;
+using Container::Popup::PopupInfo;
+using Container::Popup::PopupManager;
+
+std::vector<Replay::MatchStone> StageManager::MatchStones() const {
+    std::vector<Replay::MatchStone> out;
+    const StagePlayer* player = obj_StagePlayer.Get();
+    if (!player) return out;
+    const Player* sides[2] = {player->obj_Player.Get(), player->obj_Enemy.Get()};
+    for (uint8_t side = 0; side < 2; ++side) {
+        if (!sides[side] || !sides[side]->GetPlayerInfo()) continue;
+        for (const eng::Handle<Al>& al : sides[side]->GetPlayerInfo()->ListOfMyAl())
+            if (al) out.push_back({al.Get(), side});
+    }
+    return out;
+}
+
+void StageManager::NoteStageBuilt() {
+    builtStep_ = Replay::PhysicsSteps();
+    // The level stands still until the replay begins: it then runs the steps that the recorded level ran
+    // before its start, however long the player took to press it.
+    if (Replay::Playback()) eng::Time::SetTimeScale(0);
+}
+
+void StageManager::BeginRecording() {
+    const int32_t params[4] = {nCurrentStage, stageData ? stageData->Chance : 0, 0, 0};
+    Replay::BeginRecording(Replay::Mode::Stage, params, MatchStones(), Replay::PhysicsSteps() - builtStep_);
+}
+
+void StageManager::FinishRecording(bool isClear) {
+    if (!Replay::Recording()) return;
+    // A stage's turns are its shots (the countdown may end the level with one in flight).
+    const std::optional<Replay::Record> r = Replay::FinishRecording(isClear ? 1 : 0, Replay::RecordedShotCount());
+    (void)r;
+}
+
+void StageManager::StartReplay() {
+    const Replay::Record* playback = Replay::Playback();
+    if (!playback) return;
+    eng::Time::SetTimeScale(1);
+    std::string problem;
+    const long long ran = Replay::PhysicsSteps() - builtStep_;
+    if (playback->mode != Replay::Mode::Stage) problem = "the replay is of another mode";
+    if (problem.empty() && ran > playback->preSteps)
+        problem = "the level ran " + std::to_string(ran) + " steps before its start, the replay's " +
+                  std::to_string(playback->preSteps);
+    if (problem.empty()) Replay::StepPhysics(playback->preSteps - ran);
+    auto* director = gameObject()->AddComponent<Replay::ReplayDirector>();
+    if (!problem.empty() || !director->Begin(*playback, MatchStones(), &problem)) {
+        eng::Destroy(director);
+        Container::Shell::RefuseReplay(problem);
+        return;
+    }
+    replay_ = eng::Handle<Replay::ReplayDirector>(director);
+    phase_ = StagePhase::Playing;
+    Container::Shell::ShowReplayViewer(*director);
+    StartCoroutine(CoReplay(), "CoReplay");
+}
+
+eng::Routine StageManager::CoReplay() {
+    const int chance = stageData ? stageData->Chance : 0;
+    for (;;) {
+        Replay::ReplayDirector* d = replay_.Get();
+        if (!d || d->finished()) break;
+        if (StagePlayer* p = obj_StagePlayer.Get()) {
+            p->nCurrentStep = d->shotsGiven();
+            if (UIStageTopDisplay* u = obj_uiDisplay.Get()) u->UpdateChanceUI(chance - d->shotsGiven());
+        }
+        co_await eng::Wait::NextFrame{};
+    }
+    Replay::ReplayDirector* d = replay_.Get();
+    if (!d) co_return;
+    const StagePlayer* sp = obj_StagePlayer.Get();
+    const Player* p = sp ? sp->obj_Player.Get() : nullptr;
+    const Player* e = sp ? sp->obj_Enemy.Get() : nullptr;
+    const bool cleared = p && p->IsAlStillAlive() && e && !e->IsAlStillAlive();
+    // Exact: the stones to the last bit, the shots and the result.
+    const bool exact = d->endMatches() && d->shotsGiven() == d->record().turns &&
+                       (cleared ? 1 : 0) == d->record().winner;
+    phase_ = StagePhase::Over;
+    result_ = cleared;
+    const std::string title = Texts::Get(cleared ? Texts::ClearTitle : Texts::FailTitle);
+    if (!exact) eng::Log::Error("Replay: the level ended otherwise than it was recorded");
+    eng::Log::Info("Replay: over: " + title + (exact ? "" : " (not as recorded)"));
+    Replay::NotePlaybackOver({exact, title});
+    PopupManager* popups = PopupManager::Instance;
+    if (!popups) co_return;
+    std::string content = title;
+    if (!exact) {
+        auto* loc = Container::Localization::LocalizationManager::Instance();
+        const std::string key(Container::Shell::ReplayTexts::Diverged);
+        content += "\n" + (loc ? loc->GetText(key) : key);
+    }
+    auto* loc = Container::Localization::LocalizationManager::Instance();
+    const std::string overKey(Container::Shell::ReplayTexts::ReplayOver);
+    eng::Handle<StageManager> self(this);
+    popups->ShowPopup(PopupInfo::Builder()
+                          .SetTitle(loc ? loc->GetText(overKey) : overKey)
+                          .SetContent(content)
+                          .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay})
+                          .SetAnimation(PopupAnimationType::Scale)
+                          .SetListener([self](PopupButtonType t) {
+                              if (StageManager* m = self.Get()) m->OnClickedMenu(t);
+                          })
+                          .Build());
+}
+
+}  // namespace Stage
