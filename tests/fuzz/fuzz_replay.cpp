@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!d.ok() && d.Describe().empty()) std::abort();
     // The same input as a share code.
     const Replay::Decoded c = Replay::FromShareCode(bytes);
-    if (c.ok() && Replay::FromShareCode(Replay::ShareCode(*c.record)).record->seed != c.record->seed) std::abort();
+    if (c.ok() && Replay::FromShareCode(Replay::ShareCode(*c.record)).record->seed != c.record->seed)
+        std::abort();
     return 0;
 }

@@ -48,7 +48,8 @@ void StageManager::BeginRecording() {
 void StageManager::FinishRecording(bool isClear) {
     if (!Replay::Recording()) return;
     // A stage's turns are its shots (the countdown may end the level with one in flight).
-    const std::optional<Replay::Record> r = Replay::FinishRecording(isClear ? 1 : 0, Replay::RecordedShotCount());
+    const std::optional<Replay::Record> r =
+        Replay::FinishRecording(isClear ? 1 : 0, Replay::RecordedShotCount());
     (void)r;
 }
 
@@ -93,8 +94,8 @@ eng::Routine StageManager::CoReplay() {
     const Player* e = sp ? sp->obj_Enemy.Get() : nullptr;
     const bool cleared = p && p->IsAlStillAlive() && e && !e->IsAlStillAlive();
     // Exact: the stones to the last bit, the shots and the result.
-    const bool exact = d->endMatches() && d->shotsGiven() == d->record().turns &&
-                       (cleared ? 1 : 0) == d->record().winner;
+    const bool exact =
+        d->endMatches() && d->shotsGiven() == d->record().turns && (cleared ? 1 : 0) == d->record().winner;
     phase_ = StagePhase::Over;
     result_ = cleared;
     const std::string title = Texts::Get(cleared ? Texts::ClearTitle : Texts::FailTitle);
@@ -103,7 +104,8 @@ eng::Routine StageManager::CoReplay() {
     Replay::NotePlaybackOver({exact, title});
     PopupManager* popups = PopupManager::Instance;
     if (!popups) co_return;
-    std::string content = title;
+    // The level's own result text ("Stage Clear" is the title in every language).
+    std::string content = Texts::Get(cleared ? Texts::ClearBody : Texts::FailBody);
     if (!exact) {
         auto* loc = Container::Localization::LocalizationManager::Instance();
         const std::string key(Container::Shell::ReplayTexts::Diverged);
