@@ -59,10 +59,11 @@ std::vector<Shot> AimedCandidates(const Table& table, const State& state, const 
     return out;
 }
 
-Searcher::Searcher(Table table, float maxSeconds, float restSpeed)
+Searcher::Searcher(Table table, float maxSeconds, float restSpeed, int verdictSteps)
     : table_(std::move(table)),
       maxSteps_(static_cast<int>(maxSeconds / eng::Engine::Current().clock().fixedDeltaTime + 0.5f)),
-      restSpeed_(restSpeed) {}
+      restSpeed_(restSpeed),
+      verdictSteps_(std::max(0, verdictSteps)) {}
 
 State Searcher::Capture() const {
     State s;
@@ -159,9 +160,7 @@ Outcome Searcher::Play(const State& from, const Shot& shot) {
     // The rest check looks every CHECK_MOVE_TIME: at 60 frames a second that is every 5 fixed steps.
     const int checkSteps = std::max(1, static_cast<int>(Al::CHECK_MOVE_TIME / dt + 0.5f));
     eng::Vec3 remembered = al->transform().position();
-    // Waiting for sleep, the verdict comes a while after the rest, as a match flow looks; with a rest
-    // speed the table is judged once everything has stopped.
-    const int verdict = restSpeed_ > 0 ? 0 : kVerdictSteps;
+    const int verdict = verdictSteps_;
     for (int step = 1; step <= maxSteps_; ++step) {
         world->StepQuietly(dt, &rules);
         out.steps = step;
@@ -211,8 +210,8 @@ std::vector<Searcher::Scored> Searcher::Search(const State& from, const std::vec
 }
 
 Planner::Planner(Table table, std::vector<Shot> candidates, Searcher::Score score, Budget budget,
-                 float maxSecondsPerShot, float restSpeed)
-    : searcher_(std::move(table), maxSecondsPerShot, restSpeed),
+                 float maxSecondsPerShot, float restSpeed, int verdictSteps)
+    : searcher_(std::move(table), maxSecondsPerShot, restSpeed, verdictSteps),
       candidates_(std::move(candidates)),
       score_(std::move(score)),
       budget_(budget) {

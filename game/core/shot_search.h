@@ -83,8 +83,11 @@ class Searcher {
   public:
     /// `maxSeconds`: game seconds a shot is followed at most before it counts as unsettled. `restSpeed`
     /// > 0: a stone slower than that (units/s) counts as resting, which ends a shot long before the
-    /// physics puts the stones to sleep; 0 waits for their sleep.
-    explicit Searcher(Table table, float maxSeconds = 20, float restSpeed = 0);
+    /// physics puts the stones to sleep; 0 waits for their sleep. `verdictSteps`: fixed steps after the
+    /// shot stone's rest at which the verdict is taken (a shot is followed at least that long); 0 for a
+    /// flow that waits for everything to fall.
+    explicit Searcher(Table table, float maxSeconds = 20, float restSpeed = 0,
+                      int verdictSteps = kVerdictSteps);
 
     [[nodiscard]] const Table& table() const { return table_; }
     /// The table as it stands now.
@@ -112,6 +115,7 @@ class Searcher {
     Table table_;
     int maxSteps_;
     float restSpeed_ = 0;
+    int verdictSteps_ = kVerdictSteps;
     long long played_ = 0;
 };
 
@@ -133,8 +137,9 @@ struct Budget {
 /// machine; the time limit only stops a machine far slower than planned.
 class Planner {
   public:
+    /// The searcher's settings as Searcher's; by default a duel's: everything that falls counts.
     Planner(Table table, std::vector<Shot> candidates, Searcher::Score score, Budget budget,
-            float maxSecondsPerShot = 6, float restSpeed = 0.05f);
+            float maxSecondsPerShot = 6, float restSpeed = 0.05f, int verdictSteps = 0);
 
     /// Plays one slice; true once the search is done (then it does nothing more).
     bool Slice();

@@ -5,6 +5,8 @@
 #include "game/core/al_controller.h"
 #include "game/core/player.h"
 #include "game/modes/duel/duel_scene_kit.h"
+#include "game/modes/duel/flick_aim.h"
+#include "game/modes/stage/stage_hint.h"
 #include "game/modes/stage/stage_hud.h"
 #include "game/modes/stage/stage_look.h"
 #include "game/modes/stage/stage_manager.h"
@@ -44,6 +46,19 @@ void BuildAlStage(eng::Scene&) {
     auto* manager = flow->AddComponent<StageManager>();
     manager->obj_uiDisplay = eng::Handle<UIStageTopDisplay>(hud.display);
     manager->mCamera = eng::Handle<Common::MultiTouchCamera>(view.navigator);
+    // The hint shows its shot with the duel's flick arrow.
+    auto* aim = eng::GameObject::Create("FlickAim")->AddComponent<Pvp::FlickAim>();
+    auto* hint = flow->AddComponent<StageHint>();
+    hint->obj_StagePlayer = eng::Handle<StagePlayer>(shots);
+    hint->aim = eng::Handle<Pvp::FlickAim>(aim);
+    manager->obj_Hint = eng::Handle<StageHint>(hint);
+    if (auto* b = hud.hintButton->GetComponent<eng::Button>()) {
+        hint->button = eng::Handle<eng::Button>(b);
+        eng::Handle<StageHint> h(hint);
+        b->onClick.AddListener([h] {
+            if (StageHint* s = h.Get()) s->OnClickedHint();
+        });
+    }
     if (auto* b = hud.menuButton->GetComponent<eng::Button>()) {
         eng::Handle<StageManager> m(manager);
         b->onClick.AddListener([m] {

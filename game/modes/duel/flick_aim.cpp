@@ -43,11 +43,8 @@ float StoneRadius(const Al& al) {
 float FlickAim::ForceFraction(const AlController& c) {
     const float distance = eng::Vector3::Distance(c.endPos, c.prevPos);
     if (distance < AlController::MIN_DISTANCE) return -1;
-    const float now = AlController::ShotStrength(distance, static_cast<float>(c.sw.ElapsedMilliseconds()));
-    const float weakest = AlController::ShotStrength(AlController::MIN_DISTANCE, AlController::MAX_DRAGTIME);
-    const float strongest =
-        AlController::ShotStrength(AlController::MAX_DISTANCE, AlController::MIN_DRAGTIME);
-    return std::clamp((now - weakest) / (strongest - weakest), 0.0f, 1.0f);
+    return FractionOfStrength(
+        AlController::ShotStrength(distance, static_cast<float>(c.sw.ElapsedMilliseconds())));
 }
 
 eng::Color FlickAim::ArrowColor(float fraction) {
@@ -94,33 +91,66 @@ void FlickAim::Hide() {
 bool FlickAim::ringShown() const { return ring_ && ring_->activeSelf(); }
 bool FlickAim::arrowShown() const { return shaft_ && shaft_->activeSelf(); }
 
+float FlickAim::FractionOfStrength(float strength) {
+    const float weakest = AlController::ShotStrength(AlController::MIN_DISTANCE, AlController::MAX_DRAGTIME);
+    const float strongest =
+        AlController::ShotStrength(AlController::MAX_DISTANCE, AlController::MIN_DRAGTIME);
+    return std::clamp((strength - weakest) / (strongest - weakest), 0.0f, 1.0f);
+}
+
+void FlickAim::ShowShot(const Al& al, const eng::Vec3& shot, float seconds) {
+    shownAl_ = eng::Handle<Al>(const_cast<Al*>(&al));
+    shownShot_ = shot;
+    shownUntil_ = eng::Time::time() + seconds;
+}
+
+bool FlickAim::shotShown() const { return showingShot_; }
+
 void FlickAim::LateUpdate() {
     AlController* c = Holding();
     const Al* al = c ? c->curAl.Get() : nullptr;
-    if (!al || !ring_ || !shaft_ || !head_) {
-        Hide();
+    showingShot_ = false;
+    if (!ring_ || !shaft_ || !head_) return;
+    if (!al) {
+        // No stone in hand: a shown shot while its time lasts.
+        const Al* shown = shownAl_.Get();
+        eng::Vec3 dir = shownShot_;
+        dir.y = 0;
+        if (shown && !shown->IsDie() && eng::Time::time() < shownUntil_ &&
+            eng::Vector3::Magnitude(dir) > 1e-4f) {
+            showingShot_ = true;
+            Draw(*shown, eng::Vector3::Normalized(dir),
+                 FractionOfStrength(eng::Vector3::Magnitude(shownShot_)));
+        } else {
+            Hide();
+        }
         return;
     }
-    const eng::Vec3 centre = al->transform().position();
-    const float radius = StoneRadius(*al);
+    const float force = ForceFraction(*c);
+    eng::Vec3 dir = c->endPos - c->prevPos;
+    dir.y = 0;
+    // Too short a drag cancels: no arrow promises a shot. A player who turned the aim arrow off in the
+    // settings sees the ring alone.
+    const bool arrow =
+        force >= 0 && eng::Vector3::Magnitude(dir) >= 1e-4f && Container::Shell::PlayerSettings::AimAssist();
+    Draw(*al, arrow ? eng::Vector3::Normalized(dir) : eng::Vec3(0, 0, 1), arrow ? force : -1);
+}
+
+void FlickAim::Draw(const Al& al, eng::Vec3 direction, float force) {
+    const eng::Vec3 centre = al.transform().position();
+    const float radius = StoneRadius(al);
     // The ring lies on the board just under the stone's rim; a slow breath keeps it alive.
     const float breath = 1.0f + 0.04f * std::sin(static_cast<float>(eng::Time::unscaledTime()) * 6.0f);
     ring_->transform().SetPosition({centre.x, surfaceY + 0.004f, centre.z});
     ring_->transform().localScale = eng::Vec3(radius * 3.0f * breath, 1, radius * 3.0f * breath);
     if (!ring_->activeSelf()) ring_->SetActive(true);
-
-    const float force = ForceFraction(*c);
-    eng::Vec3 dir = c->endPos - c->prevPos;
-    dir.y = 0;
-    if (force < 0 || eng::Vector3::Magnitude(dir) < 1e-4f || !Container::Shell::PlayerSettings::AimAssist()) {
-        // Too short a drag cancels: no arrow promises a shot. A player who turned the aim arrow off in
-        // the settings sees the ring alone.
+    if (force < 0) {
         for (auto* g : {shaft_.Get(), head_.Get()})
             if (g->activeSelf()) g->SetActive(false);
         length_ = 0;
         return;
     }
-    direction_ = eng::Vector3::Normalized(dir);
+    direction_ = direction;
     length_ = kMinArrow + (kMaxArrow - kMinArrow) * force;
     color_ = ArrowColor(force);
     const float width = 0.22f + 0.14f * force;

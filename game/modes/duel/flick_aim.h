@@ -2,9 +2,11 @@
 // What a person sees while flicking: a soft glow ring under the held stone, and an arrow from the stone
 // in the direction of the shot whose length and colour grow with the force the release would give
 // (the controller's own rules: drag length, and the time the drag has taken so far). Drawing only; the
-// controller alone decides the shot.
+// controller alone decides the shot. A shot can also be shown for a while without a drag (the stage's
+// hint): the same ring and arrow, as a flick of that force would draw them.
 #include "engine/core/core.h"
 
+class Al;
 class AlController;
 
 namespace Pvp {
@@ -40,6 +42,15 @@ class FlickAim : public eng::ComponentT<FlickAim> {
     /// Colour of the arrow for a force fraction: pale gold, through orange, to red.
     static eng::Color ArrowColor(float fraction);
 
+    /// The force fraction (as ForceFraction) of a shot vector of length `strength`.
+    static float FractionOfStrength(float strength);
+
+    /// Shows `shot` (a shot vector, as the controller gives Al::Shot) from `al` for `seconds` of game
+    /// time; a stone held meanwhile shows its own flick instead.
+    void ShowShot(const Al& al, const eng::Vec3& shot, float seconds);
+    /// A shown shot is in view (not hidden by a flick in hand, its time not up).
+    [[nodiscard]] bool shotShown() const;
+
     [[nodiscard]] bool ringShown() const;
     [[nodiscard]] bool arrowShown() const;
     /// The arrow's length (world units) and direction (unit, horizontal) while shown.
@@ -54,6 +65,13 @@ class FlickAim : public eng::ComponentT<FlickAim> {
     /// The controller holding a stone now, if any.
     AlController* Holding() const;
     void Hide();
+    /// The ring under `al` and, for a force fraction >= 0 along the unit `direction`, the arrow.
+    void Draw(const Al& al, eng::Vec3 direction, float force);
+
+    eng::Handle<Al> shownAl_;
+    eng::Vec3 shownShot_{0, 0, 0};
+    double shownUntil_ = -1;
+    bool showingShot_ = false;
 
     eng::Handle<eng::GameObject> ring_, shaft_, head_;
     float length_ = 0;

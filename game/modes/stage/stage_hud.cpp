@@ -80,6 +80,12 @@ StageHud MakeStageHud() {
     }
     hud.menuButton = menu->gameObject();
 
+    // The hint, beside the menu: greyed while no hint can be given (out of turn, or used).
+    eng::Button* hint = Container::Localization::LocalizedButton(
+        "btn_Hint", hud.canvas, eng::Ui::AnchoredAt({1, 1}, {-116, -188}, {128, 72}), Texts::HintButton,
+        {.color = Palette::kPrimary, .pressedColor = Palette::kPrimaryPressed, .radius = 36, .fontSize = 30});
+    hud.hintButton = hint->gameObject();
+
     // The chance banner stays in view through the turn; the shot loop hides it.
     hud.banner = Common::BuildSlideMenu(hud.canvas, {.size = {480, 104}, .topInset = 270, .stays = true});
     return hud;

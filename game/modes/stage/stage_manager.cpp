@@ -163,18 +163,22 @@ void StageManager::GameOver(bool isClear) {
     if (StagePlayer* player = obj_StagePlayer.Get()) player->Stop();
     eng::Settings& settings = eng::Engine::Current().settings();
     eng::Log::Info("StageManager: level " + std::to_string(nCurrentStage) +
-                   (isClear ? " cleared" : " failed"));
+                   (isClear ? " cleared" : " failed") +
+                   (obj_Hint.Get() && obj_Hint.Get()->used() ? " with the hint" : ""));
     PopupManager* popups = PopupManager::Instance;
     eng::Handle<StageManager> self(this);
     auto listener = [self](PopupButtonType t) {
         if (StageManager* m = self.Get()) m->OnClickedMenu(t);
     };
+    // A level played with the hint says so under the result.
+    const StageHint* hint = obj_Hint.Get();
+    const std::string hintLine = hint && hint->used() ? "\n" + Texts::Get(Texts::HintUsed) : std::string();
     if (isClear) {
         settings.SetInt(STAGE_NUMBER, nCurrentStage + 1);
         if (popups)
             popups->ShowPopup(PopupInfo::Builder()
                                   .SetTitle(Texts::Get(Texts::ClearTitle))
-                                  .SetContent(Texts::Get(Texts::ClearBody))
+                                  .SetContent(Texts::Get(Texts::ClearBody) + hintLine)
                                   .SetButtons({PopupButtonType::GoHome, PopupButtonType::Next})
                                   .SetAnimation(PopupAnimationType::Scale)
                                   .SetListener(listener)
@@ -186,7 +190,7 @@ void StageManager::GameOver(bool isClear) {
         if (popups)
             popups->ShowPopup(PopupInfo::Builder()
                                   .SetTitle(Texts::Get(Texts::FailTitle))
-                                  .SetContent(Texts::Get(Texts::FailBody))
+                                  .SetContent(Texts::Get(Texts::FailBody) + hintLine)
                                   .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay})
                                   .SetAnimation(PopupAnimationType::Scale)
                                   .SetListener(listener)
@@ -271,6 +275,7 @@ void StageManager::RegisterDump() {
         d["phase"] = PhaseName(m->phase());
         d["stage"] = m->nCurrentStage;
         if (m->result()) d["cleared"] = *m->result();
+        if (const StageHint* h = m->obj_Hint.Get()) d["hintUsed"] = h->used();
         if (m->stageData) {
             d["level"] = m->stageData->Level;
             d["map"] = m->stageData->MapNumber;

@@ -11,6 +11,7 @@
 #include "game/camera/multi_touch_camera.h"
 #include "game/core/replay_director.h"
 #include "game/modes/stage/stage_data.h"
+#include "game/modes/stage/stage_hint.h"
 #include "game/modes/stage/stage_loader.h"
 #include "game/modes/stage/stage_player.h"
 #include "game/modes/stage/ui_stage_top_display.h"
@@ -45,6 +46,8 @@ class StageManager : public eng::ComponentT<StageManager> {
     int nCurrentStage = 1;
     int nLife = 4;
     eng::Handle<Common::MultiTouchCamera> mCamera;
+    /// The level's hint (may be absent): the result says when it was used.
+    eng::Handle<StageHint> obj_Hint;
 
     template <class V>
     void Fields(V& v) {
@@ -54,6 +57,7 @@ class StageManager : public eng::ComponentT<StageManager> {
         v("nCurrentStage", nCurrentStage);
         v("nLife", nLife);
         v("mCamera", mCamera);
+        v("obj_Hint", obj_Hint);
     }
 
     /// Reads the stored stage number, reports the level-up event and loads that level.

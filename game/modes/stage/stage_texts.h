@@ -27,12 +27,15 @@ inline constexpr std::string_view Hearts = " x 무제한";
 inline constexpr std::string_view LevelLabel = "레벨";
 inline constexpr std::string_view ShotsLabel = "찬스";
 inline constexpr std::string_view TimeLabel = "시간";
+/// The hint button, and the line the level's result adds when the hint was used.
+inline constexpr std::string_view HintButton = "힌트";
+inline constexpr std::string_view HintUsed = "힌트를 사용했습니다";
 
 /// Every key of the table that Stage mode asks for.
 inline constexpr std::array kAll = {
-    StageTitle,      StartBody,       ClearTitle,      ClearBody,   FailTitle,  FailBody,
-    AllClearedTitle, AllClearedLine1, AllClearedLine2, BrokenTitle, BrokenBody, Chance,
-    Seconds,         Hearts,          LevelLabel,      ShotsLabel,  TimeLabel,
+    StageTitle,      StartBody,       ClearTitle,  ClearBody,  FailTitle, FailBody, AllClearedTitle,
+    AllClearedLine1, AllClearedLine2, BrokenTitle, BrokenBody, Chance,    Seconds,  Hearts,
+    LevelLabel,      ShotsLabel,      TimeLabel,   HintButton, HintUsed,
 };
 
 /// The text of `key` in the device's language (the key itself without a localization service or a

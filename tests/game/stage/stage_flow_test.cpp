@@ -5,6 +5,8 @@
 
 #include "game/camera/target_follow.h"
 #include "game/duel/duel_fixture.h"
+#include "game/modes/duel/flick_aim.h"
+#include "game/modes/stage/stage_hint.h"
 #include "game/modes/stage/stage_manager.h"
 #include "game/shell/shell_debug_keys.h"
 #include "game/ui/popup.h"
@@ -275,4 +277,78 @@ TEST_F(StageFlow, TheBackKeyOpensAndClosesTheMenuAndTheLevelGoesOn) {
     PressKey(eng::Key::Escape);
     Press(PopupButtonType::GoHome);
     ASSERT_TRUE(SettleOn("AlPvP_Robby"));
+}
+
+// The hint, pressed during the turn: the search finds a clearing shot and the flick arrow shows it
+// from the player's stone towards the target for two seconds; the button then stays off for the
+// level, the shown shot clears it, and the result says a hint was used.
+TEST_F(StageFlow, TheHintShowsAClearingShotForTwoSecondsOnceALevelAndTheResultSaysSo) {
+    Level(4, OneTarget(3));
+    OpenLevel(4);
+    Stage::StageHint* hint = M()->obj_Hint.Get();
+    ASSERT_NE(hint, nullptr);
+    auto* aim = Find<Pvp::FlickAim>();
+    ASSERT_NE(aim, nullptr);
+    EXPECT_FALSE(hint->CanHint()) << "before the level starts";
+    TapUi("btn_Hint");
+    EXPECT_FALSE(hint->searching());
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Controller() && Controller()->IsControlPossible(); }, 10));
+    Frames(2);
+    EXPECT_TRUE(hint->CanHint());
+    EXPECT_TRUE(hint->button->interactable);
+
+    TapUi("btn_Hint");
+    ASSERT_TRUE(RunUntil([&] { return aim->shotShown(); }, 2)) << "the search ends within a few frames";
+    ASSERT_TRUE(hint->shot());
+    EXPECT_TRUE(hint->used());
+    Al* stone = Stones(Shots()->obj_Player.Get()).at(0);
+    Al* target = Stones(Shots()->obj_Enemy.Get()).at(0);
+    EXPECT_EQ(hint->shot()->stone, 0);
+    eng::Vec3 toTarget = target->transform().position() - stone->transform().position();
+    toTarget.y = 0;
+    EXPECT_LT(eng::Vector3::Angle(aim->arrowDirection(), toTarget), 12.0f);
+    EXPECT_TRUE(aim->arrowShown());
+    EXPECT_TRUE(aim->ringShown());
+    EXPECT_FALSE(hint->button->interactable) << "one hint a level";
+    const double shownAt = engine->clock().time;
+    ASSERT_TRUE(RunUntil([&] { return !aim->shotShown(); }, 3));
+    EXPECT_NEAR(engine->clock().time - shownAt, Stage::StageHint::kShowSeconds, 0.1);
+    EXPECT_FALSE(aim->arrowShown());
+    TapUi("btn_Hint");
+    EXPECT_FALSE(hint->searching());
+    EXPECT_FALSE(aim->shotShown());
+
+    ASSERT_TRUE(Controller()->Flick(*stone, hint->shot()->Vector()));
+    ASSERT_TRUE(RunUntil([&] { return M()->result().has_value(); }, 20));
+    EXPECT_TRUE(*M()->result()) << "the hinted shot clears the level";
+    EXPECT_EQ(PopupText(false), "미션 성공\n힌트를 사용했습니다");
+}
+
+// A stone picked while the search runs: the search stops, nothing shows, and the hint is still there.
+TEST_F(StageFlow, APickDuringTheHintsSearchCancelsItAndKeepsTheHint) {
+    Level(4, OneTarget(3));
+    OpenLevel(4);
+    Stage::StageHint* hint = M()->obj_Hint.Get();
+    Start();
+    ASSERT_TRUE(RunUntil([&] { return Controller() && Controller()->IsControlPossible(); }, 10));
+    Frames(2);
+    Al* stone = Stones(Shots()->obj_Player.Get()).at(0);
+    const eng::Vec3 c = stone->transform().position();
+    const eng::Vec2 onStone = Pixel({c.x, c.y + 0.1f, c.z});
+    eng::GameObject* button = Object("btn_Hint");
+    ASSERT_NE(button, nullptr);
+    // The tap's lift and the press on the stone in the frames right after: the search has just begun.
+    Play({sftest::TapEvent(0, Centre(*button)),
+          sftest::TouchEvent(kDt * 2.5, 0, eng::TouchPhase::Began, onStone)},
+         0);
+    EXPECT_TRUE(Controller()->IsPicking());
+    EXPECT_FALSE(hint->searching());
+    EXPECT_FALSE(hint->used());
+    EXPECT_FALSE(Find<Pvp::FlickAim>()->shotShown());
+    // Let go where it was pressed: too short a drag, no shot; the hint can be had again.
+    Play({sftest::TouchEvent(0, 0, eng::TouchPhase::Ended, onStone)});
+    ASSERT_TRUE(RunUntil([&] { return hint->CanHint(); }, 2));
+    TapUi("btn_Hint");
+    ASSERT_TRUE(RunUntil([&] { return hint->used(); }, 2));
 }
