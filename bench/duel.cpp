@@ -209,9 +209,9 @@ int main(int argc, char** argv) {
     for (const auto& l : levels) janggi += HeadlessDuel("AlPvp_Janggi_Game", l[0], l[1]);
     for (const auto& l : levels) baduk += HeadlessDuel("AlPvp_Baduk_Game", l[0], l[1]);
     bench::PrintFigure("headless duel speed, Janggi, computer vs computer, 1 core", janggi / 3, "x real time",
-                       ">= 200x");
+                       ">= 600x");
     bench::PrintFigure("headless duel speed, Go board, computer vs computer, 1 core", baduk / 3,
-                       "x real time", ">= 200x");
+                       "x real time", ">= 800x");
     BootToLobby();
     return rendered ? 0 : 1;
 }

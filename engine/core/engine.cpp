@@ -132,9 +132,10 @@ void Engine::FixedSteps() {
     while (clock_.fixedTime + step <= clock_.time + 1e-9) {
         clock_.fixedTime += step;
         clock_.inFixedStep = true;
-        size_t n = components_.size();
+        std::vector<Component*>& fixed = hooked_[0];
+        size_t n = fixed.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
+            Component* c = fixed[i];
             if (c && !c->dying_ && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
         }
         for (auto& s : subsystems_) s->OnFixedStep(static_cast<float>(step));
@@ -145,24 +146,39 @@ void Engine::FixedSteps() {
 
 void Engine::StartAndUpdate() {
     // Start for every due component first (components added during Start start in the same pass).
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    std::vector<Component*>& unstarted = hooked_[kUnstarted];
+    bool anyStarted = false;
+    for (size_t i = 0; i < unstarted.size(); ++i) {
+        Component* c = unstarted[i];
         if (c && !c->dying_ && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
             c->started_ = true;
+            anyStarted = true;
             c->Start();
         }
     }
-    size_t n = components_.size();
+    if (anyStarted) {
+        // Started ones leave the list (the rest keep their order and learn their new places).
+        size_t w = 0;
+        for (size_t i = 0; i < unstarted.size(); ++i)
+            if (Component* c = unstarted[i]; c && !c->started_) {
+                c->hookIndex_[kUnstarted] = static_cast<uint32_t>(w);
+                unstarted[w++] = c;
+            }
+        unstarted.resize(w);
+    }
+    std::vector<Component*>& updating = hooked_[1];
+    size_t n = updating.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updating[i];
         if (c && !c->dying_ && c->started_ && c->isActiveAndEnabled()) c->Update();
     }
 }
 
 void Engine::LateUpdate() {
-    size_t n = components_.size();
+    std::vector<Component*>& late = hooked_[2];
+    size_t n = late.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = late[i];
         if (c && !c->dying_ && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
 }
@@ -194,9 +210,9 @@ void Engine::EndFrame() {
             if (c->awoken_) c->OnDestroy();
             auto& v = g->components_;
             auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; });
-            components_[c->orderIndex_] = nullptr;
-            needsCompact_ = true;
+            Delist(c);
             if (it != v.end()) v.erase(it);
+            ++structureVersion_;
         }
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -225,6 +241,16 @@ void Engine::EndFrame() {
                 components_[w++] = components_[i];
             }
         components_.resize(w);
+        for (int k = 0; k < 4; ++k) {
+            std::vector<Component*>& list = hooked_[k];
+            w = 0;
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i]) {
+                    list[i]->hookIndex_[k] = static_cast<uint32_t>(w);
+                    list[w++] = list[i];
+                }
+            list.resize(w);
+        }
         w = 0;
         for (size_t i = 0; i < objects_.size(); ++i)
             if (objects_[i]) {

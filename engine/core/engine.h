@@ -78,6 +78,12 @@ class Engine {
     std::vector<GameObject*> SceneObjects() const;
     int liveObjectCount() const;
     int liveRoutineCount() const;
+    /// Changes whenever an object or component is made, destroyed, (de)activated, enabled, disabled,
+    /// reparented or reordered: work derived from the object tree (the UI layout) can tell it is stale.
+    uint64_t structureVersion() const { return structureVersion_; }
+    void BumpStructureVersion() { ++structureVersion_; }
+    /// Counts the scenes unloaded so far: what a scene alone used can be let go once it moves.
+    uint64_t sceneUnloadCount() const { return sceneUnloads_; }
     /// Handle slots ever allocated (live plus free); grows only when more objects live at once.
     size_t handleSlotCount() const { return handles_.capacity(); }
 
@@ -166,6 +172,13 @@ class Engine {
     std::vector<std::unique_ptr<GameObject>>
         objects_;                         ///< owner of every object, creation order; holes compacted
     std::vector<Component*> components_;  ///< creation order; nullptr holes compacted each frame
+    /// The components whose class has FixedUpdate, Update, LateUpdate (Component::Hook bit order), then
+    /// those not started yet, each in creation order like components_: the frame loop walks these, not
+    /// every component.
+    std::vector<Component*> hooked_[4];
+    static constexpr int kUnstarted = 3;
+    void Enlist(Component* c);  ///< into components_ and its hooks' lists
+    void Delist(Component* c);  ///< leaves holes, compacted with components_
     bool needsCompact_ = false;
 
     std::vector<std::shared_ptr<RoutineState>> routines_;
@@ -189,6 +202,8 @@ class Engine {
     std::unique_ptr<Settings> settings_;
     std::string resourceDir_;
     bool quitRequested_ = false;
+    uint64_t structureVersion_ = 0;
+    uint64_t sceneUnloads_ = 0;
     bool quitNotified_ = false;
     Engine* previous_ = nullptr;
     friend class Object;

@@ -1,5 +1,7 @@
 // Scene objects, transforms and components: creation, activation, lifecycle calls, destroy, clone.
 #include <algorithm>
+#include <mutex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -23,6 +25,21 @@ bool Object::IsAlive() const {
 // ---- Component ----
 Component::~Component() = default;
 
+int Component::TypeSlot() const {
+    if (typeSlot_ < 0) {
+        // Keyed on the type_info object: two of them for one class (across shared libraries) only cost a
+        // second slot, never a wrong answer.
+        static std::mutex mutex;
+        static std::unordered_map<const std::type_info*, int> slots;
+        const std::type_info& t = typeid(*this);
+        std::lock_guard<std::mutex> lock(mutex);
+        auto [it, made] = slots.try_emplace(&t, 0);
+        if (made) it->second = slots.size() < detail::kCastCacheClasses ? static_cast<int>(slots.size()) : 0;
+        typeSlot_ = it->second;
+    }
+    return typeSlot_;
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy_; }
@@ -30,6 +47,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (Engine* e = Engine::CurrentOrNull()) e->BumpStructureVersion();
     if (!owner_ || !owner_->activeInHierarchy_ || !awoken_ || dying_) return;
     if (on && !enabledCalled_) {
         enabledCalled_ = true;
@@ -129,6 +147,7 @@ void Transform::SetSiblingIndex(int i) {
     v.erase(std::find(v.begin(), v.end(), &owner_));
     i = std::clamp(i, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + i, &owner_);
+    Engine::Current().BumpStructureVersion();
 }
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
@@ -242,9 +261,32 @@ GameObject* Engine::NewObject(const std::string& name, Transform* parent, int sc
     return g;
 }
 
-void Engine::OnComponentAttached(Component* c) {
+void Engine::Enlist(Component* c) {
     c->orderIndex_ = components_.size();
     components_.push_back(c);
+    const uint8_t hooks = c->Hooks();
+    for (int k = 0; k < 4; ++k) {
+        if (k < kUnstarted ? !(hooks & (1u << k)) : c->started_) continue;
+        c->hookIndex_[k] = static_cast<uint32_t>(hooked_[k].size());
+        hooked_[k].push_back(c);
+    }
+}
+
+void Engine::Delist(Component* c) {
+    components_[c->orderIndex_] = nullptr;
+    const uint8_t hooks = c->Hooks();
+    for (int k = 0; k < 3; ++k)
+        if (hooks & (1u << k)) hooked_[k][c->hookIndex_[k]] = nullptr;
+    // Started components leave that list only after the pass that started them: ask the list itself.
+    std::vector<Component*>& unstarted = hooked_[kUnstarted];
+    if (const uint32_t i = c->hookIndex_[kUnstarted]; i < unstarted.size() && unstarted[i] == c)
+        unstarted[i] = nullptr;
+    needsCompact_ = true;
+}
+
+void Engine::OnComponentAttached(Component* c) {
+    ++structureVersion_;
+    Enlist(c);
     GameObject* g = c->owner_;
     if (g->activeInHierarchy_) {
         c->awoken_ = true;
@@ -257,6 +299,7 @@ void Engine::OnComponentAttached(Component* c) {
 }
 
 void Engine::RefreshActive(GameObject& root) {
+    ++structureVersion_;
     // Parent first, then children in order; each component's Awake then OnEnable. Children are read
     // when their parent has been handled, not before the pass: an Awake may add objects anywhere in
     // the tree (a clone under a sibling not yet reached), and they must end up as their parents are.
@@ -321,6 +364,7 @@ void Engine::DestroyDeferred(GameObject* g, float delay) {
 }
 
 void Engine::MarkTreeDying(GameObject& root) {
+    ++structureVersion_;
     std::vector<GameObject*> stack{&root};
     while (!stack.empty()) {
         GameObject* o = stack.back();
@@ -340,6 +384,7 @@ void Engine::DestroyDeferred(Component* c) {
     c->dying_ = true;
     MarkDying(c->id());
     componentDestroyQueue_.push_back(c->id());
+    ++structureVersion_;
 }
 
 void Engine::CallOnDisableTree(GameObject& g) {
@@ -380,9 +425,10 @@ void Engine::DestroyNow(GameObject* g) {
 }
 
 void Engine::DeleteTree(GameObject* g) {
+    ++structureVersion_;
     auto children = g->transform_.children_;
     for (auto* ch : children) DeleteTree(ch);
-    for (auto& c : g->components_) components_[c->orderIndex_] = nullptr;
+    for (auto& c : g->components_) Delist(c.get());
     g->components_.clear();
     needsCompact_ = true;
     // The unique_ptr in objects_ owns the object; resetting it runs the destructors.
@@ -418,8 +464,7 @@ GameObject* Engine::Clone(const GameObject& original, Transform* parent, const s
             Component* raw = blank.get();
             raw->owner_ = dst;
             dst->components_.push_back(std::move(blank));
-            raw->orderIndex_ = components_.size();
-            components_.push_back(raw);
+            Enlist(raw);
             map[c->id()] = raw->id();
             comps.push_back({c.get(), raw});
         }

@@ -30,6 +30,7 @@ const Engine::SceneRecord* Engine::FindScene(const std::string& name) const {
 }
 
 void Engine::UnloadSceneNow(int id) {
+    ++sceneUnloads_;
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject* g = objects_[i].get();
         if (g && g->sceneId_ == id && !g->transform_.parent_) DestroyNow(g);

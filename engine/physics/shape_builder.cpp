@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/prism_hull_shape.h"
+
 namespace eng::physics_detail {
 namespace {
 
@@ -11,19 +13,12 @@ constexpr float kMinExtent = 1e-4f;
 float Abs(float v) { return std::max(std::fabs(v), kMinExtent); }
 
 std::unique_ptr<btCollisionShape> Prism(float rx, float rz, float halfHeight, int segments) {
-    auto hull = std::make_unique<btConvexHullShape>();
     segments = std::clamp(segments, 6, 128);
     const float m = kHullMargin;
     rx = std::max(rx - m, kMinExtent);
     rz = std::max(rz - m, kMinExtent);
     halfHeight = std::max(halfHeight - m, kMinExtent);
-    for (int i = 0; i < segments; ++i) {
-        // Angles from integers, so every platform builds the same points.
-        float a = 6.28318530717958647692f * static_cast<float>(i) / static_cast<float>(segments);
-        float c = std::cos(a), s = std::sin(a);
-        hull->addPoint(btVector3(rx * c, halfHeight, rz * s), false);
-        hull->addPoint(btVector3(rx * c, -halfHeight, rz * s), false);
-    }
+    auto hull = std::make_unique<PrismHullShape>(rx, rz, halfHeight, segments);
     hull->recalcLocalAabb();
     hull->setMargin(m);
     return hull;

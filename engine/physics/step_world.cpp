@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <new>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/physics/body_rec.h"
 
@@ -194,10 +196,17 @@ void StepWorld::SortManifolds() {
     const int n = m_dispatcher1->getNumManifolds();
     if (n == 0) return;
     btPersistentManifold** all = m_dispatcher1->getInternalManifoldPointer();
-    std::sort(all, all + n, [](const btPersistentManifold* a, const btPersistentManifold* b) {
-        return ManifoldKey(a) < ManifoldKey(b);
-    });
-    for (int i = 0; i < n; ++i) all[i]->m_index1a = i;
+    // Each key made once, not in every comparison; the keys travel with their manifolds, so the sort
+    // makes the same comparisons and the same order as sorting the manifolds by key directly.
+    using Keyed = std::pair<decltype(ManifoldKey(all[0])), btPersistentManifold*>;
+    static thread_local std::vector<Keyed> keyed;
+    keyed.clear();
+    for (int i = 0; i < n; ++i) keyed.emplace_back(ManifoldKey(all[i]), all[i]);
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.first < b.first; });
+    for (int i = 0; i < n; ++i) {
+        all[i] = keyed[static_cast<size_t>(i)].second;
+        all[i]->m_index1a = i;
+    }
 }
 
 const PartMaterial* StepWorld::ChildMaterial(const btCollisionObject* obj, int index) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -27,11 +28,50 @@ bool EnvSet(const char* name) {
 
 }  // namespace
 
+/// Keeps an offscreen run at most one frame ahead of the GL driver. The offscreen driver's swap waits for
+/// nothing, so the main thread would queue frames without bound (memory grows and game time falls behind
+/// the wall clock); after each swap it waits for the fence of the frame before. The entry points come
+/// from the context itself, so the platform library needs no GL library of its own.
+class SwapThrottle {
+  public:
+    void Connect() {
+        using Fence = void* (*)(unsigned, unsigned);
+        using Wait = unsigned (*)(void*, unsigned, uint64_t);
+        using Delete = void (*)(void*);
+        fence_ = reinterpret_cast<Fence>(SDL_GL_GetProcAddress("glFenceSync"));
+        wait_ = reinterpret_cast<Wait>(SDL_GL_GetProcAddress("glClientWaitSync"));
+        delete_ = reinterpret_cast<Delete>(SDL_GL_GetProcAddress("glDeleteSync"));
+        if (!fence_ || !wait_ || !delete_) fence_ = nullptr;
+    }
+    void AfterSwap() {
+        if (!fence_) return;
+        if (previous_) {
+            constexpr unsigned kFlush = 0x00000001;    // GL_SYNC_FLUSH_COMMANDS_BIT
+            constexpr uint64_t kTimeout = 1000000000;  // 1 s: a stuck driver must not hang the run
+            wait_(previous_, kFlush, kTimeout);
+            delete_(previous_);
+        }
+        constexpr unsigned kGpuCommandsComplete = 0x9117;  // GL_SYNC_GPU_COMMANDS_COMPLETE
+        previous_ = fence_(kGpuCommandsComplete, 0);
+    }
+    void Release() {
+        if (previous_ && delete_) delete_(previous_);
+        previous_ = nullptr;
+    }
+
+  private:
+    void* (*fence_)(unsigned, unsigned) = nullptr;
+    unsigned (*wait_)(void*, unsigned, uint64_t) = nullptr;
+    void (*delete_)(void*) = nullptr;
+    void* previous_ = nullptr;
+};
+
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     SdlInput* input = nullptr;
     bool focused = true;
+    SwapThrottle throttle;  ///< offscreen only
 };
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
@@ -119,6 +159,7 @@ WindowResult Window::Create(const WindowDesc& desc) {
     win->impl_->window = w;
     win->impl_->context = ctx;
     win->offscreen_ = offscreen;
+    if (offscreen) win->impl_->throttle.Connect();
     win->SetVsync(desc.vsync);
     win->SetKeepAwake(desc.keepAwake);
 #if defined(__SANITIZE_ADDRESS__)
@@ -129,6 +170,7 @@ WindowResult Window::Create(const WindowDesc& desc) {
 }
 
 Window::~Window() {
+    impl_->throttle.Release();
     if (impl_->context != nullptr) SDL_GL_DeleteContext(impl_->context);
     if (impl_->window != nullptr) SDL_DestroyWindow(impl_->window);
     SDL_EnableScreenSaver();
@@ -175,7 +217,10 @@ void Window::ConnectInput(InputSystem* input) {
     }
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(impl_->window);
+    impl_->throttle.AfterSwap();
+}
 
 Size2i Window::DrawableSize() const {
     Size2i s;

@@ -59,7 +59,45 @@ MeshHandle RenderSystem::FindMesh(const std::string& name) const {
 
 MaterialHandle RenderSystem::FindMaterial(const std::string& name) const {
     auto it = materials_.find(name);
-    return it != materials_.end() ? it->second : MaterialHandle{};
+    if (it != materials_.end()) return it->second;
+    auto maker = makers_.find(name);
+    if (maker == makers_.end() || renderer_ == nullptr) return {};
+    const MaterialHandle made = maker->second(*renderer_);
+    if (made.IsNull()) return {};
+    materials_[name] = made;
+    madeOnDemand_[name] = made;
+    return made;
+}
+
+void RenderSystem::RegisterMaterialOnDemand(const std::string& name, MaterialMaker make) {
+    makers_[name] = std::move(make);
+}
+
+void RenderSystem::ReleaseIdleMaterials() {
+    if (renderer_ == nullptr || madeOnDemand_.empty()) return;
+    std::vector<std::string> named;
+    for (const auto& h : renderers_)
+        if (const MeshRenderer* m = h.Get()) named.push_back(m->materialName);
+    for (auto it = madeOnDemand_.begin(); it != madeOnDemand_.end();) {
+        if (std::find(named.begin(), named.end(), it->first) != named.end()) {
+            ++it;
+            continue;
+        }
+        if (std::optional<MaterialDesc> desc = renderer_->GetMaterial(it->second);
+            desc && !desc->texture.IsNull() && desc->texture != renderer_->WhiteTexture())
+            renderer_->DestroyTexture(desc->texture);
+        renderer_->DestroyMaterial(it->second);
+        materials_.erase(it->first);
+        it = madeOnDemand_.erase(it);
+    }
+}
+
+void RenderSystem::OnEndFrame() {
+    Engine* e = Engine::CurrentOrNull();
+    if (e == nullptr || e->sceneUnloadCount() == seenSceneUnloads_) return;
+    seenSceneUnloads_ = e->sceneUnloadCount();
+    Prune();
+    ReleaseIdleMaterials();
 }
 
 int RenderSystem::AddSpriteSource(SpriteSource source) {
@@ -180,6 +218,12 @@ void RenderSystem::BuildFrame() {
     }
 }
 
+const FrameDesc& RenderSystem::LastFrame() const {
+    // Headless runs skip building frames nobody draws; a reader gets one built now.
+    if (renderer_ == nullptr) const_cast<RenderSystem*>(this)->BuildFrame();
+    return frame_;
+}
+
 namespace {
 constexpr double kRefreshSeconds = 2.0;
 
@@ -218,9 +262,9 @@ void RenderSystem::KeepShown() {
 }
 
 void RenderSystem::OnRender() {
-    BuildFrame();
     lastReused_ = false;
     if (renderer_ == nullptr) {
+        Prune();  // what BuildFrame would have done: the lists do not keep dead entries
         for (Shot& s : shots_) {
             Log::Warning("render.screenshot.no_renderer: cannot save " + s.path + " without a renderer");
             if (s.done) s.done(false);
@@ -228,6 +272,7 @@ void RenderSystem::OnRender() {
         shots_.clear();
         return;
     }
+    BuildFrame();
     if (reuseFrames && shots_.empty() && SameAsShown()) {
         lastReused_ = true;
         ++framesReused_;

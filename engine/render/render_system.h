@@ -1,8 +1,8 @@
 #pragma once
 // The render subsystem of an engine context: collects the enabled Camera, Light, MeshRenderer and
 // ParticleSystem components each frame (frame step 8), builds a FrameDesc and draws it with the
-// Renderer, then any sprite batches (the UI) over it. Without a renderer (headless runs) it still
-// builds the frame, so tests can check what would be drawn.
+// Renderer, then any sprite batches (the UI) over it. Without a renderer (headless runs) nothing is
+// built each frame; LastFrame() builds it when asked, so tests can check what would be drawn.
 #include <functional>
 #include <map>
 #include <string>
@@ -62,6 +62,15 @@ class RenderSystem : public Subsystem {
     void RegisterMaterial(const std::string& name, MaterialHandle material) { materials_[name] = material; }
     [[nodiscard]] MeshHandle FindMesh(const std::string& name) const;
     [[nodiscard]] MaterialHandle FindMaterial(const std::string& name) const;
+    /// Made on demand: what FindMaterial answers once it is first asked for `name`, built by `make`
+    /// (its texture belongs to it). When a scene unloads, such a material that no mesh renderer names is
+    /// freed with its texture, and made again when asked again: a board's textures live with its scenes.
+    using MaterialMaker = std::function<MaterialHandle(Renderer&)>;
+    void RegisterMaterialOnDemand(const std::string& name, MaterialMaker make);
+    /// Frees the materials made on demand that no mesh renderer names (scene unloads run it).
+    void ReleaseIdleMaterials();
+    /// Materials made on demand that are alive.
+    [[nodiscard]] size_t onDemandMaterialCount() const { return madeOnDemand_.size(); }
 
     /// Something drawn over the window after the cameras each frame (the UI's batch); returns an id.
     using SpriteSource = std::function<const SpriteBatch*()>;
@@ -71,8 +80,8 @@ class RenderSystem : public Subsystem {
     /// Saves the window to a PNG after the next frame is drawn; `done` gets whether it worked.
     void RequestScreenshot(const std::string& path, std::function<void(bool)> done = {});
 
-    /// The frame built by the last OnRender (drawn or not).
-    [[nodiscard]] const FrameDesc& LastFrame() const { return frame_; }
+    /// The frame built by the last OnRender; without a renderer, the frame as it stands now.
+    [[nodiscard]] const FrameDesc& LastFrame() const;
     [[nodiscard]] Camera* MainCamera() const;
 
     /// Draw only what changed: a frame whose description (cameras, lights, items, UI quads) and
@@ -88,6 +97,7 @@ class RenderSystem : public Subsystem {
     void Invalidate() { hasShown_ = false; }
 
     void OnRender() override;
+    void OnEndFrame() override;
 
     // Used by the components when they are enabled.
     void Register(Camera& c);
@@ -109,7 +119,10 @@ class RenderSystem : public Subsystem {
     std::vector<Handle<MeshRenderer>> renderers_;
     std::vector<Handle<ParticleSystem>> particles_;
     std::map<std::string, MeshHandle> meshes_;
-    std::map<std::string, MaterialHandle> materials_;
+    mutable std::map<std::string, MaterialHandle> materials_;  // FindMaterial adds the ones made on demand
+    std::map<std::string, MaterialMaker> makers_;
+    mutable std::map<std::string, MaterialHandle> madeOnDemand_;
+    uint64_t seenSceneUnloads_ = 0;
     std::map<int, SpriteSource> spriteSources_;
     int nextSpriteSource_ = 1;
     struct Shot {

@@ -1,6 +1,7 @@
 // Renderer resources: creation, pools and read-back. The frame itself is in renderer_frame.cpp.
 #include "engine/render/renderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/gl_program.h"
@@ -214,6 +215,23 @@ bool Renderer::UpdateTexture(TextureHandle h, int width, int height, const uint8
     return true;
 }
 
+bool Renderer::UpdateTextureRegion(TextureHandle h, int x, int y, int width, int height,
+                                   const uint8_t* rgba) {
+    GpuTexture* t = impl_->textures.Get(h);
+    if (t == nullptr || t->ownedByTarget || rgba == nullptr || width <= 0 || height <= 0 || x < 0 || y < 0 ||
+        x + width > t->width || y + height > t->height) {
+        Log(Level::Warning, "texture.update_region",
+            "UpdateTextureRegion on a stale handle, a render texture or outside the texture");
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, t->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    ++impl_->contentGeneration;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    if (t->desc.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    return true;
+}
+
 void Renderer::DestroyTexture(TextureHandle h) {
     const GpuTexture* t = impl_->textures.Get(h);
     if (t == nullptr || t->ownedByTarget || h == impl_->white) {
@@ -224,6 +242,20 @@ void Renderer::DestroyTexture(TextureHandle h) {
     impl_->textures.Remove(h);
     ++impl_->contentGeneration;
     glDeleteTextures(1, &id);
+}
+
+Renderer::TextureMemory Renderer::TextureFootprint() const {
+    TextureMemory m;
+    impl_->textures.ForEach([&m](auto, const GpuTexture& t) {
+        const size_t base = static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4;
+        const size_t bytes = t.desc.mipmaps ? base * 4 / 3 : base;
+        m.bytes += bytes;
+        ++m.count;
+        m.largest.push_back({t.width, t.height, bytes});
+    });
+    std::sort(m.largest.begin(), m.largest.end(), [](auto& a, auto& b) { return a.bytes > b.bytes; });
+    if (m.largest.size() > 5) m.largest.resize(5);
+    return m;
 }
 
 MaterialHandle Renderer::CreateMaterial(const MaterialDesc& desc) { return impl_->materials.Add(desc); }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/frame.h"
 #include "engine/render/gpu_handle.h"
@@ -45,6 +46,9 @@ class Renderer {
     bool UpdateTexture(TextureHandle h, const Image& image);
     /// Same, from raw RGBA8 rows (top row first).
     bool UpdateTexture(TextureHandle h, int width, int height, const uint8_t* rgba);
+    /// Replaces a width x height block at (x, y) (pixels, from the top row) with raw RGBA8 rows; false
+    /// for a stale handle, a render texture or a block outside the texture.
+    bool UpdateTextureRegion(TextureHandle h, int x, int y, int width, int height, const uint8_t* rgba);
     void DestroyTexture(TextureHandle h);
     [[nodiscard]] MaterialHandle CreateMaterial(const MaterialDesc& desc);
     bool SetMaterial(MaterialHandle h, const MaterialDesc& desc);
@@ -64,6 +68,19 @@ class Renderer {
     [[nodiscard]] bool IsValid(RenderTextureHandle h) const;
     /// Size of a texture in pixels, or (0, 0) for a stale handle.
     [[nodiscard]] glm::ivec2 TextureSize(TextureHandle h) const;
+
+    /// The live textures and about what they take (4 bytes a pixel, a third more with mipmaps): on a
+    /// software driver that is the process's own memory.
+    struct TextureMemory {
+        int count = 0;
+        size_t bytes = 0;
+        struct Texture {
+            int width = 0, height = 0;
+            size_t bytes = 0;
+        };
+        std::vector<Texture> largest;  ///< the five largest, largest first
+    };
+    [[nodiscard]] TextureMemory TextureFootprint() const;
 
     /// A 1x1 white texture (what a null texture samples).
     [[nodiscard]] TextureHandle WhiteTexture() const;

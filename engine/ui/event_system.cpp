@@ -17,7 +17,7 @@ GameObject* FindHandler(GameObject* g) {
     for (; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr) {
         if (!g->IsAlive() || !g->activeInHierarchy()) continue;
         for (const auto& c : g->components())
-            if (c->IsAlive() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return g;
+            if (c->IsAlive() && c->isActiveAndEnabled() && ComponentCast<H>(c.get())) return g;
     }
     return nullptr;
 }
@@ -29,10 +29,10 @@ bool Execute(GameObject* g, F&& f) {
     if (!g || !g->IsAlive()) return false;
     std::vector<Handle<Component>> targets;
     for (const auto& c : g->components())
-        if (c->IsAlive() && c->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
+        if (c->IsAlive() && c->isActiveAndEnabled() && ComponentCast<H>(c.get()))
             targets.emplace_back(c.get());
     for (const auto& h : targets)
-        if (Component* c = h.Get(); c && c->isActiveAndEnabled()) f(*dynamic_cast<H*>(c));
+        if (Component* c = h.Get(); c && c->isActiveAndEnabled()) f(*ComponentCast<H>(c));
     return !targets.empty();
 }
 
@@ -80,8 +80,9 @@ GameObject* EventSystem::Raycast(Vec2 pos) const {
     for (size_t i = nodes.size(); i-- > 0;) {
         const UiNode& n = nodes[i];
         if (!n.graphic || !n.blocksHits) continue;
-        // The object may have been destroyed since the pass (by an earlier event handler).
-        if (!ResolveHandle(n.objectId)) continue;
+        // The object or its graphic may have been destroyed since the pass (by an earlier event handler,
+        // or at the end of the frame the layout comes from).
+        if (!ResolveHandle(n.objectId) || !ResolveHandle(n.graphicId)) continue;
         if (!n.graphic->raycastTarget || !n.graphic->isActiveAndEnabled()) continue;
         if (n.clipped && !n.clip.Contains(pos)) continue;
         if (!n.localRect.Contains(n.toScreen.Inverse().Apply(pos))) continue;

@@ -2,7 +2,15 @@
 
 #include <stb/stb_truetype.h>
 
+#include <cstdint>
 #include <filesystem>
+
+#if !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "engine/core/engine.h"
 #include "engine/core/json_fields.h"
@@ -11,25 +19,87 @@
 
 namespace eng {
 
+namespace {
+
+uint32_t Be32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+/// Whether the first font's table directory and every table it lists lie within the file: the reader
+/// trusts the offsets it finds, and a damaged file must not send it past the end.
+bool TablesFit(const unsigned char* d, size_t size) {
+    if (size < 12) return false;
+    size_t base = 0;
+    if (d[0] == 't' && d[1] == 't' && d[2] == 'c' && d[3] == 'f') {  // a collection: its first font
+        if (size < 16) return false;
+        base = Be32(d + 12);
+        if (base > size - 12) return false;
+    }
+    const size_t tables = (size_t{d[base + 4]} << 8) | d[base + 5];
+    if (tables == 0 || base + 12 + tables * 16 > size) return false;
+    for (size_t i = 0; i < tables; ++i) {
+        const unsigned char* t = d + base + 12 + i * 16;
+        const uint64_t at = Be32(t + 8), length = Be32(t + 12);
+        if (at + length > size) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 struct Font::Impl {
+    /// The font file's bytes: mapped read-only where the system can, so only the pages of the tables and
+    /// glyphs actually read come into memory (a CJK system font runs to tens of megabytes); else read.
     std::string data;
+    const unsigned char* bytes = nullptr;
+    size_t size = 0;
+    void* mapped = nullptr;
     stbtt_fontinfo info{};
+
+    bool Open(const std::string& path) {
+#if !defined(__EMSCRIPTEN__)
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+                void* m = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+                if (m != MAP_FAILED) {
+                    // Glyph outlines are read here and there: no read-ahead of the whole file.
+                    ::madvise(m, static_cast<size_t>(st.st_size), MADV_RANDOM);
+                    mapped = m;
+                    bytes = static_cast<const unsigned char*>(m);
+                    size = static_cast<size_t>(st.st_size);
+                }
+            }
+            ::close(fd);
+            if (mapped) return true;
+        }
+#endif
+        std::optional<std::string> read = ReadFile(path);
+        if (!read) return false;
+        data = std::move(*read);
+        bytes = reinterpret_cast<const unsigned char*>(data.data());
+        size = data.size();
+        return true;
+    }
+    ~Impl() {
+#if !defined(__EMSCRIPTEN__)
+        if (mapped) ::munmap(mapped, size);
+#endif
+    }
 };
 
 Font::Font() : impl_(std::make_unique<Impl>()) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& name, const std::string& path, std::string* error) {
-    // Read in one go: CJK fonts run to tens of megabytes.
-    std::optional<std::string> bytes = ReadFile(path);
-    if (!bytes) {
+    std::unique_ptr<Font> f(new Font());
+    if (!f->impl_->Open(path)) {
         if (error) *error = "cannot open " + path;
         return nullptr;
     }
-    std::unique_ptr<Font> f(new Font());
-    f->impl_->data = std::move(*bytes);
-    const auto* d = reinterpret_cast<const unsigned char*>(f->impl_->data.data());
-    const int offset = f->impl_->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(d, 0);
+    const unsigned char* d = f->impl_->bytes;
+    const int offset = TablesFit(d, f->impl_->size) ? stbtt_GetFontOffsetForIndex(d, 0) : -1;
     if (offset < 0 || !stbtt_InitFont(&f->impl_->info, d, offset)) {
         if (error) *error = path + " is not a TrueType font";
         return nullptr;

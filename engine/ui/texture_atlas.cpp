@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -17,9 +18,21 @@ TextureAtlas::TextureAtlas(int pageSize) : size_(std::max(64, pageSize)) {
     white_.uv = {cx, cy, cx, cy};
 }
 
+Image TextureAtlas::BlankPage() const { return Image(size_, size_, {255, 255, 255, 0}); }
+
+void TextureAtlas::DropPixels() {
+    holdsPixels_ = false;
+    for (auto& p : pages_) p->image = Image();
+}
+
+std::vector<AtlasBlock> TextureAtlas::TakeBlocks(uint32_t page) {
+    if (page == 0 || page > pages_.size()) return {};
+    return std::exchange(pages_[page - 1]->pending, {});
+}
+
 TextureAtlas::Page& TextureAtlas::NewPage() {
     auto p = std::make_unique<Page>();
-    p->image = Image(size_, size_, {255, 255, 255, 0});
+    if (holdsPixels_) p->image = BlankPage();
     pages_.push_back(std::move(p));
     return *pages_.back();
 }
@@ -63,8 +76,21 @@ AtlasRegion TextureAtlas::Add(int width, int height, const uint8_t* rgba, int pa
         pageIndex = static_cast<uint32_t>(pages_.size());
     }
     Page& p = *pages_[pageIndex - 1];
-    uint8_t* dst = p.image.pixels.data();
-    const int stride = size_ * 4;
+    // Into the page's pixels, or into a block of its own once the atlas no longer keeps them (padding
+    // left as a new page starts, which is what the page holds there).
+    uint8_t* dst = nullptr;
+    int stride = size_ * 4, ox = x, oy = y;
+    if (holdsPixels_) {
+        dst = p.image.pixels.data();
+    } else {
+        AtlasBlock& b = p.pending.emplace_back();
+        b = {x, y, w, h, {}};
+        b.rgba.resize(static_cast<size_t>(w) * h * 4);
+        for (size_t i = 0; i < b.rgba.size(); i += 4) b.rgba[i] = b.rgba[i + 1] = b.rgba[i + 2] = 255;
+        dst = b.rgba.data();
+        stride = w * 4;
+        ox = oy = 0;
+    }
     for (int row = 0; row < h; ++row) {
         int sy = row - padding;
         if (sy < 0 || sy >= height) {
@@ -77,7 +103,7 @@ AtlasRegion TextureAtlas::Add(int width, int height, const uint8_t* rgba, int pa
                 if (!extrude) continue;
                 sx = std::clamp(sx, 0, width - 1);
             }
-            std::memcpy(dst + (y + row) * stride + (x + col) * 4, rgba + (sy * width + sx) * 4, 4);
+            std::memcpy(dst + (oy + row) * stride + (ox + col) * 4, rgba + (sy * width + sx) * 4, 4);
         }
     }
     ++p.version;

@@ -22,6 +22,16 @@ struct AtlasRegion {
     [[nodiscard]] bool valid() const { return page != 0; }
 };
 
+/// A block of a page added after the atlas let go of its pixels: the uploader copies it into the page's
+/// texture (rows top first, padding included).
+struct AtlasBlock {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
 class TextureAtlas {
   public:
     /// Pages of pageSize x pageSize pixels (>= 64).
@@ -37,8 +47,17 @@ class TextureAtlas {
 
     [[nodiscard]] int pageCount() const { return static_cast<int>(pages_.size()); }
     [[nodiscard]] int pageSize() const { return size_; }
-    /// Pixels of a page (1-based).
+    /// Pixels of a page (1-based); empty once the atlas let go of them.
     [[nodiscard]] const Image& page(uint32_t page) const { return pages_[page - 1]->image; }
+    /// Whether the atlas keeps every page's pixels (until DropPixels).
+    [[nodiscard]] bool holdsPixels() const { return holdsPixels_; }
+    /// The uploader holds every page on the GPU: the atlas stops keeping the pages' pixels, and what is
+    /// added from now on waits as blocks for TakeBlocks (a page made later starts transparent white).
+    void DropPixels();
+    /// The blocks added to a page since the last call (pixels dropped only).
+    std::vector<AtlasBlock> TakeBlocks(uint32_t page);
+    /// A page's size filled as a new page starts (transparent white).
+    [[nodiscard]] Image BlankPage() const;
     /// Grows whenever the page's pixels change (uploaders compare it with what they sent).
     [[nodiscard]] uint64_t version(uint32_t page) const { return pages_[page - 1]->version; }
 
@@ -53,6 +72,7 @@ class TextureAtlas {
         std::vector<Shelf> shelves;
         int nextY = 0;
         uint64_t version = 1;
+        std::vector<AtlasBlock> pending;  ///< after DropPixels
     };
     bool Place(Page& p, int w, int h, int& x, int& y);
     Page& NewPage();
@@ -60,6 +80,7 @@ class TextureAtlas {
     int size_;
     std::vector<std::unique_ptr<Page>> pages_;
     AtlasRegion white_{};
+    bool holdsPixels_ = true;
 };
 
 }  // namespace eng

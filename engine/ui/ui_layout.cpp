@@ -26,28 +26,30 @@ struct Parts {
     LayoutElement* element = nullptr;
 };
 
-// One pass over the components: the UI parts of an object (enabled ones only, the rect always).
+// One pass over the components: the UI parts of an object (enabled ones only, the rect always). Each
+// component's kind comes from the cast cache (one dynamic_cast per class and kind, ever), not from a
+// chain of casts per component and pass.
 Parts PartsOf(const GameObject& g) {
     Parts p;
     for (const auto& up : g.components()) {
         Component* c = up.get();
         if (!c->IsAlive()) continue;
-        if (auto* r = dynamic_cast<RectTransform*>(c)) {
+        if (auto* r = ComponentCast<RectTransform>(c)) {
             p.rect = r;
             continue;
         }
         if (!c->enabled()) continue;
-        if (auto* gr = dynamic_cast<Graphic*>(c)) {
+        if (auto* gr = ComponentCast<Graphic>(c)) {
             if (!p.graphic) p.graphic = gr;
-        } else if (auto* og = dynamic_cast<OpacityGroup*>(c)) {
+        } else if (auto* og = ComponentCast<OpacityGroup>(c)) {
             p.group = og;
-        } else if (auto* lg = dynamic_cast<LayoutGroup*>(c)) {
+        } else if (auto* lg = ComponentCast<LayoutGroup>(c)) {
             p.layout = lg;
-        } else if (auto* m = dynamic_cast<RectMask*>(c)) {
+        } else if (auto* m = ComponentCast<RectMask>(c)) {
             p.mask = m;
-        } else if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) {
+        } else if (auto* f = ComponentCast<ContentSizeFitter>(c)) {
             p.fitter = f;
-        } else if (auto* e = dynamic_cast<LayoutElement*>(c)) {
+        } else if (auto* e = ComponentCast<LayoutElement>(c)) {
             p.element = e;
         }
     }
@@ -110,6 +112,7 @@ void UiLayout::Visit(GameObject& g, int parent, const UiRect& parentRect, const 
     n.canvas = canvasIndex_;
     n.rect = p.rect;
     n.graphic = p.graphic;
+    if (p.graphic) n.graphicId = p.graphic->id();
     if (root) {
         n.localRect = root->rect;
         n.toScreen = root->toScreen;

@@ -23,6 +23,7 @@ struct UiNode {
     HandleId objectId{};
     RectTransform* rect = nullptr;
     Graphic* graphic = nullptr;  ///< the enabled graphic of the element, if any
+    HandleId graphicId{};        ///< check before reading `graphic` in a later frame
     int parent = -1;             ///< node index; -1 for a canvas root
     int canvas = 0;              ///< index into UiLayout::canvases()
     Affine2 toScreen{};

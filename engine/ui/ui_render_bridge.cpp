@@ -1,5 +1,7 @@
 #include "engine/ui/ui_render_bridge.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -65,15 +67,27 @@ const SpriteBatch& UiRenderBridge::Prepare(const UiSystem& constUi) {
     const auto pageCount = static_cast<size_t>(atlas.pageCount());
     pages_.resize(pageCount);
     versions_.resize(pageCount, 0);
+    // No mipmaps: they would blend neighbouring glyphs into each other.
+    const TextureDesc desc{.mipmaps = false, .repeat = false, .filter = true};
     for (uint32_t p = 1; p <= pageCount; ++p) {
         if (versions_[p - 1] == atlas.version(p)) continue;
         TextureHandle& h = pages_[p - 1];
-        // No mipmaps: they would blend neighbouring glyphs into each other.
-        if (h.IsNull() || !renderer_.UpdateTexture(h, atlas.page(p)))
-            h = renderer_.CreateTexture(atlas.page(p), {.mipmaps = false, .repeat = false, .filter = true});
+        if (atlas.holdsPixels()) {
+            if (h.IsNull() || !renderer_.UpdateTexture(h, atlas.page(p)))
+                h = renderer_.CreateTexture(atlas.page(p), desc);
+        } else {
+            // Only what was added since: the page's pixels live on the GPU alone.
+            if (h.IsNull()) h = renderer_.CreateTexture(atlas.BlankPage(), desc);
+            for (const AtlasBlock& b : atlas.TakeBlocks(p))
+                renderer_.UpdateTextureRegion(h, b.x, b.y, b.width, b.height, b.rgba.data());
+        }
         versions_[p - 1] = atlas.version(p);
         ++uploads_;
     }
+    // Every page is on the GPU now: the atlas need not keep a second copy of them.
+    if (atlas.holdsPixels() && pageCount > 0 &&
+        std::none_of(pages_.begin(), pages_.end(), [](TextureHandle h) { return h.IsNull(); }))
+        atlas.DropPixels();
     batch_->Clear();
     FillSpriteBatch(
         ui.drawList(), [this](uint32_t page) { return PageTexture(page); }, *batch_);

@@ -29,8 +29,9 @@ UiSystem& InstallUi(Engine& engine) {
         // What a player can read and press, for the automation dump.
         Json out = Json::array();
         for (const UiNode& n : ui.layout().nodes()) {
-            if (!ResolveHandle(n.objectId) || !n.graphic || n.alpha <= 0) continue;
-            if (auto* t = dynamic_cast<Text*>(n.graphic); t && !t->text.empty()) {
+            if (!ResolveHandle(n.objectId) || !ResolveHandle(n.graphicId) || !n.graphic || n.alpha <= 0)
+                continue;
+            if (auto* t = ComponentCast<Text>(n.graphic); t && !t->text.empty()) {
                 const UiRect r = n.rect ? n.rect->screenRect() : UiRect{};
                 out.push_back({{"object", n.object->name},
                                {"text", StripRichText(t->text)},
@@ -77,16 +78,37 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const {
 
 void UiSystem::Layout() {
     std::erase_if(canvases_, [](const Handle<Canvas>& h) { return !h.IsValid(); });
-    layout_.Run(SortedCanvases(), screenSize());
+    const Vec2 screen = screenSize();
+    layout_.Run(SortedCanvases(), screen);
+    laidOut_ = true;
+    ++layoutCount_;
+    laidOutScreen_ = screen;
+    if (Engine* e = Engine::CurrentOrNull()) laidOutVersion_ = e->structureVersion();
+}
+
+bool UiSystem::LayoutStale() const {
+    if (!laidOut_ || screenSize() != laidOutScreen_) return true;
+    Engine* e = Engine::CurrentOrNull();
+    return e == nullptr || e->structureVersion() != laidOutVersion_;
 }
 
 void UiSystem::OnBeginFrame() {
-    Layout();
     const InputState* in = nullptr;
     if (input_)
         in = input_();
     else if (InputSystem* is = InputSystem::Find())
         in = &is->state();
+    // The last frame's layout is what the player saw and pointed at. It is laid out again first when
+    // the object tree changed since (a scene came in, something appeared or went) or the screen did, or
+    // when a pointer acts this frame: a press hits where things are now. Otherwise one layout a frame,
+    // at render time, is enough.
+    bool pointerActs = false;
+    if (in) {
+        pointerActs = !in->touches().empty() || in->GetMouseButton(0) || in->GetMouseButtonDown(0) ||
+                      in->GetMouseButtonUp(0) || in->mouseWheel() != 0 || in->mousePosition() != lastPointer_;
+        lastPointer_ = in->mousePosition();
+    }
+    if (pointerActs || LayoutStale()) Layout();
     events_.Process(in);
 }
 

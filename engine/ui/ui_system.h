@@ -2,9 +2,10 @@
 // The UI subsystem of an engine context: canvases, the layout pass, pointer events, fonts, glyphs,
 // the atlas and sprites, and the draw list the renderer draws after the 3D cameras.
 //
-// Per frame: OnBeginFrame (order 50, after the input subsystem at 10) lays the canvases out and delivers
-// pointer events, so game code in Update sees this frame's clicks; OnRender lays out again (tweens and
-// LateUpdate moved things) and builds the draw list, before the renderer's subsystem draws it.
+// Per frame: OnBeginFrame (order 50, after the input subsystem at 10) delivers pointer events against the
+// last layout (laid out again first only when it is stale or a pointer acts), so game code in Update sees
+// this frame's clicks; OnRender lays out (tweens and LateUpdate moved things) and builds the draw list,
+// before the renderer's subsystem draws it.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -46,8 +47,13 @@ class UiSystem : public Subsystem {
     /// Where this frame's pointer input comes from. Unset: the context's InputSystem (none: no pointers).
     void SetInputSource(std::function<const InputState*()> source) { input_ = std::move(source); }
 
-    /// Lays every canvas out (what both frame hooks start with).
+    /// Lays every canvas out (what OnRender starts with; OnBeginFrame too when the last layout is stale
+    /// or a pointer acts).
     void Layout();
+    /// Whether the object tree or the screen changed since the last layout.
+    [[nodiscard]] bool LayoutStale() const;
+    /// Layout passes run so far (tests and benchmarks count them).
+    [[nodiscard]] uint64_t layoutCount() const { return layoutCount_; }
     /// Layout, then the draw list from it (what OnRender does).
     void BuildDrawList();
     /// Whether OnRender builds the draw list (it lays out either way); a run with nothing to draw it on
@@ -88,6 +94,11 @@ class UiSystem : public Subsystem {
     UiDrawList draw_;
     float layoutScale_ = 1;
     bool drawsEachFrame_ = true;
+    bool laidOut_ = false;
+    uint64_t layoutCount_ = 0;
+    Vec2 laidOutScreen_{0, 0};
+    uint64_t laidOutVersion_ = 0;
+    Vec2 lastPointer_{0, 0};
 };
 
 /// Adds the UI (and the tweens its buttons use) to an engine, once; later calls return the same one.

@@ -397,20 +397,21 @@ void BuildRobbyScene(Scene&) {
     auto* gameMode = GameObject::Create("UIGameMode")->AddComponent<Pvp::UIGameMode>();
 
     GameObject* canvas = Ui::CreateCanvas("RobbyCanvas", 0);
-    Ui::CreateLabel("Title", canvas, Ui::Top(84, 52, 140),
+    // The title keeps clear of the three round buttons beside it; the tagline runs under their captions.
+    Ui::CreateLabel("Title", canvas, Ui::Top(84, 44, 204),
                     {.text = "Stoneflick",
-                     .fontSize = 60,
+                     .fontSize = 58,
                      .color = Palette::kPanel,
                      .bold = true,
                      .bestFit = true,
                      .wrap = false});
-    LocalizedLabel("Tagline", canvas, Ui::Top(40, 138, 140), T::Tagline,
-                   {.fontSize = 26, .color = Palette::kPanelBorder, .bestFit = true, .wrap = false});
+    LocalizedLabel("Tagline", canvas, Ui::Top(32, 164, 60), T::Tagline,
+                   {.fontSize = 24, .color = Palette::kPanelBorder, .bestFit = true, .wrap = false});
     Handle<Pvp::PvpRobbyManager> hm(manager);
     IconButton("HowToPlay", canvas, {0, 1}, 20, "?", T::HowToPlay)->onClick.AddListener([hm] {
         if (hm) hm->OnClicked_HowToPlay();
     });
-    IconButton("Rate", canvas, {1, 1}, -112, "★", T::Rate)->onClick.AddListener([hm] {
+    IconButton("Rate", canvas, {1, 1}, -104, "★", T::Rate)->onClick.AddListener([hm] {
         if (hm) hm->OnClicked_GoPlayStore();
     });
     Container::Shell::SettingsScreen* settings = Container::Shell::BuildSettingsScreen();

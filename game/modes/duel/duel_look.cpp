@@ -217,29 +217,34 @@ void EnsureRenderAssets() {
     rs->RegisterMaterial(std::string(kStoneMaterial) + FallFade::kFadeSuffix, r.CreateMaterial(fading));
 
     // Boards: straight-grained wood with the printed grid; the sides in a darker cut of the same wood.
-    eng::Image go = eng::MakeWoodImage({.width = 1024, .height = 1024, .seed = 11});
-    Boards::DrawGoGrid(go, {.placement = {.rect = {(1 - kGoGridFraction) / 2, (1 - kGoGridFraction) / 2,
-                                                   (1 + kGoGridFraction) / 2, (1 + kGoGridFraction) / 2},
-                                          .lineWidth = 2.2f},
-                            .lines = kGoLines,
-                            .starRadius = 6.5f});
+    // A board's top and the Janggi faces are made when a scene first draws them, and let go when no
+    // scene does (a Janggi duel holds no Go board).
     const eng::TextureDesc clamp{.repeat = false};
-    rs->RegisterMaterial(
-        kGoBoardMaterial,
-        r.CreateMaterial({.texture = r.CreateTexture(go, clamp), .specular = 0.12f, .shininess = 18.0f}));
-    eng::Image janggi = eng::MakeWoodImage({.width = 1000,
-                                            .height = 1100,
-                                            .light = Palette::kJanggiWood,
-                                            .grain = Palette::kJanggiGrain,
-                                            .streaks = 24,
-                                            .seed = 5});
-    Boards::DrawJanggiGrid(janggi, {.placement = {.rect = {(1 - kJanggiGridU) / 2, (1 - kJanggiGridV) / 2,
-                                                           (1 + kJanggiGridU) / 2, (1 + kJanggiGridV) / 2},
-                                                  .lineWidth = 2.6f,
-                                                  .color = Palette::kJanggiLines}});
-    rs->RegisterMaterial(
-        kJanggiBoardMaterial,
-        r.CreateMaterial({.texture = r.CreateTexture(janggi, clamp), .specular = 0.12f, .shininess = 18.0f}));
+    rs->RegisterMaterialOnDemand(kGoBoardMaterial, [clamp](eng::Renderer& r) {
+        eng::Image go = eng::MakeWoodImage({.width = 1024, .height = 1024, .seed = 11});
+        Boards::DrawGoGrid(go, {.placement = {.rect = {(1 - kGoGridFraction) / 2, (1 - kGoGridFraction) / 2,
+                                                       (1 + kGoGridFraction) / 2, (1 + kGoGridFraction) / 2},
+                                              .lineWidth = 2.2f},
+                                .lines = kGoLines,
+                                .starRadius = 6.5f});
+        return r.CreateMaterial(
+            {.texture = r.CreateTexture(go, clamp), .specular = 0.12f, .shininess = 18.0f});
+    });
+    rs->RegisterMaterialOnDemand(kJanggiBoardMaterial, [clamp](eng::Renderer& r) {
+        eng::Image janggi = eng::MakeWoodImage({.width = 1000,
+                                                .height = 1100,
+                                                .light = Palette::kJanggiWood,
+                                                .grain = Palette::kJanggiGrain,
+                                                .streaks = 24,
+                                                .seed = 5});
+        Boards::DrawJanggiGrid(janggi,
+                               {.placement = {.rect = {(1 - kJanggiGridU) / 2, (1 - kJanggiGridV) / 2,
+                                                       (1 + kJanggiGridU) / 2, (1 + kJanggiGridV) / 2},
+                                              .lineWidth = 2.6f,
+                                              .color = Palette::kJanggiLines}});
+        return r.CreateMaterial(
+            {.texture = r.CreateTexture(janggi, clamp), .specular = 0.12f, .shininess = 18.0f});
+    });
     eng::Image side = eng::MakeWoodImage({.width = 512,
                                           .height = 512,
                                           .light = Palette::kBoardSide,
@@ -262,10 +267,11 @@ void EnsureRenderAssets() {
     for (int k = 0; k < kJanggiPieceKinds; ++k)
         for (bool red : {false, true}) {
             const auto piece = static_cast<JanggiPiece>(k);
-            const eng::TextureHandle face = r.CreateTexture(PieceFace(piece, red), clamp);
-            rs->RegisterMaterial(
-                JanggiFaceMaterial(piece, red),
-                r.CreateMaterial({.texture = face, .blend = eng::BlendMode::Alpha, .specular = 0.15f}));
+            rs->RegisterMaterialOnDemand(JanggiFaceMaterial(piece, red), [piece, red,
+                                                                          clamp](eng::Renderer& r) {
+                const eng::TextureHandle face = r.CreateTexture(PieceFace(piece, red), clamp);
+                return r.CreateMaterial({.texture = face, .blend = eng::BlendMode::Alpha, .specular = 0.15f});
+            });
         }
 }
 

@@ -218,3 +218,52 @@ TEST(HandleIdHash, SlotsAndGenerationsHashApart) {
         for (uint32_t gen = 1; gen <= 8; ++gen) seen.insert(std::hash<eng::HandleId>{}({index, gen}));
     EXPECT_EQ(seen.size(), 64u * 8u);
 }
+
+namespace {
+// Classes with some of the per-frame hooks: the frame loop walks lists of the classes that have each.
+class UpdateOnly : public ComponentT<UpdateOnly> {
+    SF_COMPONENT(UpdateOnly)
+  public:
+    void Start() override { Rec("Start"); }
+    void Update() override { Rec("Update"); }
+    void Rec(const char* what) {
+        if (g_calls) g_calls->push_back(std::string("u:") + what);
+    }
+};
+class StartOnly : public ComponentT<StartOnly> {
+    SF_COMPONENT(StartOnly)
+  public:
+    void Start() override {
+        if (g_calls) g_calls->push_back("s:Start");
+    }
+};
+// Derived without a ComponentT of its own: whatever it overrides must still run.
+class LateToo : public UpdateOnly {
+  public:
+    void LateUpdate() override { Rec("LateUpdate"); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ClassesWithSomeHooksRunThemInCreationOrderAmongTheOthers) {
+    auto* g = GameObject::Create("a");
+    g->AddComponent<StartOnly>();
+    g->AddComponent<Probe>();
+    g->AddComponent<UpdateOnly>();
+    auto* late = g->AddComponent<LateToo>();
+    Take();
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(Take(), (V{"s:Start", "p:Start", "u:Start", "u:Start", "p:Update", "u:Update", "u:Update",
+                         "p:LateUpdate", "u:LateUpdate"}));
+    // Gone in the middle of the list, and one added after: the rest keep their order.
+    Destroy(late);
+    auto* b = GameObject::Create("b");
+    b->AddComponent<UpdateOnly>();
+    engine.RunFrame(0.02f);
+    Take();
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(Take(), (V{"p:FixedUpdate", "p:Update", "u:Update", "u:Update", "p:LateUpdate"}));
+    // Disabled ones are passed over, enabled again they run where they stood.
+    g->GetComponent<UpdateOnly>()->SetEnabled(false);
+    engine.RunFrame(0.02f);
+    EXPECT_EQ(Take(), (V{"p:FixedUpdate", "p:Update", "u:Update", "p:LateUpdate"}));
+}

@@ -245,5 +245,45 @@ TEST_F(RenderComponentsOnGl, DrawsBuiltInMeshesAndSavesAScreenshot) {
     EXPECT_EQ(renderer_->Stats().instances, 1);
 }
 
+TEST_F(RenderComponentsOnGl, MaterialsMadeOnDemandLiveWhileASceneNamesThem) {
+    // A board's material, made when a mesh renderer first names it and freed with its texture when the
+    // scenes that name it are gone.
+    int made = 0;
+    system_->RegisterMaterialOnDemand("board", [&made](eng::Renderer& r) {
+        ++made;
+        const eng::TextureHandle t = r.CreateTexture(eng::Image(64, 64, {200, 150, 90, 255}));
+        return r.CreateMaterial({.texture = t});
+    });
+    auto board = [](eng::Scene&) {
+        auto* m = eng::GameObject::Create("Board")->AddComponent<eng::MeshRenderer>();
+        m->meshName = "Cube";
+        m->materialName = "board";
+    };
+    eng::SceneManager::Register("WithBoard", board);
+    eng::SceneManager::Register("AlsoBoard", board);
+    eng::SceneManager::Register("Bare", [](eng::Scene&) { eng::GameObject::Create("Nothing"); });
+    auto load = [&](const char* name) {
+        eng::SceneManager::LoadSceneAsync(name, eng::LoadSceneMode::Single);
+        engine_->RunFrames(6);
+        ASSERT_TRUE(eng::SceneManager::GetSceneByName(name).IsValid()) << name;
+    };
+    const int texturesBefore = renderer_->TextureFootprint().count;
+
+    load("Bare");
+    EXPECT_EQ(made, 0);  // nothing names it: not made
+    load("WithBoard");
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(renderer_->TextureFootprint().count, texturesBefore + 1);
+    load("AlsoBoard");  // the next scene names it too: kept, not made again
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(system_->onDemandMaterialCount(), 1u);
+    load("Bare");
+    EXPECT_EQ(system_->onDemandMaterialCount(), 0u);
+    EXPECT_EQ(renderer_->TextureFootprint().count, texturesBefore);
+    EXPECT_FALSE(system_->FindMaterial("board").IsNull());  // asked again: made again
+    EXPECT_EQ(made, 2);
+    for (const char* n : {"WithBoard", "AlsoBoard", "Bare"}) eng::SceneManager::Unregister(n);
+}
+
 }  // namespace
 }  // namespace sftest

@@ -1,4 +1,7 @@
 // Images as quads: sliced sprites, fills, generated shapes, opacity, batching and clipping.
+#include <cstring>
+#include <vector>
+
 #include "engine/ui/texture_atlas.h"
 #include "ui_test_support.h"
 
@@ -226,6 +229,51 @@ TEST(TextureAtlasTest, PacksWithoutOverlapAndOpensPagesWhenFull) {
     EXPECT_FALSE(atlas.Add(200, 10, block.data()).valid());  // wider than a page
     EXPECT_TRUE(Log::Contains("ui.atlas.too_big"));
     Log::SetMuted(muted);
+}
+
+TEST(TextureAtlasTest, AfterDroppingPixelsAdditionsComeAsBlocksThatRebuildTheSamePages) {
+    // One atlas keeps its pixels; the other lets them go after the first image (as the uploader does
+    // once every page is on the GPU). Its blocks laid onto the pages as they were must give the very
+    // pixels of the first, a page opened after the drop included.
+    TextureAtlas kept(128), dropped(128);
+    auto image = [](int w, int h, uint8_t seed) {
+        std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(seed + i * 7);
+        return px;
+    };
+    const auto first = image(20, 12, 3);
+    kept.Add(20, 12, first.data());
+    dropped.Add(20, 12, first.data());
+    std::vector<Image> pages{dropped.page(1)};
+    dropped.DropPixels();
+    EXPECT_FALSE(dropped.holdsPixels());
+    EXPECT_TRUE(dropped.page(1).Empty());
+    struct Case {
+        int w, h, padding;
+        bool extrude;
+    };
+    const Case cases[] = {{30, 20, 1, false}, {9, 9, 2, true},   {60, 40, 0, false},
+                          {100, 90, 1, true}, {5, 70, 3, false}, {40, 40, 1, true}};
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases) {
+            const auto px = image(c.w, c.h, static_cast<uint8_t>(round * 31 + c.w));
+            const AtlasRegion a = kept.Add(c.w, c.h, px.data(), c.padding, c.extrude);
+            const AtlasRegion b = dropped.Add(c.w, c.h, px.data(), c.padding, c.extrude);
+            ASSERT_EQ(a.page, b.page);
+            EXPECT_EQ(a.x, b.x);
+            EXPECT_EQ(a.y, b.y);
+        }
+    ASSERT_GT(dropped.pageCount(), 2);
+    for (uint32_t p = 1; p <= static_cast<uint32_t>(dropped.pageCount()); ++p) {
+        if (pages.size() < p) pages.push_back(dropped.BlankPage());
+        Image& img = pages[p - 1];
+        for (const AtlasBlock& b : dropped.TakeBlocks(p))
+            for (int y = 0; y < b.height; ++y)
+                std::memcpy(&img.pixels[((b.y + y) * img.width + b.x) * 4], &b.rgba[y * b.width * 4],
+                            static_cast<size_t>(b.width) * 4);
+        EXPECT_EQ(img.pixels, kept.page(p).pixels) << "page " << p;
+        EXPECT_TRUE(dropped.TakeBlocks(p).empty());  // taken once
+    }
 }
 
 }  // namespace

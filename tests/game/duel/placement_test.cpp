@@ -205,6 +205,7 @@ TEST_F(Placement, TwoPeopleFillBothHalvesInAnyOrderBeforeTheStartButtonComes) {
 
 TEST_F(Placement, RePositionStartsOverAndTheBackKeyReturnsToTheLobby) {
     PvPPositionSetter* s = OpenSetting(Mode::ePvsCom);
+    const eng::HandleId first = s->id();  // not the address: a new one may be made where it lay
     TapUi("btn_Right");
     ChooseCount(*s, 1);
     TapBoard(0, -2);
@@ -215,7 +216,7 @@ TEST_F(Placement, RePositionStartsOverAndTheBackKeyReturnsToTheLobby) {
     Seconds(0.5f);
     PvPPositionSetter* fresh = Find<PvPPositionSetter>();
     ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, s);
+    EXPECT_NE(fresh->id(), first);
     EXPECT_EQ(fresh->alNum, 8);
     EXPECT_TRUE(Shown(fresh->panel_AlCnt));
     EXPECT_TRUE(MarkerNames().empty());
