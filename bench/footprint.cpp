@@ -204,6 +204,8 @@ int RenderedDuel(int frames) {
     const double baseline = StatusMiB("VmHWM");
     std::printf("rendered duel: driver baseline %.1f MiB (%s, LP_NUM_THREADS %s)\n", baseline,
                 gl.renderer->DeviceName().c_str(), std::getenv("LP_NUM_THREADS"));
+    PrintHolders("driver baseline", gl.renderer.get());
+    const double anonBefore = StatusMiB("RssAnon"), filesBefore = StatusMiB("RssFile");
     Finished finished;
     AutoMatchOn(finished, 4, 4);
     double peak = 0;
@@ -221,6 +223,9 @@ int RenderedDuel(int frames) {
         sampler.Sample();
         PrintHolders("rendered duel", gl.renderer.get());
         peak = sampler.Now();
+        // File pages are mostly the driver's code (LLVM paged in as shader variants compile).
+        std::printf("rendered duel: above the driver at the end: %.1f MiB anonymous, %.1f MiB of files\n",
+                    StatusMiB("RssAnon") - anonBefore, StatusMiB("RssFile") - filesBefore);
     }
     std::printf("rendered duel: peak resident %.1f MiB over %d frames, %.1f MiB above the driver\n", peak,
                 frames, peak - baseline);

@@ -155,7 +155,10 @@ std::string ToBase64Url(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> FromBase64Url(std::string_view text) {
+/// The bytes of base64url `text`; nullopt for a character no code has. `*canonical` is false when the
+/// text could not have been written by ToBase64Url: a character left over, or filler bits not zero (a
+/// code with a character added or changed at its end must not read as the same replay).
+std::optional<std::string> FromBase64Url(std::string_view text, bool* canonical) {
     std::string out;
     uint32_t acc = 0;
     int bits = 0;
@@ -169,6 +172,7 @@ std::optional<std::string> FromBase64Url(std::string_view text) {
             out.push_back(static_cast<char>((acc >> bits) & 0xff));
         }
     }
+    *canonical = bits < 6 && (acc & ((1u << bits) - 1)) == 0;
     return out;
 }
 
@@ -360,9 +364,13 @@ Decoded FromShareCode(std::string_view code) {
     if (!code.empty() && code.front() == '#') code.remove_prefix(1);
     if (code.substr(0, kCodePrefix.size()) != kCodePrefix)
         return Refuse(Problem::NotAReplay, "no replay file or share code");
-    const auto bytes = FromBase64Url(code.substr(kCodePrefix.size()));
+    bool canonical = true;
+    const auto bytes = FromBase64Url(code.substr(kCodePrefix.size()), &canonical);
     if (!bytes) return Refuse(Problem::Damaged, "the share code has a character that no code has");
-    return Decode(*bytes);
+    Decoded d = Decode(*bytes);
+    // A cut code says it is cut; a whole one with something added or changed at its end is refused.
+    if (d.ok() && !canonical) return Refuse(Problem::Damaged, "the share code's end has been changed");
+    return d;
 }
 
 Decoded Open(const std::string& fileOrCode) {

@@ -241,6 +241,8 @@ void ReplayViewer::Update() {
     // own speed comes back the frame after.
     const PopupManager* popups = PopupManager::Instance;
     float scale = paused_ || (popups && popups->IsShowed()) ? 0.0f : speed_;
+    // Over: the result's popup stands over a board at the game's own pace (time goes on as after a match).
+    if (!d || d->finished()) scale = 1.0f;
     if (paused_ && d && stepUntil_ >= 0 && !(popups && popups->IsShowed())) {
         if (d->Step() < stepUntil_)
             scale = 1.0f;

@@ -104,7 +104,8 @@ eng::Routine StageManager::CoReplay() {
     Replay::NotePlaybackOver({exact, title});
     PopupManager* popups = PopupManager::Instance;
     if (!popups) co_return;
-    std::string content = title;
+    // The level's own result text ("Stage Clear" is the title in every language).
+    std::string content = Texts::Get(cleared ? Texts::ClearBody : Texts::FailBody);
     if (!exact) {
         auto* loc = Container::Localization::LocalizationManager::Instance();
         const std::string key(Container::Shell::ReplayTexts::Diverged);

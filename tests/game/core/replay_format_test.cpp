@@ -90,6 +90,12 @@ TEST(ReplayFormat, ShareCodesRoundTripAndAreUrlSafe) {
             ASSERT_TRUE(d.ok()) << d.Describe();
             EXPECT_EQ(Replay::Encode(*d.record), Replay::Encode(r));
         }
+        // A character added at its end never reads as the same replay, whatever the code's length.
+        for (const char* extra : {"x", "A", "xx"}) {
+            const Replay::Decoded longer = Replay::FromShareCode(code + extra);
+            EXPECT_FALSE(longer.ok()) << code << extra;
+            EXPECT_EQ(longer.problem, Problem::Damaged) << longer.Describe();
+        }
         // What --replay takes: a code that names no file.
         const Replay::Decoded opened = Replay::Open(code);
         ASSERT_TRUE(opened.ok()) << opened.Describe();

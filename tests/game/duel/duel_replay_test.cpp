@@ -99,6 +99,9 @@ TEST_F(DuelReplay, TheViewerPlaysAtEachSpeedHoldsStepsAndTheReplayStillEndsExact
     EXPECT_EQ(Manager()->turnCount(), recorded.turns);
     EXPECT_TRUE(RunUntil([] { return PopupOpen(); }, 3));
     EXPECT_EQ(PopupTitle(), "리플레이 종료");
+    // The result stands over a board at the game's own pace, whatever speed the replay had.
+    Frames(3);
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
     // Watching recorded nothing new.
     EXPECT_EQ(Replay::Encode(*Replay::LastRecorded()), Replay::Encode(recorded));
 }

@@ -1,0 +1,20 @@
+// A replay comes from a file or a share code anyone can hand over: no bytes and no text may crash the
+// reader, and what it accepts must write back to the very same bytes (nothing is read loosely).
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "game/core/replay.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const Replay::Decoded d = Replay::Decode(bytes);
+    if (d.ok() && Replay::Encode(*d.record) != bytes) std::abort();
+    if (!d.ok() && d.Describe().empty()) std::abort();
+    // The same input as a share code.
+    const Replay::Decoded c = Replay::FromShareCode(bytes);
+    if (c.ok() && Replay::FromShareCode(Replay::ShareCode(*c.record)).record->seed != c.record->seed)
+        std::abort();
+    return 0;
+}
