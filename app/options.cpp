@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -227,6 +228,77 @@ ParseResult ParseArgs(const std::vector<std::string>& args) {
                       kAutoMatchScenes[1];
     }
     return r;
+}
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+/// Percent-decoding of an address part; nullopt for a '%' not followed by two hex digits.
+std::optional<std::string> Unescape(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%') {
+            if (i + 2 >= s.size()) return std::nullopt;
+            const int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
+            if (hi < 0 || lo < 0) return std::nullopt;
+            out += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> PageArgs(std::string_view query, std::string_view fragment,
+                                  std::vector<std::string>* ignored) {
+    static constexpr std::string_view kPageFlags[] = {"lang",       "scene",  "seed",
+                                                      "auto-match", "replay", "debug-rays"};
+    std::vector<std::string> args;
+    auto drop = [ignored](std::string_view what) {
+        if (ignored) ignored->emplace_back(what);
+    };
+    if (!query.empty() && query.front() == '?') query.remove_prefix(1);
+    size_t start = 0;
+    while (start < query.size()) {
+        size_t end = query.find('&', start);
+        if (end == std::string_view::npos) end = query.size();
+        const std::string_view pair = query.substr(start, end - start);
+        start = end + 1;
+        if (pair.empty()) continue;
+        const size_t eq = pair.find('=');
+        const auto name = Unescape(pair.substr(0, eq));
+        const auto value =
+            eq == std::string_view::npos ? std::optional<std::string>() : Unescape(pair.substr(eq + 1));
+        const bool known =
+            name && std::find(std::begin(kPageFlags), std::end(kPageFlags), *name) != std::end(kPageFlags);
+        if (!known || (eq != std::string_view::npos && !value)) {
+            drop(pair);
+            continue;
+        }
+        args.push_back("--" + *name);
+        if (value) args.push_back(*value);
+    }
+    if (!fragment.empty() && fragment.front() == '#') fragment.remove_prefix(1);
+    if (!fragment.empty()) {
+        if (fragment.substr(0, 4) == "SF1-") {
+            args.push_back("--replay");
+            args.emplace_back(fragment);
+        } else {
+            drop(fragment);
+        }
+    }
+    return args;
 }
 
 }  // namespace stoneflick

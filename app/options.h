@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,5 +54,12 @@ inline constexpr const char* kAutoMatchScenes[] = {"AlPvp_Baduk_Game", "AlPvp_Ja
 /// Game seconds an auto-match may take when --run-seconds is not given.
 inline constexpr double kAutoMatchDefaultLimit = 3600;
 std::string HelpText();
+
+/// The flags a web page's address gives: "?lang=Korean&seed=3" -> --lang Korean --seed 3, and a fragment
+/// "#SF1-..." (a replay's share code) -> --replay SF1-... . A link anyone can send must not reach the flags
+/// that name files or folders or unlock development keys, so only the flags that choose what is shown
+/// pass; the others, and text that does not decode, go to `ignored` (for a console line).
+std::vector<std::string> PageArgs(std::string_view query, std::string_view fragment,
+                                  std::vector<std::string>* ignored);
 
 }  // namespace stoneflick

@@ -44,6 +44,10 @@ EM_JS(char*, sf_page_query, (), { return stringToNewUTF8(location.search || '');
 // clang-format on
 
 // clang-format off
+EM_JS(char*, sf_page_fragment, (), { return stringToNewUTF8(location.hash || ''); });
+// clang-format on
+
+// clang-format off
 EM_JS(void, sf_page_fatal, (const char* text), {
     if (Module['sfFatal']) Module['sfFatal'](UTF8ToString(text));
 });
@@ -58,39 +62,17 @@ EM_JS(void, sf_page_scene_shown, (const char* name), {
 });
 // clang-format on
 
-std::string Decode(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '+') {
-            out += ' ';
-        } else if (s[i] == '%' && i + 2 < s.size()) {
-            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
-// "?lang=Korean&seed=3" -> --lang Korean --seed 3: the page takes the desktop's flags.
+// The page address's flags (see PageArgs); what it leaves out is said on the console.
 std::vector<std::string> QueryArgs() {
-    char* raw = sf_page_query();
-    std::string q = raw != nullptr ? raw : "";
-    std::free(raw);
-    std::vector<std::string> args;
-    if (!q.empty() && q[0] == '?') q.erase(0, 1);
-    size_t start = 0;
-    while (start < q.size()) {
-        size_t end = q.find('&', start);
-        if (end == std::string::npos) end = q.size();
-        const std::string pair = q.substr(start, end - start);
-        start = end + 1;
-        if (pair.empty()) continue;
-        const size_t eq = pair.find('=');
-        args.push_back("--" + Decode(pair.substr(0, eq)));
-        if (eq != std::string::npos) args.push_back(Decode(pair.substr(eq + 1)));
-    }
+    char* query = sf_page_query();
+    char* fragment = sf_page_fragment();
+    std::vector<std::string> ignored;
+    std::vector<std::string> args =
+        stoneflick::PageArgs(query ? query : "", fragment ? fragment : "", &ignored);
+    std::free(query);
+    std::free(fragment);
+    for (const std::string& part : ignored)
+        eng::Log::Warning("stoneflick: the page address's '" + part + "' is not a flag a page may set");
     return args;
 }
 

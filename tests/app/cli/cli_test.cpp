@@ -191,3 +191,38 @@ TEST(Cli, AnAutomationRunRecordsTheUrlsItOpens) {
         recorded |= line["text"].get<std::string>().find("platform.open_url.recorded") != std::string::npos;
     EXPECT_TRUE(recorded);
 }
+
+// A web page's address: its query gives the flags that choose what is shown, its fragment a replay's share
+// code; a link cannot name files, folders or development keys, and text that does not decode is left out.
+TEST(Cli, ThePageAddressGivesOnlyTheFlagsThatChooseWhatIsShown) {
+    using V = std::vector<std::string>;
+    const struct {
+        const char* query;
+        const char* fragment;
+        V args;
+        V ignored;
+    } cases[] = {
+        {"", "", {}, {}},
+        {"?lang=Korean&seed=3", "", {"--lang", "Korean", "--seed", "3"}, {}},
+        {"?scene=AlPvp_Baduk_Game&auto-match=3%3A5",
+         "",
+         {"--scene", "AlPvp_Baduk_Game", "--auto-match", "3:5"},
+         {}},
+        {"?debug-rays&&lang=English+UK", "", {"--debug-rays", "--lang", "English UK"}, {}},
+        {"?dev&data-dir=/tmp&dump=x.json&input=a.jsonl&lang=English",
+         "",
+         {"--lang", "English"},
+         {"dev", "data-dir=/tmp", "dump=x.json", "input=a.jsonl"}},
+        {"?scene=%zz&seed=%4", "", {}, {"scene=%zz", "seed=%4"}},
+        {"?lang=Korean", "#SF1-AbC_-9", {"--lang", "Korean", "--replay", "SF1-AbC_-9"}, {}},
+        {"", "#section", {}, {"section"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.query) + c.fragment);
+        V ignored;
+        EXPECT_EQ(stoneflick::PageArgs(c.query, c.fragment, &ignored), c.args);
+        EXPECT_EQ(ignored, c.ignored);
+        // What passes is a command line the game accepts or refuses with a message, never a crash.
+        (void)ParseArgs(c.args);
+    }
+}
