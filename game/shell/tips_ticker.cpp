@@ -43,7 +43,8 @@ Container::UI::UIMessageScroller* BuildTipsTicker(eng::GameObject* canvas, const
     ticker->root = Handle<RectTransform>(window->GetComponent<RectTransform>());
     ticker->txt_message_01 = Handle<Text>(label);
     ticker->scrollTime = 0.6f;
-    ticker->delayTime = 4.5f;
+    // Long enough to read a tip twice; a lobby left alone then draws a new picture only for the roll.
+    ticker->delayTime = 9.0f;
     for (auto key : Tips::kAll) ticker->list_messageData.push_back({std::string(key)});
     return ticker;
 }

@@ -78,8 +78,8 @@ class ReusedFrames : public ::testing::Test {
 };
 
 TEST_F(ReusedFrames, TheLobbyShowsTheSamePictureItWouldHaveDrawnWhileTheTipsRollBy) {
-    // 7 s hold a tip's roll out and the next one's roll in.
-    const Counts c = Play("AlPvP_Robby", 7, *renderer_, (tmp_.path / "lobby").string());
+    // 11 s hold a tip's roll out and the next one's roll in.
+    const Counts c = Play("AlPvP_Robby", 11, *renderer_, (tmp_.path / "lobby").string());
     EXPECT_EQ(c.wrong, 0);
     EXPECT_GT(c.reused, c.drawn) << "a lobby at rest is mostly not drawn again";
     EXPECT_GT(c.drawn, 15) << "the tips' rolls are drawn";
