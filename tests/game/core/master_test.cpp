@@ -4,6 +4,8 @@
 // stone of the real table.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "event_recorder.h"
 #include "game/core/computer_ai.h"
 #include "game/core/computer_player.h"
@@ -38,6 +40,9 @@ class MasterTest : public PlayTableTest {
         humanSide->SetPlayerInfo(humanInfo, masterInfo);
         masterSide->SetPlayerInfo(masterInfo, humanInfo);
         ai = masterSide->autoPlayer.Get();
+        // The wall-clock safety net off: what Master finds here must not depend on how busy the machine is
+        // (the budget test sets its own limits).
+        ai->budget.maxMillis = std::numeric_limits<double>::infinity();
     }
     ShotSearch::Table Table() const { return {masterInfo->ListOfMyAl(), humanInfo->ListOfMyAl()}; }
     /// Runs Master's turn to End; false when it did not end within the limit.
