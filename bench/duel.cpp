@@ -18,6 +18,7 @@
 
 #include "app/game_host.h"
 #include "bench/figure.h"
+#include "bench/offscreen_gl.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -72,21 +73,10 @@ bool RenderedJanggi(int frames) {
     game::ResetProcessState();
     const int cores = sftest::UsableCores();
     setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
-    auto w = eng::Window::Create({.width = 720,
-                                  .height = 1280,
-                                  .resizable = false,
-                                  .vsync = false,
-                                  .offscreen = true,
-                                  .fitToDesktop = false});
-    if (!w.window) {
-        std::fprintf(stderr, "bench_duel: no GL context: %s\n", w.error.c_str());
-        return false;
-    }
-    auto r = eng::Renderer::Create();
-    if (!r.renderer) {
-        std::fprintf(stderr, "bench_duel: no renderer: %s\n", r.error.c_str());
-        return false;
-    }
+    bench::OffscreenGl gl = bench::OpenOffscreenGl("bench_duel");
+    if (!gl.renderer) return false;
+    auto& w = gl;
+    auto& r = gl;
     const double rssBefore = sftest::ResidentMiB();
     Finished finished;
     AutoMatchOn(finished, 4, 4);

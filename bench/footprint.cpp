@@ -27,6 +27,7 @@
 
 #include "app/game_host.h"
 #include "bench/figure.h"
+#include "bench/offscreen_gl.h"
 #include "engine/platform/window.h"
 #include "engine/render/frame.h"
 #include "engine/render/render_system.h"
@@ -162,32 +163,11 @@ int HeadlessDuel() {
     return 0;
 }
 
-struct Gl {
-    std::unique_ptr<eng::Window> window;
-    std::unique_ptr<eng::Renderer> renderer;
-};
+using Gl = bench::OffscreenGl;
 
 Gl OpenGl() {
     setenv("LP_NUM_THREADS", "2", 0);
-    Gl gl;
-    auto w = eng::Window::Create({.width = 720,
-                                  .height = 1280,
-                                  .resizable = false,
-                                  .vsync = false,
-                                  .offscreen = true,
-                                  .fitToDesktop = false});
-    if (!w.window) {
-        std::fprintf(stderr, "bench_footprint: no GL context: %s\n", w.error.c_str());
-        return gl;
-    }
-    auto r = eng::Renderer::Create();
-    if (!r.renderer) {
-        std::fprintf(stderr, "bench_footprint: no renderer: %s\n", r.error.c_str());
-        return gl;
-    }
-    gl.window = std::move(w.window);
-    gl.renderer = std::move(r.renderer);
-    return gl;
+    return bench::OpenOffscreenGl("bench_footprint");
 }
 
 int RenderedDuel(int frames) {

@@ -18,6 +18,7 @@
 
 #include "app/game_host.h"
 #include "bench/figure.h"
+#include "bench/offscreen_gl.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -140,21 +141,10 @@ int main(int argc, char** argv) {
     eng::Log::SetMuted(true);
     const int cores = sftest::UsableCores();
     setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
-    auto w = eng::Window::Create({.width = 720,
-                                  .height = 1280,
-                                  .resizable = false,
-                                  .vsync = false,
-                                  .offscreen = true,
-                                  .fitToDesktop = false});
-    if (!w.window) {
-        std::fprintf(stderr, "bench_frame_cost: no GL context: %s\n", w.error.c_str());
-        return 1;
-    }
-    auto r = eng::Renderer::Create();
-    if (!r.renderer) {
-        std::fprintf(stderr, "bench_frame_cost: no renderer: %s\n", r.error.c_str());
-        return 1;
-    }
+    bench::OffscreenGl gl = bench::OpenOffscreenGl("bench_frame_cost");
+    if (!gl.renderer) return 1;
+    auto& w = gl;
+    auto& r = gl;
     std::printf("frame_cost: %s, cores %d, LP_NUM_THREADS %s\n", r.renderer->DeviceName().c_str(), cores,
                 std::getenv("LP_NUM_THREADS"));
     Duel("AlPvp_Janggi_Game", "Janggi", frames, *w.window, *r.renderer, cores);

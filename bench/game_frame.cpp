@@ -15,6 +15,7 @@
 
 #include "app/game_host.h"
 #include "bench/figure.h"
+#include "bench/offscreen_gl.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -35,21 +36,10 @@ double ThreadCpuMs() {
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
     setenv("LP_NUM_THREADS", std::to_string(sftest::UsableCores()).c_str(), 0);
-    auto w = eng::Window::Create({.width = 720,
-                                  .height = 1280,
-                                  .resizable = false,
-                                  .vsync = false,
-                                  .offscreen = true,
-                                  .fitToDesktop = false});
-    if (!w.window) {
-        std::fprintf(stderr, "bench_game_frame: no GL context: %s\n", w.error.c_str());
-        return 1;
-    }
-    auto r = eng::Renderer::Create();
-    if (!r.renderer) {
-        std::fprintf(stderr, "bench_game_frame: no renderer: %s\n", r.error.c_str());
-        return 1;
-    }
+    bench::OffscreenGl gl = bench::OpenOffscreenGl("bench_game_frame");
+    if (!gl.renderer) return 1;
+    auto& w = gl;
+    auto& r = gl;
     game::ResetProcessState();
     Pvp::AutoMatchConfig& am = Pvp::AutoMatch();
     am.on = true;
