@@ -59,3 +59,18 @@ if (native) {
   figure('headless Janggi duel, native', n.toFixed(0), 'frames/s');
   figure('headless duel speed, wasm / native', (wasm / n).toFixed(2), 'x');
 }
+
+// Master's thinking in the wasm build: the time of each turn's search (the log's "Master thought N ms"),
+// Master against level 5 on the Go board.
+{
+  const args = ['--no-experimental-fetch', path.join(tree, 'stoneflick.js'), '--headless', '--seed', '5',
+    '--scene', 'AlPvp_Baduk_Game', '--auto-match', '5:M'];
+  const r = spawnSync(process.execPath, args, { cwd: tree, encoding: 'utf8', maxBuffer: 64 << 20 });
+  const ms = [...`${r.stdout}${r.stderr}`.matchAll(/Master thought (\d+) ms/g)].map((m) => Number(m[1])).sort((a, b) => a - b);
+  if (ms.length) {
+    figure('Master think time a turn, wasm under node (median)', ms[Math.floor(ms.length / 2)], 'ms', '<= 600 ms');
+    figure('Master think time a turn, wasm under node (max)', ms[ms.length - 1], 'ms', '<= 600 ms');
+  } else {
+    console.error('web/bench: the wasm Master duel printed no think times');
+  }
+}
