@@ -82,7 +82,8 @@ void LineManager::StartReplay() {
     const float goal = BitsFloat(playback->params[1]);
     if (playback->mode != Replay::Mode::Line) {
         problem = "the replay is of another mode";
-    } else if (players < nMinUserNumber || players > nMaxUserNumber || !(goal >= kGoalMin && goal <= fMaxDistance)) {
+    } else if (players < nMinUserNumber || players > nMaxUserNumber ||
+               !(goal >= kGoalMin && goal <= fMaxDistance)) {
         problem = "the replay's players or goal are not a Line match's";
     } else if (!MakePlayers(players) || !trans_goal.Get()) {
         problem = "the Line scene is not complete";
@@ -161,9 +162,9 @@ void LineManager::ReplayOver() {
     const bool exact = d->endMatches() && turns_ == d->record().turns && winner == d->record().winner;
     if (!exact)
         eng::Log::Error("Replay: the match ended otherwise than it was recorded (stones " +
-                        std::string(d->endMatches() ? "alike" : "unlike") + ", turns " + std::to_string(turns_) +
-                        " of " + std::to_string(d->record().turns) + ", first " + std::to_string(winner) +
-                        " of " + std::to_string(d->record().winner) + ")");
+                        std::string(d->endMatches() ? "alike" : "unlike") + ", turns " +
+                        std::to_string(turns_) + " of " + std::to_string(d->record().turns) + ", first " +
+                        std::to_string(winner) + " of " + std::to_string(d->record().winner) + ")");
     const std::string result = T(Texts::Winner) + " " + winner_;
     eng::Log::Info("Replay: over: " + result + (exact ? "" : " (not as recorded)"));
     Replay::NotePlaybackOver({exact, result});
