@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/demo_scene.h"
@@ -22,8 +24,12 @@
 #include "engine/platform/web/web_storage.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "game/core/replay.h"
+#include "game/core/replay_recorder.h"
 #include "game/modes/duel/auto_match.h"
 #include "game/shell/app_platform.h"
+#include "game/shell/replay_viewer.h"
+#include "game/ui/popup_manager.h"
 
 namespace stoneflick {
 namespace {
@@ -90,6 +96,10 @@ struct WebGame {
     double lastMs = 0;
     std::set<int> shownScenes;  // by scene id: a scene loaded again counts again
     FrameTimes all, recent;
+    /// Why the page address's replay cannot be played; said in the lobby once its popups can show.
+    std::string refusedReplay;
+    std::string startScene;
+    bool startShown = false;
 };
 WebGame* gGame = nullptr;
 
@@ -140,7 +150,11 @@ EM_BOOL Frame(double nowMs, void*) {
         g.shownScenes.insert(scene.id);
         g.recent = {};
         sf_page_scene_shown(scene.name.c_str());
+        // The intro leaves for the lobby by itself: a refusal waits for the lobby.
+        if (scene.name == (g.startScene == "Intro" ? "AlPvP_Robby" : g.startScene)) g.startShown = true;
     }
+    if (g.startShown && !g.refusedReplay.empty() && Container::Popup::PopupManager::Instance != nullptr)
+        Container::Shell::RefuseReplay(std::exchange(g.refusedReplay, {}));
     if (engine.quitRequested()) {
         engine.NotifyQuit();
         sf_page_fatal("The game has closed. Reload the page to play again.");
@@ -165,7 +179,19 @@ void Boot() {
     }
     g.renderer = std::move(r.renderer);
     const Options& o = g.options;
-    g.host = std::make_unique<GameHost>(HostDesc{.seed = o.seed,
+    // A share code in the page address (#SF1-...) opens that replay in its own scene, with its match's
+    // seed; one that cannot be played exactly is refused in the lobby, never played wrong.
+    std::optional<Replay::Record> replay;
+    if (!o.replay.empty()) {
+        Replay::Decoded decoded = Replay::Open(o.replay);
+        if (decoded.ok()) {
+            replay = std::move(decoded.record);
+        } else {
+            g.refusedReplay = decoded.Describe();
+            eng::Log::Warning("stoneflick: cannot play the replay: " + g.refusedReplay);
+        }
+    }
+    g.host = std::make_unique<GameHost>(HostDesc{.seed = replay && !o.seedGiven ? replay->seed : o.seed,
                                                  .dataDir = "/data",
                                                  .resourceDir = "/resources",
                                                  .lang = o.lang,
@@ -186,7 +212,12 @@ void Boot() {
         am.level2 = o.autoMatch->second;
     }
     RegisterDemoScene();
-    const std::string start = o.scene.empty() ? GameHost::DefaultStartScene(kDemoScene) : o.scene;
+    std::string start = o.scene.empty() ? GameHost::DefaultStartScene(kDemoScene) : o.scene;
+    if (replay) {
+        start = Replay::SceneOf(replay->mode);
+        Container::Shell::PrepareReplay(*replay);
+    }
+    g.startScene = start;
     g.host->Start(start);
     eng::Log::Info("stoneflick: starting in scene " + start + " (browser)");
     emscripten_request_animation_frame_loop(Frame, nullptr);

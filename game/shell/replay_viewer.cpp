@@ -127,6 +127,16 @@ void RegisterReplayDump() {
     });
 }
 
+namespace {
+// The reasons read as clauses ("this replay is cut short"); a popup shows them as a sentence.
+std::string Sentence(std::string text) {
+    if (!text.empty() && text.front() >= 'a' && text.front() <= 'z')
+        text.front() = static_cast<char>(text.front() - 'a' + 'A');
+    if (!text.empty() && text.back() != '.') text.push_back('.');
+    return text;
+}
+}  // namespace
+
 void RefuseReplay(const std::string& why) {
     Log::Warning("Replay: cannot be played: " + why);
     Replay::SetPlayback(std::nullopt);
@@ -135,7 +145,7 @@ void RefuseReplay(const std::string& why) {
     if (!popups) return GoHome();
     popups->ShowPopup(PopupInfo::Builder()
                           .SetTitle(Tr(T::Refused))
-                          .SetContent(why)
+                          .SetContent(Sentence(why))
                           .SetButtons({PopupButtonType::GoHome})
                           .SetAnimation(Container::Popup::PopupAnimationType::Scale)
                           .SetListener([](PopupButtonType) { GoHome(); })
