@@ -127,7 +127,29 @@ void RegisterReplayDump() {
     });
 }
 
-void RefuseReplay(const std::string& why) {
+namespace {
+std::string_view ProblemText(Replay::Problem problem) {
+    switch (problem) {
+        case Replay::Problem::NotAReplay:
+            return T::NotAReplay;
+        case Replay::Problem::CutShort:
+            return T::CutShort;
+        case Replay::Problem::Damaged:
+            return T::Damaged;
+        case Replay::Problem::OtherFormat:
+            return T::OtherFormat;
+        case Replay::Problem::OtherBuild:
+            return T::OtherBuild;
+        case Replay::Problem::OtherPhysics:
+            return T::OtherPhysics;
+        case Replay::Problem::None:
+        case Replay::Problem::Unreadable:
+            break;
+    }
+    return T::Unreadable;
+}
+
+void Refuse(const std::string& why, std::string_view shown) {
     Log::Warning("Replay: cannot be played: " + why);
     Replay::SetPlayback(std::nullopt);
     Replay::NotePlaybackOver({false, {}, why});
@@ -135,11 +157,18 @@ void RefuseReplay(const std::string& why) {
     if (!popups) return GoHome();
     popups->ShowPopup(PopupInfo::Builder()
                           .SetTitle(Tr(T::Refused))
-                          .SetContent(why)
+                          .SetContent(Tr(shown))
                           .SetButtons({PopupButtonType::GoHome})
                           .SetAnimation(Container::Popup::PopupAnimationType::Scale)
                           .SetListener([](PopupButtonType) { GoHome(); })
                           .Build());
+}
+}  // namespace
+
+void RefuseReplay(const std::string& why) { Refuse(why, T::OtherBoard); }
+
+void RefuseReplay(const Replay::Decoded& decoded) {
+    Refuse(decoded.Describe(), ProblemText(decoded.problem));
 }
 
 void ShowReplayViewer(Replay::ReplayDirector& director) {

@@ -25,8 +25,11 @@ void WatchReplay(const Replay::Record& record);
 void RegisterReplayDump();
 /// The viewer's controls over the playback that `director` runs.
 void ShowReplayViewer(Replay::ReplayDirector& director);
-/// A replay that cannot be played here: the reason in a popup, then the lobby.
+/// A replay that cannot be played here: the reason in a popup, then the lobby. `why` (logged, and kept as
+/// the playback's end) is technical; the popup says it in the player's language, "not of this board".
 void RefuseReplay(const std::string& why);
+/// The same for a replay that could not be read: the popup names its problem.
+void RefuseReplay(const Replay::Decoded& decoded);
 
 class ReplayViewer : public eng::ComponentT<ReplayViewer> {
     SF_COMPONENT(ReplayViewer)
