@@ -47,7 +47,10 @@ Disc DiscOf(const GpuMesh& mesh, const glm::mat4& world) {
                                   (mesh.boundsMin.z + mesh.boundsMax.z) * 0.5f, 1.0f))
             .y;
     };
-    Disc d{{c.x, c.z}, 0.5f * std::max(ext.x, ext.z) * scale, 1e30f, heightOf(mesh.fullWidthLow),
+    Disc d{{c.x, c.z},
+           0.5f * std::max(ext.x, ext.z) * scale,
+           1e30f,
+           heightOf(mesh.fullWidthLow),
            heightOf(mesh.fullWidthHigh)};
     if (d.wideLow > d.wideHigh) std::swap(d.wideLow, d.wideHigh);
     for (int i = 0; i < 8; ++i) {
@@ -92,13 +95,14 @@ glm::vec3 ShadowedOverLit(const LightingDesc& L, glm::vec2 xz) {
     float pool = 1.0f;
     if (L.poolOuter > 0.0f) {
         const float outer = std::max(L.poolOuter, L.poolInner + 1e-3f);
-        const float t = std::clamp((glm::length(xz - L.poolCentre) - L.poolInner) / (outer - L.poolInner),
-                                   0.0f, 1.0f);
+        const float t =
+            std::clamp((glm::length(xz - L.poolCentre) - L.poolInner) / (outer - L.poolInner), 0.0f, 1.0f);
         pool = 1.0f + (L.poolFloor - 1.0f) * t * t * (3.0f - 2.0f * t);
     }
     const glm::vec3 rest = L.ambientColor + L.fillColor * fill;
     const glm::vec3 lamp = L.keyColor * (key * pool);
-    const glm::vec3 lit = rest + lamp, dark = rest + lamp * (1.0f - std::clamp(L.shadow.strength, 0.0f, 1.0f));
+    const glm::vec3 lit = rest + lamp,
+                    dark = rest + lamp * (1.0f - std::clamp(L.shadow.strength, 0.0f, 1.0f));
     glm::vec3 ratio;
     for (int c = 0; c < 3; ++c) ratio[c] = lit[c] > 1e-6f ? std::sqrt(dark[c] / lit[c]) : 1.0f;
     return ratio;
@@ -128,8 +132,8 @@ void Renderer::Impl::GatherContactShadows(const FrameDesc& frame, const CameraDe
 
     // Where a point `height` above the surface throws its shadow: shifted along the light's travel by
     // `along` per unit of height (a low lamp is held at a slope of 10 to 1).
-    const glm::vec3 dir = glm::length(L.keyDirection) > 1e-9f ? glm::normalize(L.keyDirection)
-                                                              : glm::vec3(0, -1, 0);
+    const glm::vec3 dir =
+        glm::length(L.keyDirection) > 1e-9f ? glm::normalize(L.keyDirection) : glm::vec3(0, -1, 0);
     const glm::vec2 along = glm::vec2(dir.x, dir.z) / std::max(-dir.y, 0.1f);
 
     for (const DrawItem& item : frame.items) {

@@ -32,7 +32,8 @@ class ContactShadows : public GlTest {
         stone_ = renderer_->CreateMesh(
             eng::MakeCylinder({.radius = kRadius, .height = kHeight, .bevel = 0, .segments = 32}));
         boardMat_ = renderer_->CreateMaterial({.baseColor = {0.85f, 0.72f, 0.5f, 1}, .specular = 0});
-        floorMat_ = renderer_->CreateMaterial({.baseColor = {0.5f, 0.5f, 0.55f, 1}, .shading = eng::Shading::Unlit});
+        floorMat_ =
+            renderer_->CreateMaterial({.baseColor = {0.5f, 0.5f, 0.55f, 1}, .shading = eng::Shading::Unlit});
         stoneMat_ = renderer_->CreateMaterial({.baseColor = {0.9f, 0.9f, 0.9f, 1}, .specular = 0.2f});
         cam_.position = {0, 10, 0};
         cam_.rotation = eng::LookRotation({0, -1, 0}, {0, 0, 1});
