@@ -12,7 +12,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/demo_scene.h"
@@ -97,7 +96,7 @@ struct WebGame {
     std::set<int> shownScenes;  // by scene id: a scene loaded again counts again
     FrameTimes all, recent;
     /// Why the page address's replay cannot be played; said in the lobby once its popups can show.
-    std::string refusedReplay;
+    std::optional<Replay::Decoded> refusedReplay;
     std::string startScene;
     bool startShown = false;
 };
@@ -153,8 +152,10 @@ EM_BOOL Frame(double nowMs, void*) {
         // The intro leaves for the lobby by itself: a refusal waits for the lobby.
         if (scene.name == (g.startScene == "Intro" ? "AlPvP_Robby" : g.startScene)) g.startShown = true;
     }
-    if (g.startShown && !g.refusedReplay.empty() && Container::Popup::PopupManager::Instance != nullptr)
-        Container::Shell::RefuseReplay(std::exchange(g.refusedReplay, {}));
+    if (g.startShown && g.refusedReplay && Container::Popup::PopupManager::Instance != nullptr) {
+        Container::Shell::RefuseReplay(*g.refusedReplay);
+        g.refusedReplay.reset();
+    }
     if (engine.quitRequested()) {
         engine.NotifyQuit();
         sf_page_fatal("The game has closed. Reload the page to play again.");
@@ -187,8 +188,8 @@ void Boot() {
         if (decoded.ok()) {
             replay = std::move(decoded.record);
         } else {
-            g.refusedReplay = decoded.Describe();
-            eng::Log::Warning("stoneflick: cannot play the replay: " + g.refusedReplay);
+            eng::Log::Warning("stoneflick: cannot play the replay: " + decoded.Describe());
+            g.refusedReplay = std::move(decoded);
         }
     }
     g.host = std::make_unique<GameHost>(HostDesc{.seed = replay && !o.seedGiven ? replay->seed : o.seed,

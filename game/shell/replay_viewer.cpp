@@ -128,16 +128,28 @@ void RegisterReplayDump() {
 }
 
 namespace {
-// The reasons read as clauses ("this replay is cut short"); a popup shows them as a sentence.
-std::string Sentence(std::string text) {
-    if (!text.empty() && text.front() >= 'a' && text.front() <= 'z')
-        text.front() = static_cast<char>(text.front() - 'a' + 'A');
-    if (!text.empty() && text.back() != '.') text.push_back('.');
-    return text;
+std::string_view ProblemText(Replay::Problem problem) {
+    switch (problem) {
+        case Replay::Problem::NotAReplay:
+            return T::NotAReplay;
+        case Replay::Problem::CutShort:
+            return T::CutShort;
+        case Replay::Problem::Damaged:
+            return T::Damaged;
+        case Replay::Problem::OtherFormat:
+            return T::OtherFormat;
+        case Replay::Problem::OtherBuild:
+            return T::OtherBuild;
+        case Replay::Problem::OtherPhysics:
+            return T::OtherPhysics;
+        case Replay::Problem::None:
+        case Replay::Problem::Unreadable:
+            break;
+    }
+    return T::Unreadable;
 }
-}  // namespace
 
-void RefuseReplay(const std::string& why) {
+void Refuse(const std::string& why, std::string_view shown) {
     Log::Warning("Replay: cannot be played: " + why);
     Replay::SetPlayback(std::nullopt);
     Replay::NotePlaybackOver({false, {}, why});
@@ -145,11 +157,18 @@ void RefuseReplay(const std::string& why) {
     if (!popups) return GoHome();
     popups->ShowPopup(PopupInfo::Builder()
                           .SetTitle(Tr(T::Refused))
-                          .SetContent(Sentence(why))
+                          .SetContent(Tr(shown))
                           .SetButtons({PopupButtonType::GoHome})
                           .SetAnimation(Container::Popup::PopupAnimationType::Scale)
                           .SetListener([](PopupButtonType) { GoHome(); })
                           .Build());
+}
+}  // namespace
+
+void RefuseReplay(const std::string& why) { Refuse(why, T::OtherBoard); }
+
+void RefuseReplay(const Replay::Decoded& decoded) {
+    Refuse(decoded.Describe(), ProblemText(decoded.problem));
 }
 
 void ShowReplayViewer(Replay::ReplayDirector& director, bool low) {
