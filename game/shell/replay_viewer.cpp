@@ -171,14 +171,14 @@ void RefuseReplay(const Replay::Decoded& decoded) {
     Refuse(decoded.Describe(), ProblemText(decoded.problem));
 }
 
-void ShowReplayViewer(Replay::ReplayDirector& director) {
+void ShowReplayViewer(Replay::ReplayDirector& director, bool low) {
     InSceneOf here(*director.gameObject());
     GameObject* canvas = Ui::CreateCanvas("ReplayCanvas", kViewerSortOrder);
     auto* viewer = canvas->AddComponent<ReplayViewer>();
     viewer->director = Handle<Replay::ReplayDirector>(&director);
 
     // A chip over the controls: this is a replay, and how far it has come.
-    GameObject* chip = Ui::CreateElement("ReplayBadge", canvas, Ui::Bottom({300, 56}, 262));
+    GameObject* chip = Ui::CreateElement("ReplayBadge", canvas, Ui::Bottom({300, 56}, low ? 136.0f : 262.0f));
     Ui::CreateImage("Back", chip, Ui::Stretch(), Palette::kChipOnTable, Sprites::Rounded(16),
                     ImageType::Sliced)
         ->raycastTarget = false;
@@ -196,7 +196,8 @@ void ShowReplayViewer(Replay::ReplayDirector& director) {
 
     // The controls in the thumb zone, over the duel's own View button: pause, step, the three speeds, the
     // way out.
-    GameObject* bar = Ui::CreateElement("ReplayControls", canvas, Ui::Bottom({696, 112}, 140));
+    GameObject* bar =
+        Ui::CreateElement("ReplayControls", canvas, Ui::Bottom({696, 112}, low ? 16.0f : 140.0f));
     Ui::CreateImage("Back", bar, Ui::Stretch(), Palette::kChipOnTable, Sprites::Rounded(28),
                     ImageType::Sliced);
     Handle<ReplayViewer> h(viewer);

@@ -138,7 +138,8 @@ void LineManager::StartReplay() {
         m->phase_ = LinePhase::Settling;
         m->MeasureTurn();
     };
-    Container::Shell::ShowReplayViewer(*director);
+    // Low: the stone waiting at the start place stands where the controls would.
+    Container::Shell::ShowReplayViewer(*director, true);
     StartCoroutine(CoReplay(), "CoReplay");
 }
 

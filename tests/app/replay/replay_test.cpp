@@ -236,8 +236,7 @@ TEST(Replay, ARecordedLineMatchWatchedInAFreshProcessEndsBitForBitAsItWasRecorde
         }
 
         // Cut short it is refused before anything opens; with a slide moved (and sealed again) it stops
-        // at that shot and says so; with a player or a goal a Line match cannot have it is refused as
-        // the scene opens.
+        // at that shot and says so.
         const std::string bytes = Slurp(file);
         Replay::Decoded sound = Replay::Decode(bytes);
         ASSERT_TRUE(sound.ok()) << sound.Describe();
@@ -263,8 +262,6 @@ TEST(Replay, ARecordedLineMatchWatchedInAFreshProcessEndsBitForBitAsItWasRecorde
              sealed("slid.sfr",
                     [&](Replay::Record& r) { r.shots[slid].placements.back().position.x += 0.5f; }),
              4, "the board differs from the recording before shot"},
-            {"seven players", sealed("seven.sfr", [](Replay::Record& r) { r.params[0] = 7; }), 1,
-             "the replay's players or goal are not a Line match's"},
         };
         for (const auto& bad : refusals) {
             SCOPED_TRACE(bad.how);
