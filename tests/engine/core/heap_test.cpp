@@ -15,7 +15,7 @@ namespace {
 // back. The holes are whole pages, so the C library can give them back.
 TEST(Heap, FreedBlocksBetweenLiveOnesGoBackToTheSystem) {
     constexpr size_t kBlock = 64 * 1024;  // under the size the C library maps on its own
-    constexpr int kBlocks = 256;           // 16 MiB
+    constexpr int kBlocks = 256;          // 16 MiB
     std::vector<std::unique_ptr<char[]>> blocks;
     for (int i = 0; i < kBlocks; ++i) {
         blocks.emplace_back(new char[kBlock]);
