@@ -262,6 +262,9 @@ uint32_t Renderer::Impl::LitVariant(const DrawRun& run, const FrameDesc& frame) 
     }
     if (!m.texture.IsNull() && textures.Get(m.texture) != nullptr) variant |= render_detail::kLitTextured;
     if (m.shading == Shading::Unlit) return variant | render_detail::kLitUnlit;
+    // Every lit material shares one program (an untextured one reads white, rim 0 darkens nothing):
+    // each program the driver compiles holds a megabyte or two.
+    variant |= render_detail::kLitTextured | render_detail::kLitRim;
     if (shadowValid && run.receiveShadow) {
         variant |= render_detail::kLitShadowed;
         const int taps = frame.lighting.shadow.filterTaps;
@@ -273,7 +276,6 @@ uint32_t Renderer::Impl::LitVariant(const DrawRun& run, const FrameDesc& frame) 
     }
     if (frame.lighting.poolOuter > 0.0f) variant |= render_detail::kLitPool;
     if (m.specular > 0.0f) variant |= render_detail::kLitSpecular;
-    if (m.rim > 0.0f) variant |= render_detail::kLitRim;
     return variant;
 }
 
