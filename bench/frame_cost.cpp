@@ -7,6 +7,7 @@
 // Run it on two cores with two rasteriser threads, e.g. `LP_NUM_THREADS=2 taskset -c 2,3 bench_frame_cost`.
 //   bench_frame_cost [duel frames] [--draw-all]     (default 600; --draw-all: no frame reused)
 #include <GLES3/gl3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +35,14 @@ bool g_drawAll = false;
 
 double Ms(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// CPU time of every thread of the process (ours and the rasteriser's), in ms: on a busy machine the
+// wall time a frame takes swings with the other loads, its CPU time much less.
+double CpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-3;
 }
 
 stoneflick::HostDesc Desc(const char* name, eng::Renderer* renderer) {
@@ -75,6 +84,7 @@ void Duel(const char* scene, const char* label, int frames, eng::Window& w, eng:
         for (int i = 0; i < 240; ++i) Frame(engine, w);
         std::vector<double> all, drawn;
         int shadowRedraws = 0;
+        const double cpu0 = CpuMs();
         for (int i = 0; i < frames; ++i) {
             const auto a = Clock::now();
             Frame(engine, w);
@@ -85,15 +95,17 @@ void Duel(const char* scene, const char* label, int frames, eng::Window& w, eng:
                 if (r.Stats().shadowMapUpdated) ++shadowRedraws;
             }
         }
+        const double cpuPerDrawn = (CpuMs() - cpu0) / static_cast<double>(std::max<size_t>(1, drawn.size()));
         std::sort(all.begin(), all.end());
         std::sort(drawn.begin(), drawn.end());
         if (drawn.empty()) drawn.push_back(0);
         const double median = drawn[drawn.size() / 2], p95 = drawn[drawn.size() * 95 / 100];
         std::printf(
             "frame_cost: %s duel, %d frames: drawn %zu, median %.2f ms, p95 %.2f ms (all frames: median "
-            "%.2f, p95 %.2f); shadow map redrawn in %d; draw calls %d\n",
+            "%.2f, p95 %.2f); cpu %.2f ms a drawn frame (all threads); shadow map redrawn in %d; draw calls "
+            "%d\n",
             label, frames, drawn.size(), median, p95, all[all.size() / 2], all[all.size() * 95 / 100],
-            shadowRedraws, r.Stats().drawCalls);
+            cpuPerDrawn, shadowRedraws, r.Stats().drawCalls);
         const std::string where = std::string(label) + " duel " + Where(cores);
         bench::PrintFigure("drawn frame time, " + where + " (median)", median, "ms", "<= 15 ms on 2 cores");
         bench::PrintFigure("drawn frame time, " + where + " (p95)", p95, "ms", "<= 22 ms on 2 cores");

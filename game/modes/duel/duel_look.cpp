@@ -200,9 +200,15 @@ void EnsureRenderAssets() {
     eng::Renderer& r = *rs->renderer();
 
     // Stones: a Go stone is a flat lens with a rounded rim; Janggi pieces are bevelled octagons.
-    rs->RegisterMesh(kGoStoneMesh,
-                     r.CreateMesh(eng::MakeCylinder(
-                         {.radius = 0.4f, .height = 0.2f, .bevel = 0.075f, .dome = 0.03f, .segments = 48})));
+    // A stone is about 25 pixels across in the match view: 24 sides round its rim to a tenth of a
+    // pixel and three steps smooth its bevel, at a third of the triangles of 48 and 6 (software GL
+    // sets every triangle up on one thread).
+    rs->RegisterMesh(kGoStoneMesh, r.CreateMesh(eng::MakeCylinder({.radius = 0.4f,
+                                                                   .height = 0.2f,
+                                                                   .bevel = 0.075f,
+                                                                   .dome = 0.03f,
+                                                                   .segments = 24,
+                                                                   .bevelSegments = 3})));
     const JanggiPiece bySize[3] = {JanggiPiece::Guard, JanggiPiece::Chariot, JanggiPiece::General};
     for (JanggiPiece p : bySize)
         rs->RegisterMesh(JanggiBodyMesh(p), r.CreateMesh(eng::MakeCylinder({.radius = JanggiPieceRadius(p),
