@@ -97,6 +97,9 @@ void StartAutoMatch(const Options& o, eng::Engine& engine, bool& done) {
         if (done) return;
         done = true;
         std::printf("%s\n", Pvp::DescribeAutoMatch(r).c_str());
+        // The match's share code, to watch it again (--replay, or a page address's fragment).
+        if (const auto& last = Replay::LastRecorded())
+            std::printf("replay: %s\n", Replay::ShareCode(*last).c_str());
         std::fflush(stdout);
         engine.RequestQuit();
     };

@@ -8,6 +8,7 @@
 //  - an offscreen auto-match run as the driver runs it (frame time from the wall clock, a swap and no
 //    other wait): peak resident memory, and game time against wall time.
 //   bench_footprint [rendered frames] [offscreen seconds]   (defaults 900, 20)
+#include <GLES3/gl3.h>
 #include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,7 +108,9 @@ void PrintHolders(const char* run, eng::Renderer* renderer) {
     }
     if (eng::UiSystem* ui = eng::UiSystem::Find()) {
         const eng::TextureAtlas& a = ui->atlas();
-        std::printf("%s: UI atlas %d pages of %d px\n", run, a.pageCount(), a.pageSize());
+        std::printf("%s: UI atlas %d pages of %d px, rows used:", run, a.pageCount(), a.pageSize());
+        for (int p = 1; p <= a.pageCount(); ++p) std::printf(" %d", a.usedRows(static_cast<uint32_t>(p)));
+        std::printf("\n");
     }
     std::printf("%s: resident %.1f MiB (anonymous %.1f, files %.1f)\n", run, sftest::ResidentMiB(),
                 StatusMiB("RssAnon"), StatusMiB("RssFile"));
@@ -170,20 +173,57 @@ Gl OpenGl() {
     return bench::OpenOffscreenGl("bench_footprint");
 }
 
+/// One triangle of a one-colour shader, drawn and finished: the first shader the driver compiles.
+void DrawTrivialTriangle() {
+    const char* vs =
+        "#version 300 es\nvoid main() { vec2 p = vec2(gl_VertexID & 1, gl_VertexID >> 1); "
+        "gl_Position = vec4(p * 0.1, 0.0, 1.0); }\n";
+    const char* fs =
+        "#version 300 es\nprecision mediump float;\nout vec4 color;\nvoid main() { color = vec4(0.5); }\n";
+    auto shader = [](GLenum kind, const char* src) {
+        const GLuint s = glCreateShader(kind);
+        glShaderSource(s, 1, &src, nullptr);
+        glCompileShader(s);
+        return s;
+    };
+    const GLuint v = shader(GL_VERTEX_SHADER, vs), f = shader(GL_FRAGMENT_SHADER, fs);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glUseProgram(program);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFinish();
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glDeleteVertexArrays(1, &vao);
+    glDeleteProgram(program);
+    glDeleteShader(v);
+    glDeleteShader(f);
+}
+
 int RenderedDuel(int frames) {
     ResetPeak();
     game::ResetProcessState();
     Gl gl = OpenGl();
     if (!gl.renderer) return 1;
-    // The driver's share: its libraries, the context and a first frame drawn (llvmpipe's threads and
-    // its code generator start there), before anything of the game exists.
+    // The driver's share: its libraries, the context, a first frame of the renderer and one triangle
+    // of a trivial shader of our own drawn (so llvmpipe's threads have started and its code generator,
+    // LLVM, is paged in as any first shader pages it in), before anything of the game exists.
     eng::FrameDesc first;
     first.screenSize = {720, 1280};
     gl.renderer->Render(first);
+    DrawTrivialTriangle();
     gl.window->SwapBuffers();
     const double baseline = StatusMiB("VmHWM");
-    std::printf("rendered duel: driver baseline %.1f MiB (%s, LP_NUM_THREADS %s)\n", baseline,
-                gl.renderer->DeviceName().c_str(), std::getenv("LP_NUM_THREADS"));
+    std::printf(
+        "rendered duel: driver baseline %.1f MiB (%s, LP_NUM_THREADS %s; measured after one "
+        "triangle of a trivial shader was compiled and drawn, which pages in the driver's shader "
+        "compiler)\n",
+        baseline, gl.renderer->DeviceName().c_str(), std::getenv("LP_NUM_THREADS"));
     PrintHolders("driver baseline", gl.renderer.get());
     const double anonBefore = StatusMiB("RssAnon"), filesBefore = StatusMiB("RssFile");
     Finished finished;

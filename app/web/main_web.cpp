@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,8 +23,12 @@
 #include "engine/platform/web/web_storage.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "game/core/replay.h"
+#include "game/core/replay_recorder.h"
 #include "game/modes/duel/auto_match.h"
 #include "game/shell/app_platform.h"
+#include "game/shell/replay_viewer.h"
+#include "game/ui/popup_manager.h"
 
 namespace stoneflick {
 namespace {
@@ -90,6 +95,10 @@ struct WebGame {
     double lastMs = 0;
     std::set<int> shownScenes;  // by scene id: a scene loaded again counts again
     FrameTimes all, recent;
+    /// Why the page address's replay cannot be played; said in the lobby once its popups can show.
+    std::optional<Replay::Decoded> refusedReplay;
+    std::string startScene;
+    bool startShown = false;
 };
 WebGame* gGame = nullptr;
 
@@ -140,6 +149,12 @@ EM_BOOL Frame(double nowMs, void*) {
         g.shownScenes.insert(scene.id);
         g.recent = {};
         sf_page_scene_shown(scene.name.c_str());
+        // The intro leaves for the lobby by itself: a refusal waits for the lobby.
+        if (scene.name == (g.startScene == "Intro" ? "AlPvP_Robby" : g.startScene)) g.startShown = true;
+    }
+    if (g.startShown && g.refusedReplay && Container::Popup::PopupManager::Instance != nullptr) {
+        Container::Shell::RefuseReplay(*g.refusedReplay);
+        g.refusedReplay.reset();
     }
     if (engine.quitRequested()) {
         engine.NotifyQuit();
@@ -165,7 +180,19 @@ void Boot() {
     }
     g.renderer = std::move(r.renderer);
     const Options& o = g.options;
-    g.host = std::make_unique<GameHost>(HostDesc{.seed = o.seed,
+    // A share code in the page address (#SF1-...) opens that replay in its own scene, with its match's
+    // seed; one that cannot be played exactly is refused in the lobby, never played wrong.
+    std::optional<Replay::Record> replay;
+    if (!o.replay.empty()) {
+        Replay::Decoded decoded = Replay::Open(o.replay);
+        if (decoded.ok()) {
+            replay = std::move(decoded.record);
+        } else {
+            eng::Log::Warning("stoneflick: cannot play the replay: " + decoded.Describe());
+            g.refusedReplay = std::move(decoded);
+        }
+    }
+    g.host = std::make_unique<GameHost>(HostDesc{.seed = replay && !o.seedGiven ? replay->seed : o.seed,
                                                  .dataDir = "/data",
                                                  .resourceDir = "/resources",
                                                  .lang = o.lang,
@@ -186,7 +213,12 @@ void Boot() {
         am.level2 = o.autoMatch->second;
     }
     RegisterDemoScene();
-    const std::string start = o.scene.empty() ? GameHost::DefaultStartScene(kDemoScene) : o.scene;
+    std::string start = o.scene.empty() ? GameHost::DefaultStartScene(kDemoScene) : o.scene;
+    if (replay) {
+        start = Replay::SceneOf(replay->mode);
+        Container::Shell::PrepareReplay(*replay);
+    }
+    g.startScene = start;
     g.host->Start(start);
     eng::Log::Info("stoneflick: starting in scene " + start + " (browser)");
     emscripten_request_animation_frame_loop(Frame, nullptr);

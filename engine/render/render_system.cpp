@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/heap.h"
 #include "engine/core/log.h"
 #include "engine/render/camera_component.h"
 #include "engine/render/light.h"
@@ -98,6 +99,7 @@ void RenderSystem::OnEndFrame() {
     seenSceneUnloads_ = e->sceneUnloadCount();
     Prune();
     ReleaseIdleMaterials();
+    ReleaseFreeHeap(0);
 }
 
 int RenderSystem::AddSpriteSource(SpriteSource source) {
@@ -227,6 +229,8 @@ const FrameDesc& RenderSystem::LastFrame() const {
 
 namespace {
 constexpr double kRefreshSeconds = 2.0;
+constexpr int kHeapReleaseFrames = 30;
+constexpr size_t kHeapReleaseMinBytes = size_t{1} << 20;
 
 double UnscaledNow() {
     Engine* e = Engine::CurrentOrNull();
@@ -281,6 +285,12 @@ void RenderSystem::OnRender() {
     }
     renderer_->Render(frame_);
     ++framesRendered_;
+    // The driver compiles shaders as they are first drawn and frees most of what that took; half a
+    // second later, whatever lies free goes back.
+    if (++framesSinceHeapRelease_ >= kHeapReleaseFrames) {
+        framesSinceHeapRelease_ = 0;
+        ReleaseFreeHeap(kHeapReleaseMinBytes);
+    }
     KeepShown();
     for (Shot& s : shots_) {
         const bool ok = renderer_->SaveScreenshot(s.path, screen_);

@@ -123,6 +123,7 @@ class RenderSystem : public Subsystem {
     std::map<std::string, MaterialMaker> makers_;
     mutable std::map<std::string, MaterialHandle> madeOnDemand_;
     uint64_t seenSceneUnloads_ = 0;
+    int framesSinceHeapRelease_ = 0;
     std::map<int, SpriteSource> spriteSources_;
     int nextSpriteSource_ = 1;
     struct Shot {

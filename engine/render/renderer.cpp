@@ -52,7 +52,11 @@ RendererResult Renderer::Create() {
 
 bool Renderer::Impl::Init(std::string& error) {
     using namespace render_detail;
+    // Proves the lit shader compiles; nothing may draw with the plain variant, so it holds no driver
+    // memory until something does.
     if (LitProgramFor(0, &error) == nullptr) return false;
+    DropLitPrograms(~0u, 0);
+    glUseProgram(0);
     depthProgram = BuildProgram("depth", kDepthVS, kDepthFS, error);
     if (depthProgram == 0) return false;
     particleProgram = BuildProgram("particle", kParticleVS, kParticleFS, error);

@@ -81,6 +81,7 @@ const Bake* Renderer::Impl::BakeOf(const FrameDesc& frame, const DrawItem& item)
 
 void Renderer::Impl::PrepareBakes(const FrameDesc& frame) {
     ++renderedFrames;
+    bool baked = false;
     for (const DrawItem& item : frame.items) {
         if (!item.bakedLighting) continue;
         const MaterialDesc* m = materials.Get(item.material);
@@ -88,9 +89,14 @@ void Renderer::Impl::PrepareBakes(const FrameDesc& frame) {
             m->blend != BlendMode::Opaque)
             continue;
         Bake& b = bakes[BakeKey(frame, item)];
-        if (b.lit == 0 && !b.failed) BakeItem(frame, item, b);
+        if (b.lit == 0 && !b.failed) {
+            BakeItem(frame, item, b);
+            baked = true;
+        }
         b.lastFrame = renderedFrames;
     }
+    // A bake is rare (a scene's start, a change of light): its programs need not stay compiled.
+    if (baked) DropLitPrograms(render_detail::kLitBakePass, render_detail::kLitBakePass);
     for (auto it = bakes.begin(); it != bakes.end();) {
         if (renderedFrames - it->second.lastFrame > kBakeIdleFrames) {
             glDeleteTextures(1, &it->second.lit);

@@ -164,6 +164,9 @@ struct Renderer::Impl {
     GLuint TextureId(TextureHandle h) const;
     // renderer_lit.cpp: the lit program of a variant, compiled on first use (null if it failed).
     render_detail::LitProgram* LitProgramFor(uint32_t variant, std::string* error = nullptr);
+    // Deletes the programs of the variants v with (v & mask) == value (made again on next use): the
+    // driver holds each linked program's compiled code.
+    void DropLitPrograms(uint32_t mask, uint32_t value);
     void SetPassUniforms(render_detail::LitProgram& p, const FrameDesc& frame, const CameraDesc& cam,
                          const glm::mat4& viewProj);
     void SetMaterialUniforms(render_detail::LitProgram& p, const MaterialDesc& m);

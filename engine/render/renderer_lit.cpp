@@ -49,6 +49,17 @@ LitProgram* Renderer::Impl::LitProgramFor(uint32_t variant, std::string* error) 
     return &p;
 }
 
+void Renderer::Impl::DropLitPrograms(uint32_t mask, uint32_t value) {
+    for (auto it = litPrograms.begin(); it != litPrograms.end();) {
+        if ((it->first & mask) == value && !it->second.failed) {
+            glDeleteProgram(it->second.id);
+            it = litPrograms.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 namespace {
 
 glm::vec3 TowardsLight(glm::vec3 travel) {

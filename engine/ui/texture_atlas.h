@@ -47,6 +47,8 @@ class TextureAtlas {
 
     [[nodiscard]] int pageCount() const { return static_cast<int>(pages_.size()); }
     [[nodiscard]] int pageSize() const { return size_; }
+    /// Rows of a page (1-based) that its shelves take so far.
+    [[nodiscard]] int usedRows(uint32_t page) const { return pages_[page - 1]->nextY; }
     /// Pixels of a page (1-based); empty once the atlas let go of them.
     [[nodiscard]] const Image& page(uint32_t page) const { return pages_[page - 1]->image; }
     /// Whether the atlas keeps every page's pixels (until DropPixels).

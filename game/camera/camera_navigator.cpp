@@ -138,41 +138,4 @@ void CameraNavigator::MouseNavigation() {
     }
 }
 
-void CameraNavigator::MoveCamera(float new_dis, float rot_x, float rot_y, float time,
-                                 std::function<void()> actionFinish) {
-    eng::GameObject* pivot = m_Target.Get();
-    const eng::Vec3 here = pivot ? pivot->transform().position() : eng::Vec3(0, 0, 0);
-    MoveCamera(new_dis, rot_x, rot_y, here, m_fPanPosX, m_fPanPosY, time, std::move(actionFinish));
-}
-
-void CameraNavigator::MoveCamera(float new_dis, float rot_x, float rot_y, const eng::Vec3& targetPos,
-                                 float time, std::function<void()> actionFinish) {
-    MoveCamera(new_dis, rot_x, rot_y, targetPos, m_fPanPosX, m_fPanPosY, time, std::move(actionFinish));
-}
-
-void CameraNavigator::MoveCamera(float new_dis, float rot_x, float rot_y, const eng::Vec3& targetPos,
-                                 float pan_x, float pan_y, float time, std::function<void()> actionFinish) {
-    if (isMoving_) {
-        // As the match camera: the running move keeps its own caller's finish action.
-        if (actionFinish) actionFinish();
-        return;
-    }
-    Measure();
-    m_ActionMoveFinish = std::move(actionFinish);
-    isMoving_ = true;
-    Orbit::StartMove(*this, Pivot(), new_dis, rot_x, rot_y, targetPos, pan_x, pan_y, time);
-}
-
-void CameraNavigator::EndOfCameraMove() {
-    isMoving_ = false;
-    std::function<void()> finish = std::exchange(m_ActionMoveFinish, nullptr);
-    if (finish) finish();
-}
-
-void CameraNavigator::UpdateValue_Dis(float v) { m_fDistance = m_fDisTemp = v; }
-void CameraNavigator::UpdateValue_RotX(float v) { m_fRotX = m_fXSmooth = v; }
-void CameraNavigator::UpdateValue_RotY(float v) { m_fRotY = m_fYSmooth = v; }
-void CameraNavigator::UpdateValue_PanX(float v) { m_fPanPosX = v; }
-void CameraNavigator::UpdateValue_PanY(float v) { m_fPanPosY = v; }
-
 }  // namespace Common

@@ -8,11 +8,15 @@
 
 #include "engine/core/core.h"
 #include "engine/ui/toggle.h"
+#include "game/camera/orbit_motion.h"
 
 namespace Common {
 
-class CameraNavigator : public eng::ComponentT<CameraNavigator> {
+class CameraNavigator : public eng::ComponentT<CameraNavigator>,
+                        public Orbit::ScriptedMoves<CameraNavigator> {
     SF_COMPONENT(CameraNavigator)
+    friend class Orbit::ScriptedMoves<CameraNavigator>;
+
   public:
     /// Seconds: the frame time the turn and zoom speeds are tuned for. A finger's movement is read per
     /// frame, so a turn step is scaled by this instead of by the frame's own time, and a zoom step by the
@@ -86,28 +90,6 @@ class CameraNavigator : public eng::ComponentT<CameraNavigator> {
         v("m_ToggleCameraOn", m_ToggleCameraOn);
     }
 
-    /// A scripted move is running (from MoveCamera until its end).
-    [[nodiscard]] bool IsMoving() const { return isMoving_; }
-
-    /// Scripted moves, exactly as the match camera's (MultiTouchCamera::MoveCamera): the pivot stays.
-    void MoveCamera(float new_dis, float rot_x, float rot_y, float time,
-                    std::function<void()> actionFinish = nullptr);
-    /// The pivot moves to `targetPos`; the pan steps stay as they are.
-    void MoveCamera(float new_dis, float rot_x, float rot_y, const eng::Vec3& targetPos, float time,
-                    std::function<void()> actionFinish = nullptr);
-    /// The full form. A call while a move runs changes nothing and runs its own `actionFinish` at once.
-    void MoveCamera(float new_dis, float rot_x, float rot_y, const eng::Vec3& targetPos, float pan_x,
-                    float pan_y, float time, std::function<void()> actionFinish = nullptr);
-    /// The end of a scripted move: leaves the moving state and runs the stored finish action once.
-    void EndOfCameraMove();
-
-    // Per-frame receivers of the scripted move (goal and displayed value together).
-    void UpdateValue_Dis(float v);
-    void UpdateValue_RotX(float v);
-    void UpdateValue_RotY(float v);
-    void UpdateValue_PanX(float v);
-    void UpdateValue_PanY(float v);
-
     /// Logs "Camera Possible : True" (or False) and allows or stops navigation.
     void SetCameraPossible(bool value);
     /// The toggle changed: navigation follows it, and the bus hears EVENT_CAMERA_NAVIGATION_ON or _OFF.
@@ -131,8 +113,9 @@ class CameraNavigator : public eng::ComponentT<CameraNavigator> {
     void SmoothAngles(float dt);
     void SmoothDistance(float dt);
     eng::GameObject* Pivot();
+    /// Without a pivot a move starts from the origin.
+    [[nodiscard]] eng::Vec3 RestingPivot() const { return {0, 0, 0}; }
 
-    bool isMoving_ = false;
     bool measured_ = false;
     bool warnedNoPivot_ = false;
     /// The finger (or mouse press) that is down began on the UI: its drag never turns the view.

@@ -134,44 +134,4 @@ void MultiTouchCamera::MouseNavigation() {
     }
 }
 
-void MultiTouchCamera::MoveCamera(float new_dis, float rot_x, float rot_y, float time,
-                                  std::function<void()> actionFinish) {
-    eng::GameObject* pivot = m_Target.Get();
-    const eng::Vec3 here = pivot ? pivot->transform().position() : targetPosition;
-    MoveCamera(new_dis, rot_x, rot_y, here, m_fPanPosX, m_fPanPosY, time, std::move(actionFinish));
-}
-
-void MultiTouchCamera::MoveCamera(float new_dis, float rot_x, float rot_y, const eng::Vec3& targetPos,
-                                  float time, std::function<void()> actionFinish) {
-    MoveCamera(new_dis, rot_x, rot_y, targetPos, m_fPanPosX, m_fPanPosY, time, std::move(actionFinish));
-}
-
-void MultiTouchCamera::MoveCamera(float new_dis, float rot_x, float rot_y, const eng::Vec3& targetPos,
-                                  float pan_x, float pan_y, float time, std::function<void()> actionFinish) {
-    if (isMoving_) {
-        // The running move goes on and keeps its own caller's finish action: overwriting it would leave
-        // that caller (a match waiting to start) without its call-back for ever.
-        if (actionFinish) actionFinish();
-        return;
-    }
-    Measure();  // a move asked for before the first frame starts from the measured pose
-    m_ActionMoveFinish = std::move(actionFinish);
-    isMoving_ = true;
-
-    Orbit::StartMove(*this, Pivot(), new_dis, rot_x, rot_y, targetPos, pan_x, pan_y, time);
-}
-
-void MultiTouchCamera::EndOfCameraMove() {
-    isMoving_ = false;
-    // Taken out before it runs, so a finish action that starts the next move keeps that move's action.
-    std::function<void()> finish = std::exchange(m_ActionMoveFinish, nullptr);
-    if (finish) finish();
-}
-
-void MultiTouchCamera::UpdateValue_Dis(float v) { m_fDistance = m_fDisTemp = v; }
-void MultiTouchCamera::UpdateValue_RotX(float v) { m_fRotX = m_fXSmooth = v; }
-void MultiTouchCamera::UpdateValue_RotY(float v) { m_fRotY = m_fYSmooth = v; }
-void MultiTouchCamera::UpdateValue_PanX(float v) { m_fPanPosX = v; }
-void MultiTouchCamera::UpdateValue_PanY(float v) { m_fPanPosY = v; }
-
 }  // namespace Common

@@ -8,11 +8,15 @@
 #include <optional>
 
 #include "engine/core/core.h"
+#include "game/camera/orbit_motion.h"
 
 namespace Common {
 
-class MultiTouchCamera : public eng::ComponentT<MultiTouchCamera> {
+class MultiTouchCamera : public eng::ComponentT<MultiTouchCamera>,
+                         public Orbit::ScriptedMoves<MultiTouchCamera> {
     SF_COMPONENT(MultiTouchCamera)
+    friend class Orbit::ScriptedMoves<MultiTouchCamera>;
+
   public:
     /// Pixels: the dead zone of the two-finger gestures (per frame, per finger and for the spread).
     static constexpr float multiTouchLimit = 2.0f;
@@ -97,33 +101,8 @@ class MultiTouchCamera : public eng::ComponentT<MultiTouchCamera> {
         v("bIsTargetFollow", bIsTargetFollow);
     }
 
-    /// A scripted move is running (from MoveCamera until its end).
-    [[nodiscard]] bool IsMoving() const { return isMoving_; }
-
     /// Sets targetPosition when bIsTargetFollow is true; the pivot then glides there.
     void SetTargetPosition(const eng::Vec3& newPosition);
-
-    /// Scripted move that keeps the pivot where it is and the pan steps as they are.
-    void MoveCamera(float new_dis, float rot_x, float rot_y, float time,
-                    std::function<void()> actionFinish = nullptr);
-    /// Scripted move of the pivot to `targetPos`; the pan steps stay as they are.
-    void MoveCamera(float new_dis, float rot_x, float rot_y, const eng::Vec3& targetPos, float time,
-                    std::function<void()> actionFinish = nullptr);
-    /// The full form: distance, yaw, pitch, pivot position and pan steps eased linearly over `time` seconds;
-    /// `actionFinish` runs when the move ends. A call while a move runs changes nothing and runs its own
-    /// `actionFinish` at once; the running move still calls back its own caller when it ends.
-    void MoveCamera(float new_dis, float rot_x, float rot_y, const eng::Vec3& targetPos, float pan_x,
-                    float pan_y, float time, std::function<void()> actionFinish = nullptr);
-    /// The end of a scripted move: leaves the moving state and runs the stored finish action once.
-    void EndOfCameraMove();
-
-    // Per-frame receivers of the scripted move: the goal and the displayed value together, so the
-    // smoothing does not pull against the tween.
-    void UpdateValue_Dis(float v);
-    void UpdateValue_RotX(float v);
-    void UpdateValue_RotY(float v);
-    void UpdateValue_PanX(float v);
-    void UpdateValue_PanY(float v);
 
     /// The two-finger step: pan or pinch, then the distance smoothing. Called by the per-frame step.
     void TouchNavigation();
@@ -147,8 +126,9 @@ class MultiTouchCamera : public eng::ComponentT<MultiTouchCamera> {
     bool Pan(eng::Vec2 before, eng::Vec2 now);
     void FreeFollower();
     eng::GameObject* Pivot();
+    /// The pivot glides towards targetPosition, so a move without one starts from there.
+    [[nodiscard]] eng::Vec3 RestingPivot() const { return targetPosition; }
 
-    bool isMoving_ = false;
     bool measured_ = false;
     bool warnedNoPivot_ = false;
 };

@@ -1,5 +1,6 @@
 #include "game/core/replay.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -254,9 +255,26 @@ std::string Encode(const Record& r) {
         w.Var(s.step - last);
         w.Var(s.restStep - s.step);
         last = s.restStep;
-        w.U8(s.from ? 1 : 0);
+        w.U8((s.from ? 1 : 0) | (s.placements.empty() ? 0 : 2));
         if (s.from) w.Vec(*s.from);
+        if (!s.placements.empty()) {
+            const size_t n = std::min(s.placements.size(), kMostPlacements);
+            w.Var(static_cast<int64_t>(n));
+            // The first counted back from the shot (it comes shortly before), the others on from it.
+            for (size_t k = 0; k < n; ++k) {
+                const Placement& p = s.placements[k];
+                w.Var(k == 0 ? s.step - p.step : p.step - s.placements[k - 1].step);
+                w.U8(p.wake ? 1 : 0);
+                w.Vec(p.position);
+            }
+        }
         w.U32(s.before);
+    }
+    w.Var(static_cast<int64_t>(r.marks.size()));
+    int64_t mark = 0;
+    for (int64_t m : r.marks) {
+        w.Var(m - mark);
+        mark = m;
     }
     w.Var(r.overStep - last);
     w.U8(static_cast<uint8_t>(r.winner));
@@ -296,8 +314,9 @@ Decoded Decode(std::string_view bytes) {
     Reader in(bytes.substr(sizeof kMagic));
     const uint32_t format = in.U8();
     if (in.cut) return Refuse(Problem::CutShort);
-    if (format != kFormatVersion)
+    if (format < kOldestFormatRead || format > kFormatVersion)
         return Refuse(Problem::OtherFormat, "format " + std::to_string(format) + ", this build reads " +
+                                                std::to_string(kOldestFormatRead) + " to " +
                                                 std::to_string(kFormatVersion));
     Record r;
     r.buildKind = in.Text();
@@ -314,6 +333,7 @@ Decoded Decode(std::string_view bytes) {
         s.rotation = in.Rot();
     }
     r.shots.resize(in.cut ? 0 : in.U16());
+    const char* badLength = nullptr;
     int64_t last = 0;
     for (Shot& s : r.shots) {
         if (in.cut) break;
@@ -322,8 +342,30 @@ Decoded Decode(std::string_view bytes) {
         s.step = last + in.Var();
         s.restStep = s.step + in.Var();
         last = s.restStep;
-        if (in.U8() & 1) s.from = in.Vec();
+        const uint32_t flags = in.U8();
+        if (flags & 1) s.from = in.Vec();
+        if (flags & 2) {
+            const int64_t n = in.Var();
+            // A length no writer makes: read none (the checksum will not hold, or it is said below).
+            const bool sane = n >= 1 && n <= static_cast<int64_t>(kMostPlacements);
+            if (!sane) badLength = "a placement count out of range";
+            s.placements.resize(sane ? static_cast<size_t>(n) : 0);
+            for (size_t k = 0; k < s.placements.size(); ++k) {
+                Placement& p = s.placements[k];
+                p.step = k == 0 ? s.step - in.Var() : s.placements[k - 1].step + in.Var();
+                p.wake = (in.U8() & 1) != 0;
+                p.position = in.Vec();
+            }
+        }
         s.before = in.U32();
+    }
+    if (format >= 2) {
+        const int64_t marks = in.Var();
+        // A mark a turn at most: a count beyond any match is a damaged length, not a reason to allocate.
+        const bool sane = marks >= 0 && marks <= 65535;
+        if (!sane) badLength = "a mark count out of range";
+        int64_t mark = 0;
+        for (int64_t k = 0; sane && k < marks && !in.cut; ++k) r.marks.push_back(mark += in.Var());
     }
     r.overStep = last + in.Var();
     r.winner = static_cast<int8_t>(in.U8());
@@ -335,6 +377,7 @@ Decoded Decode(std::string_view bytes) {
     if (in.cut) return Refuse(Problem::CutShort);
     if (sizeof kMagic + in.at() != bytes.size()) return Refuse(Problem::Damaged, "bytes after its end");
     if (crc != Crc32(bytes.substr(0, body))) return Refuse(Problem::Damaged, "its checksum does not match");
+    if (badLength) return Refuse(Problem::Damaged, badLength);
     // The checksum held: what follows are honest replays that this build cannot play exactly.
     if (r.buildKind != BuildKind())
         return Refuse(Problem::OtherBuild, r.buildKind + "; this is " + BuildKind());
@@ -343,14 +386,27 @@ Decoded Decode(std::string_view bytes) {
                                                  ", this build has " + std::to_string(kPhysicsVersion));
     if (mode > static_cast<uint32_t>(Mode::Stage)) return Refuse(Problem::Damaged, "an unknown mode");
     r.mode = static_cast<Mode>(mode);
-    int64_t prev = 0;
+    int64_t prev = 0, prevShot = 0;
     for (const Shot& s : r.shots) {
         if (s.stone >= r.stones.size())
             return Refuse(Problem::Damaged, "a shot of a stone that is not there");
         if (s.step < prev || s.restStep < s.step) return Refuse(Problem::Damaged, "shots out of order");
+        // Placed after the last shot was given and before its own, in order.
+        int64_t placed = prevShot;
+        for (const Placement& p : s.placements) {
+            if (p.step < placed || p.step > s.step)
+                return Refuse(Problem::Damaged, "a stone placed out of order");
+            placed = p.step;
+        }
         prev = s.restStep;
+        prevShot = s.step;
     }
     if (r.overStep < prev) return Refuse(Problem::Damaged, "a result before its last shot");
+    int64_t marked = 0;
+    for (int64_t m : r.marks) {
+        if (m < marked || m > r.overStep) return Refuse(Problem::Damaged, "a mark out of order");
+        marked = m;
+    }
     if (r.preSteps < 0 || r.preSteps > kMaxPreSteps) return Refuse(Problem::Damaged, "a start out of range");
     return {std::move(r), Problem::None, {}};
 }

@@ -14,13 +14,15 @@
 
 namespace Replay {
 
-/// The layout of the bytes; a replay of another one is refused.
-inline constexpr int kFormatVersion = 1;
+/// The layout of the bytes; a replay of another one is refused. Format 1 (no placements, no marks) is
+/// still read: its duels and levels play as they did.
+inline constexpr int kFormatVersion = 2;
+inline constexpr int kOldestFormatRead = 1;
 /// Bumped by hand whenever the physics code or tuning changes in a way that the stones' own fields do
 /// not show (the hull, the solver, the step): a replay of another version is refused instead of being
 /// played wrong. The stones' and the board's physical fields are checked as well (PhysicsFingerprint).
 inline constexpr uint32_t kPhysicsVersion = 1;
-/// The share code's prefix (and the format version in it).
+/// The share code's prefix: the text's own scheme (the bytes after it carry the format version).
 inline constexpr std::string_view kCodePrefix = "SF1-";
 
 enum class Mode : uint8_t { Baduk = 0, Janggi = 1, Line = 2, Stage = 3 };
@@ -33,13 +35,26 @@ struct Stone {
     eng::Quat rotation{1, 0, 0, 0};  ///< w, x, y, z
 };
 
+/// A stone put somewhere by the mode before its shot, at a fixed step: Line wakes each stone as its
+/// player's turn begins and moves it sideways before the flick. A resting body's state depends on how
+/// long it has stood where, so the steps are kept, not only the last place.
+struct Placement {
+    int64_t step = 0;  ///< fixed steps since the match began
+    eng::Vec3 position{0, 0, 0};
+    bool wake = false;  ///< the stone came into play here (it stood aside, asleep, before)
+};
+
+/// Placements kept before one shot (a player tapping the arrows for a minute makes a few hundred).
+inline constexpr size_t kMostPlacements = 1024;
+
 struct Shot {
-    uint8_t stone = 0;              ///< index into Record::stones
-    eng::Vec3 vector{0, 0, 0};      ///< what Al.Shot was given
-    int64_t step = 0;               ///< fixed steps since the match began when the shot was given
-    int64_t restStep = 0;           ///< ... and when it was reported at rest (>= step)
-    std::optional<eng::Vec3> from;  ///< where the stone was put just before (Line moves it sideways)
-    uint32_t before = 0;            ///< StateHash of the stones as the shot was given
+    uint8_t stone = 0;                  ///< index into Record::stones
+    eng::Vec3 vector{0, 0, 0};          ///< what Al.Shot was given
+    int64_t step = 0;                   ///< fixed steps since the match began when the shot was given
+    int64_t restStep = 0;               ///< ... and when it was reported at rest (>= step)
+    std::optional<eng::Vec3> from;      ///< where the stone was put just before (Line moves it sideways)
+    std::vector<Placement> placements;  ///< how it got there since the last shot, in order (Line)
+    uint32_t before = 0;                ///< StateHash of the stones as the shot was given
 };
 
 struct Record {
@@ -56,6 +71,8 @@ struct Record {
     int32_t params[4] = {0, 0, 0, 0};
     std::vector<Stone> stones;
     std::vector<Shot> shots;
+    /// Steps at which the mode's own rule looked at the board (Line: every turn's distances and ranking).
+    std::vector<int64_t> marks;
     int8_t winner = -1;  ///< the mode's result: duel 0/1 side, 2 draw; Line the first player; Stage 1 cleared
     uint16_t turns = 0;
     uint32_t startHash = 0;  ///< StateHash of the stones as the match began

@@ -29,6 +29,8 @@ bool ReplayDirector::Begin(const Record& record, const std::vector<MatchStone>& 
     base_ = eng::Engine::Current().clock().fixedStepCount;
     lastRest_ = record.overStep;
     next_ = 0;
+    nextPlace_ = 0;
+    nextMark_ = 0;
     endTaken_ = diverged_ = false;
     begun_ = true;
     eng::Log::Info("Replay: playing " + std::to_string(record.shots.size()) + " shots");
@@ -47,8 +49,28 @@ uint32_t ReplayDirector::StateNow() const {
 
 bool ReplayDirector::endMatches() const { return !diverged_ && endTaken_ && endHash_ == record_.endHash; }
 
+void ReplayDirector::Place(const Placement& p, int shot) {
+    Al* al = handles_[record_.shots[shot].stone].Get();
+    if (!al) return;
+    if (onPlace) {
+        onPlace(*al, p, shot);
+        return;
+    }
+    al->transform().SetPosition(p.position);
+    if (p.wake) al->gameObject()->SetActive(true);
+}
+
 void ReplayDirector::FixedUpdate() {
     if (!begun_) return;
+    // What the match did between two steps is done before the later one: the marks (the mode looks at
+    // the board), then the next shot's placements, then the shot.
+    while (nextMark_ < static_cast<int>(record_.marks.size()) && record_.marks[nextMark_] <= Step()) {
+        const int mark = nextMark_++;
+        if (onMark && !diverged_) onMark(mark);
+    }
+    while (next_ < shotCount() && nextPlace_ < record_.shots[next_].placements.size() &&
+           record_.shots[next_].placements[nextPlace_].step <= Step())
+        Place(record_.shots[next_].placements[nextPlace_++], next_);
     // The end is the board as the result was decided, at the step the recording took it.
     if (!endTaken_ && next_ == shotCount() && Step() >= lastRest_) {
         endTaken_ = true;
@@ -60,10 +82,14 @@ void ReplayDirector::FixedUpdate() {
     // Several shots cannot share a step, but a replay that says so is still played in order.
     while (next_ < shotCount() && record_.shots[next_].step <= Step()) {
         const Shot& shot = record_.shots[next_];
+        // Placements at the shot's own step are done first (they were, in the match).
+        while (nextPlace_ < shot.placements.size()) Place(shot.placements[nextPlace_++], next_);
         ++next_;
+        nextPlace_ = 0;
         Al* al = handles_[shot.stone].Get();
         if (!al) continue;
-        if (shot.from) al->transform().SetPosition(*shot.from);
+        // A replay that notes the placements has put the stone there already, step by step.
+        if (shot.from && shot.placements.empty()) al->transform().SetPosition(*shot.from);
         // Each shot finds the board as it was recorded, or the replay stops here: it is never played on
         // from a board that has gone its own way.
         if (StateNow() != shot.before) {

@@ -40,17 +40,27 @@ class ReplayDirector : public eng::ComponentT<ReplayDirector> {
 
     /// Called as each shot is given, with its index (the mode's turn display follows it).
     std::function<void(int)> onShot;
+    /// Puts the stone of shot `shot` where `p` says, as the mode did in the match (Line wakes the stone
+    /// and slides it sideways). Without it the stone is woken and set at the place.
+    std::function<void(Al&, const Placement& p, int shot)> onPlace;
+    /// The mode's rule looks at the board, at the step it did in the match (the mark's index).
+    std::function<void(int)> onMark;
+    /// Marks taken so far.
+    [[nodiscard]] int marksTaken() const { return nextMark_; }
 
     void FixedUpdate() override;
 
   private:
     [[nodiscard]] uint32_t StateNow() const;
+    void Place(const Placement& p, int shot);
     Record record_;
     std::vector<MatchStone> stones_;
     std::vector<eng::Handle<Al>> handles_;
     long long base_ = 0;
     long long lastRest_ = 0;
     int next_ = 0;
+    size_t nextPlace_ = 0;  // within the next shot's placements
+    int nextMark_ = 0;
     bool begun_ = false;
     bool diverged_ = false;
     bool endTaken_ = false;

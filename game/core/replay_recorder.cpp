@@ -22,6 +22,7 @@ struct State {
     long long baseStep = 0;
     int pendingShot = -1;  // the shot whose rest is awaited
     std::vector<std::optional<eng::Vec3>> movedTo;
+    std::vector<std::vector<Placement>> placed;  // since each stone's last shot
     std::optional<Record> last;
     std::vector<std::string> lastEnd;
     std::string lastFile;
@@ -116,6 +117,7 @@ void BeginRecording(Mode mode, const int32_t (&params)[4], const std::vector<Mat
         s.record.stones.push_back(st);
     }
     s.movedTo.assign(stones.size(), std::nullopt);
+    s.placed.assign(stones.size(), {});
     s.record.startHash = s.record.endHash = StateHash(stones);
     s.record.fingerprint = PhysicsFingerprint();
     s.baseStep = Step();
@@ -127,10 +129,28 @@ void BeginRecording(Mode mode, const int32_t (&params)[4], const std::vector<Mat
 bool Recording() { return S().recording; }
 int RecordedShotCount() { return static_cast<int>(S().record.shots.size()); }
 
-void NoteMove(const Al& al) {
+namespace {
+void NotePlacement(const Al& al, const eng::Vec3& at, bool wake) {
     State& s = S();
     if (!s.recording) return;
-    if (const int i = IndexOf(al); i >= 0) s.movedTo[i] = al.transform().position();
+    const int i = IndexOf(al);
+    if (i < 0) return;
+    s.movedTo[i] = al.transform().position();
+    if (s.placed[i].size() < kMostPlacements) {
+        s.placed[i].push_back({Step() - s.baseStep, at, wake});
+    } else {
+        // More moves than a replay keeps: the board will differ before this shot and the replay says so.
+        eng::Log::Warning("Replay: too many moves before one shot to record");
+    }
+}
+}  // namespace
+
+void NoteMove(const Al& al, const eng::Vec3& to) { NotePlacement(al, to, false); }
+void NoteWake(const Al& al, const eng::Vec3& at) { NotePlacement(al, at, true); }
+
+void NoteMark() {
+    State& s = S();
+    if (s.recording) s.record.marks.push_back(Step() - s.baseStep);
 }
 
 void NoteShot(const Al& al, const eng::Vec3& vector) {
@@ -146,6 +166,8 @@ void NoteShot(const Al& al, const eng::Vec3& vector) {
     std::vector<MatchStone> now = s.stones;
     for (size_t k = 0; k < now.size(); ++k) now[k].al = s.handles[k].Get();
     shot.before = StateHash(now);
+    shot.placements = std::move(s.placed[i]);
+    s.placed[i].clear();
     s.movedTo[i].reset();
     s.record.shots.push_back(shot);
     s.pendingShot = static_cast<int>(s.record.shots.size()) - 1;

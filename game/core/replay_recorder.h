@@ -38,7 +38,13 @@ void BeginRecording(Mode mode, const int32_t (&params)[4], const std::vector<Mat
 void NoteShot(const Al& al, const eng::Vec3& vector);
 void NoteRest(const Al& al);
 /// Where the stone stands before its next shot (a mode that moves the stone before a shot calls it).
-void NoteMove(const Al& al);
+/// `to` is the place the stone was given (what a playback gives it again, to the bit).
+void NoteMove(const Al& al, const eng::Vec3& to);
+/// The stone has just come into play at `at` (Line wakes each stone at its player's turn).
+void NoteWake(const Al& al, const eng::Vec3& at);
+/// The mode's rule has just looked at the board (Line measures the distances after each turn): a
+/// playback does it at the same step.
+void NoteMark();
 /// The match's result: the replay is complete, kept as the last one and saved. Returns it.
 std::optional<Record> FinishRecording(int winner, int turns);
 /// Drops the recording (a match left before its end).

@@ -127,7 +127,29 @@ void RegisterReplayDump() {
     });
 }
 
-void RefuseReplay(const std::string& why) {
+namespace {
+std::string_view ProblemText(Replay::Problem problem) {
+    switch (problem) {
+        case Replay::Problem::NotAReplay:
+            return T::NotAReplay;
+        case Replay::Problem::CutShort:
+            return T::CutShort;
+        case Replay::Problem::Damaged:
+            return T::Damaged;
+        case Replay::Problem::OtherFormat:
+            return T::OtherFormat;
+        case Replay::Problem::OtherBuild:
+            return T::OtherBuild;
+        case Replay::Problem::OtherPhysics:
+            return T::OtherPhysics;
+        case Replay::Problem::None:
+        case Replay::Problem::Unreadable:
+            break;
+    }
+    return T::Unreadable;
+}
+
+void Refuse(const std::string& why, std::string_view shown) {
     Log::Warning("Replay: cannot be played: " + why);
     Replay::SetPlayback(std::nullopt);
     Replay::NotePlaybackOver({false, {}, why});
@@ -135,21 +157,28 @@ void RefuseReplay(const std::string& why) {
     if (!popups) return GoHome();
     popups->ShowPopup(PopupInfo::Builder()
                           .SetTitle(Tr(T::Refused))
-                          .SetContent(why)
+                          .SetContent(Tr(shown))
                           .SetButtons({PopupButtonType::GoHome})
                           .SetAnimation(Container::Popup::PopupAnimationType::Scale)
                           .SetListener([](PopupButtonType) { GoHome(); })
                           .Build());
 }
+}  // namespace
 
-void ShowReplayViewer(Replay::ReplayDirector& director) {
+void RefuseReplay(const std::string& why) { Refuse(why, T::OtherBoard); }
+
+void RefuseReplay(const Replay::Decoded& decoded) {
+    Refuse(decoded.Describe(), ProblemText(decoded.problem));
+}
+
+void ShowReplayViewer(Replay::ReplayDirector& director, bool low) {
     InSceneOf here(*director.gameObject());
     GameObject* canvas = Ui::CreateCanvas("ReplayCanvas", kViewerSortOrder);
     auto* viewer = canvas->AddComponent<ReplayViewer>();
     viewer->director = Handle<Replay::ReplayDirector>(&director);
 
     // A chip over the controls: this is a replay, and how far it has come.
-    GameObject* chip = Ui::CreateElement("ReplayBadge", canvas, Ui::Bottom({300, 56}, 262));
+    GameObject* chip = Ui::CreateElement("ReplayBadge", canvas, Ui::Bottom({300, 56}, low ? 136.0f : 262.0f));
     Ui::CreateImage("Back", chip, Ui::Stretch(), Palette::kChipOnTable, Sprites::Rounded(16),
                     ImageType::Sliced)
         ->raycastTarget = false;
@@ -167,7 +196,8 @@ void ShowReplayViewer(Replay::ReplayDirector& director) {
 
     // The controls in the thumb zone, over the duel's own View button: pause, step, the three speeds, the
     // way out.
-    GameObject* bar = Ui::CreateElement("ReplayControls", canvas, Ui::Bottom({696, 112}, 140));
+    GameObject* bar =
+        Ui::CreateElement("ReplayControls", canvas, Ui::Bottom({696, 112}, low ? 16.0f : 140.0f));
     Ui::CreateImage("Back", bar, Ui::Stretch(), Palette::kChipOnTable, Sprites::Rounded(28),
                     ImageType::Sliced);
     Handle<ReplayViewer> h(viewer);

@@ -23,10 +23,14 @@ void WatchReplay(const Replay::Record& record);
 /// The automation dump's "replay" section: the last replay recorded (its share code, file, shots) and
 /// the playback (shots given, over, exact).
 void RegisterReplayDump();
-/// The viewer's controls over the playback that `director` runs.
-void ShowReplayViewer(Replay::ReplayDirector& director);
-/// A replay that cannot be played here: the reason in a popup, then the lobby.
+/// The viewer's controls over the playback that `director` runs; `low` sets them at the screen's foot,
+/// for a mode whose stone waits just above where they stand otherwise (Line's start place).
+void ShowReplayViewer(Replay::ReplayDirector& director, bool low = false);
+/// A replay that cannot be played here: the reason in a popup, then the lobby. `why` (logged, and kept as
+/// the playback's end) is technical; the popup says it in the player's language, "not of this board".
 void RefuseReplay(const std::string& why);
+/// The same for a replay that could not be read: the popup names its problem.
+void RefuseReplay(const Replay::Decoded& decoded);
 
 class ReplayViewer : public eng::ComponentT<ReplayViewer> {
     SF_COMPONENT(ReplayViewer)

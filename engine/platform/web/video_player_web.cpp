@@ -178,15 +178,6 @@ struct VideoPlayer::Decoder {
 VideoPlayer::VideoPlayer() = default;
 VideoPlayer::~VideoPlayer() = default;
 
-bool VideoPlayer::Fail(const std::string& why) {
-    dec_.reset();
-    state_ = State::Failed;
-    error_ = why;
-    playing_ = false;
-    Log(Level::Error, "video.open", why);
-    return false;
-}
-
 bool VideoPlayer::Open(const std::string& path) {
     Close();
     const std::string bytes = ReadAll(path);

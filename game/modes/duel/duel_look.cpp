@@ -111,7 +111,9 @@ void DrawCharacter(eng::Image& img, const char* utf8, float cx, float cy, float 
 
 /// The printed face of a piece: its character (and, for the red side, a ring), on transparency.
 eng::Image PieceFace(JanggiPiece piece, bool red) {
-    constexpr int kSize = 256;
+    // A piece is about 40 px across at 720 x 1280; 128 texels keep the character sharp when zoomed.
+    constexpr int kSize = 128;
+    constexpr float kTexel = kSize / 256.0f;  // the face was designed on 256 texels
     eng::Image img(kSize, kSize, {0, 0, 0, 0});
     const eng::Color ink = red ? Palette::kJanggiRed : Palette::kJanggiBlue;
     const float c = kSize * 0.5f;
@@ -123,7 +125,8 @@ eng::Image PieceFace(JanggiPiece piece, bool red) {
     }
     // A faint lighter offset under the ink reads as a carved stroke.
     const float em = kSize * (red ? 0.50f : 0.58f);
-    DrawCharacter(img, JanggiCharacter(piece, red), c + 3, c + 4, em, eng::Color(1, 1, 1, 0.55f));
+    DrawCharacter(img, JanggiCharacter(piece, red), c + 3 * kTexel, c + 4 * kTexel, em,
+                  eng::Color(1, 1, 1, 0.55f));
     DrawCharacter(img, JanggiCharacter(piece, red), c, c, em, ink);
     return img;
 }
@@ -181,6 +184,17 @@ eng::Image HintRingImage() {
 
 // ---- render assets ----
 
+namespace {
+/// A board top's texels across its longer side: the renderer bakes its lighting at about the screen's
+/// shorter side and draws it from there, so finer print would only be thrown away.
+int BoardTexels() {
+    const eng::RenderSystem* rs = eng::RenderSystem::Find();
+    const glm::ivec2 screen = rs ? rs->ScreenSize() : glm::ivec2(0);
+    const int shorter = std::min(screen.x, screen.y);
+    return std::clamp(shorter > 0 ? shorter : 1024, 512, 1024);
+}
+}  // namespace
+
 void EnsureRenderAssets() {
     eng::RenderSystem* rs = eng::RenderSystem::Find();
     if (!rs || !rs->renderer()) return;
@@ -221,20 +235,26 @@ void EnsureRenderAssets() {
     // Boards: straight-grained wood with the printed grid; the sides in a darker cut of the same wood.
     // A board's top and the Janggi faces are made when a scene first draws them, and let go when no
     // scene does (a Janggi duel holds no Go board).
+    // The tops are read near one to one (by the bake), so they need no mipmaps; the grids were drawn
+    // for 1024 (Go) and 1100 (Janggi) texels and scale with the texture.
     const eng::TextureDesc clamp{.repeat = false};
-    rs->RegisterMaterialOnDemand(kGoBoardMaterial, [clamp](eng::Renderer& r) {
-        eng::Image go = eng::MakeWoodImage({.width = 1024, .height = 1024, .seed = 11});
+    const eng::TextureDesc top{.mipmaps = false, .repeat = false};
+    rs->RegisterMaterialOnDemand(kGoBoardMaterial, [top](eng::Renderer& r) {
+        const int n = BoardTexels();
+        const float px = static_cast<float>(n) / 1024.0f;
+        eng::Image go = eng::MakeWoodImage({.width = n, .height = n, .seed = 11});
         Boards::DrawGoGrid(go, {.placement = {.rect = {(1 - kGoGridFraction) / 2, (1 - kGoGridFraction) / 2,
                                                        (1 + kGoGridFraction) / 2, (1 + kGoGridFraction) / 2},
-                                              .lineWidth = 2.2f},
+                                              .lineWidth = 2.2f * px},
                                 .lines = kGoLines,
-                                .starRadius = 6.5f});
-        return r.CreateMaterial(
-            {.texture = r.CreateTexture(go, clamp), .specular = 0.12f, .shininess = 18.0f});
+                                .starRadius = 6.5f * px});
+        return r.CreateMaterial({.texture = r.CreateTexture(go, top), .specular = 0.12f, .shininess = 18.0f});
     });
-    rs->RegisterMaterialOnDemand(kJanggiBoardMaterial, [clamp](eng::Renderer& r) {
-        eng::Image janggi = eng::MakeWoodImage({.width = 1000,
-                                                .height = 1100,
+    rs->RegisterMaterialOnDemand(kJanggiBoardMaterial, [top](eng::Renderer& r) {
+        // 10 : 11, as the board's top.
+        const int n = BoardTexels();
+        eng::Image janggi = eng::MakeWoodImage({.width = n * 10 / 11,
+                                                .height = n,
                                                 .light = Palette::kJanggiWood,
                                                 .grain = Palette::kJanggiGrain,
                                                 .streaks = 24,
@@ -242,13 +262,14 @@ void EnsureRenderAssets() {
         Boards::DrawJanggiGrid(janggi,
                                {.placement = {.rect = {(1 - kJanggiGridU) / 2, (1 - kJanggiGridV) / 2,
                                                        (1 + kJanggiGridU) / 2, (1 + kJanggiGridV) / 2},
-                                              .lineWidth = 2.6f,
+                                              .lineWidth = 2.6f * static_cast<float>(n) / 1100.0f,
                                               .color = Palette::kJanggiLines}});
         return r.CreateMaterial(
-            {.texture = r.CreateTexture(janggi, clamp), .specular = 0.12f, .shininess = 18.0f});
+            {.texture = r.CreateTexture(janggi, top), .specular = 0.12f, .shininess = 18.0f});
     });
-    eng::Image side = eng::MakeWoodImage({.width = 512,
-                                          .height = 512,
+    // The sides are thin strips on screen.
+    eng::Image side = eng::MakeWoodImage({.width = 256,
+                                          .height = 256,
                                           .light = Palette::kBoardSide,
                                           .grain = Palette::kBoardSideGrain,
                                           .streaks = 16,

@@ -437,7 +437,7 @@ void PvpGameManager::Update() {
 void PvpGameManager::OnClickedMenu(PopupButtonType menu) {
     switch (menu) {
         case PopupButtonType::RePlay:
-            LoadScene(SceneType::AlPvp_Baduk_Game);
+            LoadScene(MatchScene());
             break;
         case PopupButtonType::GoHome:
             LoadScene(SceneType::AlPvP_Robby);
@@ -456,12 +456,14 @@ void PvpGameManager::OnClickedGameOverPopup(PopupButtonType type) {
             LoadScene(SceneType::AlPvP_Robby);
             break;
         case PopupButtonType::RePlay:
-            LoadScene(SceneType::AlPvp_Baduk_Game);
+            LoadScene(MatchScene());
             break;
         default:
             break;
     }
 }
+
+SceneType PvpGameManager::MatchScene() const { return SceneType::AlPvp_Baduk_Game; }
 
 void PvpGameManager::RegisterDump() {
     eng::Engine* engine = eng::Engine::CurrentOrNull();

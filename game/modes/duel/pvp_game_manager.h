@@ -108,6 +108,8 @@ class PvpGameManager : public eng::Component {
     virtual void MoveIntroCamera();
     virtual void OnClickedMenu(PopupButtonType menu);
     virtual void OnClickedGameOverPopup(PopupButtonType type);
+    /// The scene a replayed match opens: this board's.
+    [[nodiscard]] virtual Container::SceneManageMent::SceneType MatchScene() const;
 
     /// Starts the match routine CoGameProcess.
     void StartGame();

@@ -1,7 +1,6 @@
 #include "game/modes/duel/pvp_game_manager_janggi.h"
 
 #include "game/core/al.h"
-#include "game/shell/app_platform.h"
 
 namespace Pvp {
 
@@ -40,33 +39,6 @@ void PvpGameManager_Janggi::OnCreateAl() {
     side2->GetPlayerInfo()->SetListOfMyAl(TakeStones(red, side2));
 }
 
-void PvpGameManager_Janggi::OnClickedMenu(PopupButtonType menu) {
-    switch (menu) {
-        case PopupButtonType::RePlay:
-            LoadScene(SceneType::AlPvp_Janggi_Game);
-            break;
-        case PopupButtonType::GoHome:
-            LoadScene(SceneType::AlPvP_Robby);
-            break;
-        case PopupButtonType::FinishGame:
-            Container::App::Quit();
-            break;
-        default:
-            break;
-    }
-}
-
-void PvpGameManager_Janggi::OnClickedGameOverPopup(PopupButtonType type) {
-    switch (type) {
-        case PopupButtonType::GoHome:
-            LoadScene(SceneType::AlPvP_Robby);
-            break;
-        case PopupButtonType::RePlay:
-            LoadScene(SceneType::AlPvp_Janggi_Game);
-            break;
-        default:
-            break;
-    }
-}
+SceneType PvpGameManager_Janggi::MatchScene() const { return SceneType::AlPvp_Janggi_Game; }
 
 }  // namespace Pvp

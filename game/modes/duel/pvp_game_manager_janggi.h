@@ -21,10 +21,9 @@ class PvpGameManager_Janggi : public DerivedComponentT<PvpGameManager_Janggi, Pv
         v("root_red", root_red);
     }
 
-    void OnClickedMenu(PopupButtonType menu) override;
     void OnCreateAl() override;
     void OnCreatePlayer(PlayerMode mode) override;
-    void OnClickedGameOverPopup(PopupButtonType type) override;
+    [[nodiscard]] Container::SceneManageMent::SceneType MatchScene() const override;
 };
 
 }  // namespace Pvp

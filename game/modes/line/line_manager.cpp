@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/tween/tween.h"
 #include "game/core/pointer_input.h"
+#include "game/core/replay_recorder.h"
 #include "game/modes/duel/duel_texts.h"
 #include "game/modes/line/line_look.h"
 #include "game/modes/line/line_stone_mark.h"
@@ -17,6 +18,7 @@
 #include "game/services/localization_keys.h"
 #include "game/services/localization_manager.h"
 #include "game/shell/app_platform.h"
+#include "game/shell/replay_viewer.h"
 #include "game/shell/scene_loader.h"
 #include "game/ui/popup_manager.h"
 
@@ -77,10 +79,15 @@ LineManager* LineManager::Instance() { return dynamic_cast<LineManager*>(eng::Re
 void LineManager::Awake() {
     instance_ = id();
     index_currentPlayer = 0;
+    loadStep_ = Replay::PhysicsSteps();
+    // A replay's board stands still until it has been set up as the match was (StartReplay).
+    if (Replay::Playback()) eng::Time::SetTimeScale(0);
 }
 
 void LineManager::OnDestroy() {
     if (instance_ == id()) instance_ = {};
+    // A match left before its end leaves no replay behind.
+    if (phase_ != LinePhase::Over && !list_player.empty() && Replay::Recording()) Replay::AbandonRecording();
 }
 
 void LineManager::Start() {
@@ -88,6 +95,7 @@ void LineManager::Start() {
     if (eng::GameObject* lane = transPlayGround.Get())
         SetLaneTextureScale({1, lane->transform().localScale.z * 0.1f});
     if (eng::GameObject* panel = gbj_movePanel.Get()) panel->SetActive(false);
+    if (Replay::Playback()) StartReplay();
 }
 
 Player* LineManager::CurrentPlayer() const {
@@ -101,16 +109,21 @@ Al* LineManager::CurrentAl() const { return StoneOf(CurrentPlayer()); }
 // ---- setting up ----
 
 void LineManager::OnFinishSetting(int playerNumber) {
+    if (replaying()) return;
     if (!list_player.empty()) {
         eng::Log::Warning("LineManager: the players are already made; a second start is ignored");
         return;
     }
+    if (MakePlayers(playerNumber)) SetGoalDistance();
+}
+
+bool LineManager::MakePlayers(int playerNumber) {
     const Player* playerTpl = Player_Origin.Get();
     const Al* alTpl = Al_Origin.Get();
     eng::GameObject* root = root_player.Get();
     if (!playerTpl || !alTpl || !root) {
         eng::Log::Error("LineManager: Player_Origin, Al_Origin or root_player is not set");
-        return;
+        return false;
     }
     if (playerNumber < nMinUserNumber || playerNumber > nMaxUserNumber) {
         const int clamped =
@@ -142,7 +155,7 @@ void LineManager::OnFinishSetting(int playerNumber) {
         list_player.emplace_back(player);
     }
     eng::Log::Info("LineManager: " + std::to_string(playerNumber) + " players");
-    SetGoalDistance();
+    return true;
 }
 
 void LineManager::SetGoalDistance() {
@@ -190,19 +203,22 @@ void LineManager::SetLaneTextureScale(eng::Vec2 scale) {
 
 // ---- popups ----
 
-eng::Routine LineManager::CoShowWhenFree(PopupInfo info) {
+eng::Routine LineManager::CoShowWhenFree(PopupInfo info, bool offerReplay) {
     co_await eng::Wait::Until([] {
         PopupManager* p = PopupManager::Instance;
         return !p || !p->IsShowed();
     });
     if (PopupManager* popups = PopupManager::Instance) {
         popups->ShowPopup(info);
+        if (offerReplay) Container::Shell::OfferReplay();
     } else {
         eng::Log::Error("LineManager: no popup service");
     }
 }
 
 void LineManager::ShowStartPopup() {
+    // The lane as the goal stands now (whatever the slide's last frame gave it): a replay builds it so.
+    LaneUpdate();
     if (eng::GameObject* goal = trans_goal.Get()) goalDistance = goal->transform().position().z;
     phase_ = LinePhase::StartPopup;
     const std::string content = T(Texts::GoalDistance) + " : <color=green>" + TwoDecimals(goalDistance) +
@@ -225,6 +241,7 @@ void LineManager::StartGame() {
     if (FollowCamera* cam = cam_Line.Get()) cam->Reset();
     for (const auto& h : list_player)
         if (Player* p = h.Get(); p && p->GetPlayerInfo()) p->GetPlayerInfo()->SetScore(goalDistance);
+    BeginRecording();
     ShowBanner();
 }
 
@@ -260,6 +277,9 @@ eng::Routine LineManager::CoPlayTurn() {
     phase_ = LinePhase::Aiming;
     if (Al* al = StoneOf(player)) {
         FreeStartPlace(*al);
+        // Woken here rather than by the player's routine, so that the replay notes the step.
+        al->gameObject()->SetActive(true);
+        Replay::NoteWake(*al, wakeAt_);
         if (FollowCamera* cam = cam_Line.Get()) cam->SetTarget(al->gameObject());
     }
     if (player) {
@@ -270,12 +290,8 @@ eng::Routine LineManager::CoPlayTurn() {
     if (eng::GameObject* panel = gbj_movePanel.Get()) panel->SetActive(false);
     co_await eng::Wait::Seconds{kSettleSeconds};
 
-    if (FollowCamera* cam = cam_Line.Get()) cam->Reset();
-    UpdateDistance();
-    if (UILineTopDisplay* top = obj_uiLineTopDisplay.Get()) {
-        top->AddPlayer(CurrentPlayer());
-        top->UpdateRanking();
-    }
+    MeasureTurn();
+    Replay::NoteMark();
     co_await eng::Wait::Seconds{kRankSeconds};
 
     if (index_currentPlayer >= static_cast<int>(list_player.size()) - 1) {
@@ -284,6 +300,25 @@ eng::Routine LineManager::CoPlayTurn() {
         ++index_currentPlayer;
         ShowBanner();
     }
+}
+
+void LineManager::MeasureTurn() {
+    if (FollowCamera* cam = cam_Line.Get()) cam->Reset();
+    UpdateDistance();
+    if (UILineTopDisplay* top = obj_uiLineTopDisplay.Get()) {
+        top->AddPlayer(CurrentPlayer());
+        top->UpdateRanking();
+    }
+    ++turns_;
+}
+
+int LineManager::WinnerIndex() const {
+    const UILineTopDisplay* top = obj_uiLineTopDisplay.Get();
+    const auto* ranking = top ? top->GetRanking() : nullptr;
+    const Player* first = ranking && !ranking->empty() ? ranking->front().Get() : nullptr;
+    for (size_t i = 0; first && i < list_player.size(); ++i)
+        if (list_player[i].Get() == first) return static_cast<int>(i);
+    return -1;
 }
 
 void LineManager::UpdateDistance() {
@@ -317,6 +352,7 @@ void LineManager::EndGame() {
     }
     winner_ = first->GetPlayerInfo()->Name();
     eng::Log::Info("LineManager: game over, " + winner_ + " is nearest");
+    FinishRecording();
     const std::string content = T(Texts::Finished) + "\n" + T(Texts::Winner) + " " + winner_;
     eng::Handle<LineManager> self(this);
     StartCoroutine(CoShowWhenFree(PopupInfo::Builder()
@@ -327,7 +363,8 @@ void LineManager::EndGame() {
                                       .SetListener([self](PopupButtonType t) {
                                           if (LineManager* m = self.Get()) m->OnClickedMenu(t);
                                       })
-                                      .Build()),
+                                      .Build(),
+                                  true),
                    "CoShowEndPopup");
 }
 
@@ -357,8 +394,9 @@ const Player* LineManager::StoneAt(const eng::Vec3& at, const Al& moving) const 
 bool LineManager::MoveAl(float step) {
     Al* al = CurrentAl();
     const Player* player = CurrentPlayer();
-    // Only before the flick: a stone in flight or already flicked is not the buttons' to move.
-    if (!al || phase_ != LinePhase::Aiming) return false;
+    // Only before the flick: a stone in flight or already flicked is not the buttons' to move; nor is
+    // a replay's.
+    if (!al || phase_ != LinePhase::Aiming || replaying()) return false;
     if (const AlController* c = player ? player->mController.Get() : nullptr; c && c->IsPicking())
         return false;
     const eng::Vec3 to =
@@ -368,13 +406,19 @@ bool LineManager::MoveAl(float step) {
         eng::Log::Info("LineManager: " + other->GetPlayerInfo()->Name() + "'s stone is in the way");
         return false;
     }
-    al->transform().SetPosition(to);
-    if (auto* body = al->gameObject()->GetComponent<eng::Rigidbody>()) body->SetVelocity(eng::Vec3(0));
+    PlaceStone(*al, to);
+    Replay::NoteMove(*al, to);
     return true;
+}
+
+void LineManager::PlaceStone(Al& al, const eng::Vec3& at) {
+    al.transform().SetPosition(at);
+    if (auto* body = al.gameObject()->GetComponent<eng::Rigidbody>()) body->SetVelocity(eng::Vec3(0));
 }
 
 void LineManager::FreeStartPlace(Al& al) {
     const eng::Vec3 start = al.transform().position();
+    wakeAt_ = start;
     if (!StoneAt(start, al)) return;
     // The nearest free place in move steps, trying both sides alternately.
     for (int i = 1; i <= static_cast<int>(MOVE_MAX_VALUE / kMoveStep); ++i)
@@ -383,6 +427,7 @@ void LineManager::FreeStartPlace(Al& al) {
             const eng::Vec3 at = start + al.transform().right() * offset;
             if (StoneAt(at, al)) continue;
             al.transform().SetPosition(at);
+            wakeAt_ = at;
             nCurrentMoveValue = offset;
             eng::Log::Info("LineManager: the start place is taken; the stone waits " + TwoDecimals(offset) +
                            " to the side");
@@ -394,7 +439,7 @@ void LineManager::FreeStartPlace(Al& al) {
 
 void LineManager::WatchStoneTouch() {
     const PointerFrame p = PointerInput::Read();
-    if (!p.down || phase_ != LinePhase::Aiming) return;
+    if (!p.down || phase_ != LinePhase::Aiming || replaying()) return;
     FollowCamera* follow = cam_Line.Get();
     eng::Camera* cam = follow ? follow->GetCamera() : nullptr;
     Al* al = CurrentAl();
@@ -483,6 +528,7 @@ void LineManager::RegisterDump() {
         if (const eng::GameObject* goal = m->trans_goal.Get()) d["goalZ"] = goal->transform().position().z;
         d["moveValue"] = m->nCurrentMoveValue;
         d["winner"] = m->winnerName();
+        d["turns"] = m->turnsPlayed();
         if (const eng::GameObject* lane = m->transPlayGround.Get())
             d["laneLength"] = lane->transform().localScale.z;
         d["laneTextureScale"] = {m->laneTextureScale().x, m->laneTextureScale().y};

@@ -12,6 +12,7 @@
 #include "game/camera/follow_camera.h"
 #include "game/core/al.h"
 #include "game/core/player.h"
+#include "game/core/replay_director.h"
 #include "game/modes/line/ui_line_top_display.h"
 #include "game/ui/popup_info.h"
 #include "game/ui/popup_types.h"
@@ -135,6 +136,12 @@ class LineManager : public eng::ComponentT<LineManager> {
     [[nodiscard]] eng::Vec2 laneTextureScale() const { return laneTextureScale_; }
     /// The name of the winner the end popup announced (empty before).
     [[nodiscard]] const std::string& winnerName() const { return winner_; }
+    /// Turns played to their end (the distances measured after them).
+    [[nodiscard]] int turnsPlayed() const { return turns_; }
+    /// Every player's stone, in turn order: what a replay numbers.
+    [[nodiscard]] std::vector<Replay::MatchStone> MatchStones() const;
+    /// A replay is being watched here (nobody plays; the director gives the recorded shots).
+    [[nodiscard]] bool replaying() const { return replay_.Get() != nullptr; }
 
     void Awake() override;
     void Start() override;
@@ -142,9 +149,25 @@ class LineManager : public eng::ComponentT<LineManager> {
     void OnDestroy() override;
 
   private:
+    /// Players Player1..PlayerN, each with one inactive stone at the start place.
+    bool MakePlayers(int playerNumber);
     eng::Routine CoPlayTurn();
-    /// Opens the popup once no other popup is open (the menu may be up when the goal arrives).
-    eng::Routine CoShowWhenFree(Container::Popup::PopupInfo info);
+    /// After a turn: the camera back, every distance measured again, the ranking refreshed.
+    void MeasureTurn();
+    /// Index in list_player of the first of the ranking (-1 without a ranking).
+    [[nodiscard]] int WinnerIndex() const;
+    /// Opens the popup once no other popup is open (the menu may be up when the goal arrives); with
+    /// `offerReplay` the "watch replay" button comes over it.
+    eng::Routine CoShowWhenFree(Container::Popup::PopupInfo info, bool offerReplay = false);
+    /// The stone stands at `at` as the move buttons put it (at rest).
+    static void PlaceStone(Al& al, const eng::Vec3& at);
+
+    // The replay of a match (line_replay.cpp): the recording's start and end, and a playback.
+    void BeginRecording();
+    void FinishRecording();
+    void StartReplay();
+    eng::Routine CoReplay();
+    void ReplayOver();
     void ShowBanner();
     void LaneUpdate();
     void SetLaneTextureScale(eng::Vec2 scale);
@@ -160,6 +183,12 @@ class LineManager : public eng::ComponentT<LineManager> {
     void RegisterDump();
 
     LinePhase phase_ = LinePhase::Choosing;
+    int turns_ = 0;
+    /// Where the current stone was woken (its start place, or the free one beside it).
+    eng::Vec3 wakeAt_{0, 0, 0};
+    /// Physics steps when the scene came up (a replay runs as many before its match as the match did).
+    long long loadStep_ = 0;
+    eng::Handle<Replay::ReplayDirector> replay_;
     eng::Vec2 laneTextureScale_{1, 1};
     std::string winner_;
     static inline eng::HandleId instance_{};

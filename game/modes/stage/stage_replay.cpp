@@ -83,7 +83,13 @@ eng::Routine StageManager::CoReplay() {
         if (!d || d->finished()) break;
         if (StagePlayer* p = obj_StagePlayer.Get()) {
             p->nCurrentStep = d->shotsGiven();
-            if (UIStageTopDisplay* u = obj_uiDisplay.Get()) u->UpdateChanceUI(chance - d->shotsGiven());
+            if (UIStageTopDisplay* u = obj_uiDisplay.Get()) {
+                u->UpdateChanceUI(chance - d->shotsGiven());
+                // The countdown as it ran in the level: by the fixed steps played, so it pauses, steps
+                // and runs at 0.5x / 2x with the replay.
+                u->ShowTimeLeft(UIStageTopDisplay::SecondsLeftAt(static_cast<double>(d->Step()) *
+                                                                 eng::Time::fixedDeltaTime()));
+            }
         }
         co_await eng::Wait::NextFrame{};
     }

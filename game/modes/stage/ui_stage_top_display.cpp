@@ -1,5 +1,8 @@
 #include "game/modes/stage/ui_stage_top_display.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/modes/stage/stage_texts.h"
 
 namespace Stage {
@@ -29,6 +32,17 @@ void UIStageTopDisplay::StartTimmer(std::function<void(bool)> finishAction) {
 }
 
 void UIStageTopDisplay::StopTimmer() { StopCoroutine("CoTimmer"); }
+
+int UIStageTopDisplay::SecondsLeftAt(double elapsed) {
+    const int ticks = static_cast<int>(std::floor(elapsed)) - 2;
+    return std::clamp(kStartTime - std::max(0, ticks), 0, kStartTime);
+}
+
+void UIStageTopDisplay::ShowTimeLeft(int seconds) {
+    if (seconds == time) return;
+    time = seconds;
+    ShowTime();
+}
 
 void UIStageTopDisplay::ResetTimmer() {
     StopTimmer();

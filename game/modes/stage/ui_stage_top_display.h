@@ -42,6 +42,11 @@ class UIStageTopDisplay : public eng::ComponentT<UIStageTopDisplay> {
     /// Stops the countdown and sets it back to 60 s without a finish action.
     void ResetTimmer();
     [[nodiscard]] bool IsTimmerRunning() const { return timmer_.IsRunning(); }
+    /// Seconds the countdown shows `elapsed` seconds of game time after it started (as CoTimmer counts:
+    /// a 2 s grace, then one second a second, never below 0).
+    [[nodiscard]] static int SecondsLeftAt(double elapsed);
+    /// A replay's countdown: shows `seconds` left without running the routine.
+    void ShowTimeLeft(int seconds);
 
   private:
     eng::Routine CoTimmer();

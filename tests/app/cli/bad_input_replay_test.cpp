@@ -126,6 +126,15 @@ TEST(BadInput, AReplayThatCannotBePlayedExactlyIsRefusedWithTheReason) {
          1,
          {"cannot play the replay: this replay was recorded with other physics (the board or the stones "
           "differ)"}},
+        {"replay of a Line match with more players than a match has",
+         [](const fs::path& dir) {
+             return Watch(dir, Tampered(dir, [](Replay::Record& r) {
+                                   r.mode = Replay::Mode::Line;
+                                   r.params[0] = 7;
+                               }).string());
+         },
+         1,
+         {"cannot play the replay: the replay's players or goal are not a Line match's"}},
         {"replay of the other board",
          [](const fs::path& dir) {
              return Watch(dir,

@@ -1,7 +1,10 @@
 // Replays end to end with the real binary: a duel recorded in one process (played by a person through
-// the lobby, or computer against computer, at different frame rates) and a stage level are watched in a
-// fresh process, from the file and from the share code, and end bit for bit as they were recorded: every
-// stone's position and rotation, the turns and the result. The data folder keeps the newest replays only.
+// the lobby, or computer against computer, at different frame rates), a stage level and a Line match are
+// watched in a fresh process, from the file and from the share code, and end bit for bit as they were
+// recorded: every stone's position and rotation, the turns and the result. The data folder keeps the newest
+// replays only.
+#include "game/core/replay.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -153,6 +157,118 @@ TEST(Replay, ARecordedStageLevelWatchedInAFreshProcessEndsAsItDidAndStoresNoProg
         // Watching a cleared level moves nobody's progress on.
         EXPECT_FALSE(play.dump["settings"].dump().find("STAGE_NUMBER") != std::string::npos)
             << play.dump["settings"].dump();
+    }
+}
+
+TEST(Replay, ARecordedLineMatchWatchedInAFreshProcessEndsBitForBitAsItWasRecorded) {
+    // Three people through the chooser, each sliding their stone sideways before the flick; recorded at
+    // 60 and at 25 frames a second, watched at others.
+    sftest::TempDir tmp;
+    const struct {
+        const char* name;
+        const char* recordDt;
+        const char* watchDt;
+    } matches[] = {{"at 60 frames a second", "0.0166667", "0.04"},
+                   {"at 25 frames a second", "0.04", "0.0333333"}};
+    int n = 0;
+    for (const auto& match : matches) {
+        SCOPED_TRACE(match.name);
+        const fs::path dir = tmp.path / std::to_string(n++);
+        fs::create_directories(dir);
+        const Ran rec = Binary(dir, "record", dir / "data",
+                               std::string("--seed 11 --lang Korean --fixed-dt ") + match.recordDt +
+                                   " --scene AlLine --run-seconds 45 --input " STONEFLICK_SOURCE_DIR
+                                   "/tests/app/line/line_three_players.jsonl");
+        ASSERT_EQ(rec.rc, 0) << rec.out;
+        ASSERT_FALSE(rec.dump.is_discarded()) << rec.out;
+        const Json& line = rec.dump["line"];
+        ASSERT_EQ(line["phase"], "Over") << line.dump();
+        const Json& last = rec.dump["replay"]["last"];
+        ASSERT_TRUE(last.is_object()) << rec.dump["replay"].dump();
+        EXPECT_EQ(last["mode"], "AlLine");
+        EXPECT_EQ(last["shots"], 3);
+        EXPECT_EQ(last["turns"], 3);
+        EXPECT_EQ(line["turns"], 3);
+        // The winner is the first of the ranking, by its place in the turn order.
+        const std::string winner = line["rankingOrder"][0];
+        EXPECT_EQ("Player" + std::to_string(last["winner"].get<int>() + 1), winner);
+        // The result popup offers to watch it, and it is kept in the data folder.
+        bool offered = false;
+        for (const auto& label : rec.dump["ui"]) offered = offered || label["text"] == "다시 보기";
+        EXPECT_TRUE(offered);
+        const fs::path file = last["file"].get<std::string>();
+        ASSERT_TRUE(fs::exists(file)) << file;
+        EXPECT_EQ(file.parent_path(), dir / "data" / "replays");
+        EXPECT_LT(fs::file_size(file), 600u);
+        const std::vector<std::string> end = last["endStones"];
+        ASSERT_EQ(end.size(), 3u);
+
+        const std::string code = last["code"];
+        const struct {
+            const char* how;
+            std::string args;
+            std::string result;
+        } watches[] = {
+            {"file",
+             "--lang English --fixed-dt " + std::string(match.watchDt) + " --replay '" + file.string() + "'",
+             "1st place : " + winner},
+            {"code", "--lang Korean --seed 99 --replay " + code, "1등 플레이어 : " + winner}};
+        for (const auto& w : watches) {
+            SCOPED_TRACE(w.how);
+            const Ran play = Binary(dir, w.how, dir / (std::string("watch-") + w.how), w.args);
+            EXPECT_EQ(play.rc, 0) << play.out;
+            EXPECT_NE(play.out.find("replay: AlLine over: " + w.result + "\n"), std::string::npos)
+                << play.out;
+            ASSERT_FALSE(play.dump.is_discarded()) << play.out;
+            const Json& r = play.dump["replay"];
+            EXPECT_EQ(r["end"]["exact"], true) << r.dump();
+            EXPECT_EQ(r["playback"]["shotsGiven"], 3);
+            EXPECT_EQ(r["playback"]["endStones"].get<std::vector<std::string>>(), end);
+            // The match's players, goal, turns and ranking, distances to the last shown decimal.
+            const Json& seen = play.dump["line"];
+            EXPECT_EQ(seen["players"], 3);
+            EXPECT_EQ(seen["goalDistance"], line["goalDistance"]);
+            EXPECT_EQ(seen["turns"], 3);
+            EXPECT_EQ(seen["ranking"], line["ranking"]);
+            EXPECT_EQ(seen["winner"], winner);
+            EXPECT_FALSE(r.contains("last"));
+            EXPECT_EQ(r["saved"], 0);
+        }
+
+        // Cut short it is refused before anything opens; with a slide moved (and sealed again) it stops
+        // at that shot and says so.
+        const std::string bytes = Slurp(file);
+        Replay::Decoded sound = Replay::Decode(bytes);
+        ASSERT_TRUE(sound.ok()) << sound.Describe();
+        int slid = -1;
+        for (size_t i = 0; i < sound.record->shots.size() && slid < 0; ++i)
+            if (sound.record->shots[i].placements.size() > 1) slid = static_cast<int>(i);
+        ASSERT_GE(slid, 0) << "the script slides a stone before its flick";
+        auto sealed = [&](const char* name, const std::function<void(Replay::Record&)>& edit) {
+            Replay::Record r = *sound.record;
+            edit(r);
+            std::ofstream(dir / name, std::ios::binary) << Replay::Encode(r);
+            return "--replay '" + (dir / name).string() + "'";
+        };
+        std::ofstream(dir / "cut.sfr", std::ios::binary) << bytes.substr(0, bytes.size() - 9);
+        const struct {
+            const char* how;
+            std::string args;
+            int rc;
+            const char* says;
+        } refusals[] = {
+            {"cut", "--replay '" + (dir / "cut.sfr").string() + "'", 2, "this replay is cut short"},
+            {"slide moved",
+             sealed("slid.sfr",
+                    [&](Replay::Record& r) { r.shots[slid].placements.back().position.x += 0.5f; }),
+             4, "the board differs from the recording before shot"},
+        };
+        for (const auto& bad : refusals) {
+            SCOPED_TRACE(bad.how);
+            const Ran play = Binary(dir, bad.how, dir / (std::string("bad-") + bad.how), bad.args);
+            EXPECT_EQ(play.rc, bad.rc) << play.out;
+            EXPECT_NE(play.out.find(bad.says), std::string::npos) << play.out;
+        }
     }
 }
 

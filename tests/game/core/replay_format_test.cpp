@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "game/core/replay.h"
 #include "support/temp_dir.h"
@@ -34,8 +35,14 @@ Replay::Record Sample(int shots = 3) {
         s.step = 150 + 400 * i;
         s.restStep = s.step + 180 + i;
         if (i == 1) s.from = eng::Vec3(0.5f, 0.25f, -2);
+        // Woken, slid twice, the last slide at the flick's own step (a Line turn).
+        if (i == 2)
+            s.placements = {{s.step - 150, {0, 0.25f, -4}, true},
+                            {s.step - 20, {0.5f, 0.25f, -4}, false},
+                            {s.step, {-0.0f, 0.25f, -4}, false}};
         s.before = 0xabcdef00u + i;
         r.shots.push_back(s);
+        r.marks.push_back(s.restStep + 100);
     }
     r.winner = 1;
     r.turns = static_cast<uint16_t>(shots);
@@ -67,7 +74,15 @@ TEST(ReplayFormat, AReplayReadsBackBitForBitAndIsAFewHundredBytes) {
             EXPECT_EQ(d.record->shots[i].restStep, r.shots[i].restStep);
             EXPECT_EQ(d.record->shots[i].vector, r.shots[i].vector);
             EXPECT_EQ(d.record->shots[i].from.has_value(), r.shots[i].from.has_value());
+            ASSERT_EQ(d.record->shots[i].placements.size(), r.shots[i].placements.size());
+            for (size_t k = 0; k < r.shots[i].placements.size(); ++k) {
+                EXPECT_EQ(d.record->shots[i].placements[k].step, r.shots[i].placements[k].step);
+                EXPECT_EQ(d.record->shots[i].placements[k].wake, r.shots[i].placements[k].wake);
+                EXPECT_EQ(d.record->shots[i].placements[k].position, r.shots[i].placements[k].position);
+            }
         }
+        EXPECT_EQ(d.record->marks, r.marks);
+        if (shots >= 3) EXPECT_TRUE(std::signbit(d.record->shots[2].placements[2].position.x));
         // -0.0 and a tilted stone keep their bits.
         EXPECT_TRUE(std::signbit(d.record->stones[1].position.x));
         EXPECT_EQ(d.record->stones[1].rotation, r.stones[1].rotation);
@@ -75,7 +90,26 @@ TEST(ReplayFormat, AReplayReadsBackBitForBitAndIsAFewHundredBytes) {
         EXPECT_EQ(d.record->turns, r.turns);
     }
     // A 30-turn duel on three stones: an upright stone takes 14 bytes, a shot about 25.
-    EXPECT_LT(Replay::Encode(Sample(30)).size(), 900u);
+    EXPECT_LT(Replay::Encode(Sample(30)).size(), 960u);
+}
+
+TEST(ReplayFormat, AReplayOfTheFirstFormatIsStillReadAsItWas) {
+    // The first format had no placements and no marks: the same bytes without the marks' count.
+    Replay::Record r = Sample(3);
+    r.marks.clear();
+    for (Replay::Shot& s : r.shots) s.placements.clear();
+    std::string bytes = Replay::Encode(r);
+    bytes.resize(bytes.size() - 4);  // the checksum
+    // After the marks' count: the result's step (2 bytes here), winner, turns, the two hashes.
+    const size_t count = bytes.size() - (2 + 1 + 2 + 4 + 4) - 1;
+    ASSERT_EQ(bytes[count], 0);
+    bytes.erase(count, 1);
+    bytes[4] = 1;
+    const uint32_t crc = Replay::Crc32(bytes);
+    for (int k = 0; k < 4; ++k) bytes.push_back(static_cast<char>((crc >> (8 * k)) & 0xff));
+    const Replay::Decoded d = Replay::Decode(bytes);
+    ASSERT_TRUE(d.ok()) << d.Describe();
+    EXPECT_EQ(Replay::Encode(*d.record), Replay::Encode(r));
 }
 
 TEST(ReplayFormat, ShareCodesRoundTripAndAreUrlSafe) {
@@ -128,7 +162,7 @@ TEST(ReplayFormat, EveryDamagedOrForeignReplayIsRefusedWithItsMessage) {
         {"a byte changed", Replay::Decode(flipped), Problem::Damaged, "its checksum does not match"},
         {"bytes after its end", Replay::Decode(good + "x"), Problem::Damaged, "bytes after its end"},
         {"another format", Replay::Decode(otherFormat), Problem::OtherFormat,
-         "this replay was saved in another format (format 9, this build reads 1)"},
+         "this replay was saved in another format (format 9, this build reads 1 to 2)"},
         {"another build kind",
          Replay::Decode(Resealed([](Replay::Record& r) { r.buildKind = "wasm32-other"; })),
          Problem::OtherBuild, "recorded on another kind of build (wasm32-other; this is "},
@@ -142,6 +176,21 @@ TEST(ReplayFormat, EveryDamagedOrForeignReplayIsRefusedWithItsMessage) {
         {"shots out of order",
          Replay::Decode(Resealed([](Replay::Record& r) { r.shots[2].step = r.shots[1].step - 5; })),
          Problem::Damaged, "shots out of order"},
+        {"a stone placed before the last shot", Replay::Decode(Resealed([](Replay::Record& r) {
+             r.shots[2].placements[0].step = r.shots[1].step - 1;
+         })),
+         Problem::Damaged, "a stone placed out of order"},
+        {"a stone placed after its shot", Replay::Decode(Resealed([](Replay::Record& r) {
+             r.shots[2].placements[2].step = r.shots[2].step + 1;
+         })),
+         Problem::Damaged, "a stone placed out of order"},
+        {"placements out of order", Replay::Decode(Resealed([](Replay::Record& r) {
+             std::swap(r.shots[2].placements[0], r.shots[2].placements[1]);
+         })),
+         Problem::Damaged, "a stone placed out of order"},
+        {"a mark after the result",
+         Replay::Decode(Resealed([](Replay::Record& r) { r.marks.back() = r.overStep + 1; })),
+         Problem::Damaged, "a mark out of order"},
         {"a result before its last shot",
          Replay::Decode(Resealed([](Replay::Record& r) { r.overStep = r.shots.back().restStep - 1; })),
          Problem::Damaged, "a result before its last shot"},

@@ -1,5 +1,6 @@
 // The stage flow on the real engine, headless, in the real stage scene: shots go through the flick
 // controller, the countdown and the shot loop run side by side, and the result is stored.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -186,6 +187,26 @@ TEST_F(StageFlow, TheCountdownStandsStillBehindAPausedPopupAndFailsTheLevelAtZer
     ASSERT_TRUE(RunUntil([&] { return M()->result().has_value(); }, 8));
     EXPECT_FALSE(*M()->result());
     EXPECT_EQ(Display(Hud()->txt_Time), "0초");
+}
+
+// A replay shows the countdown from the steps it played; it must read as the level's own countdown did.
+TEST_F(StageFlow, TheReplaysCountdownReadsAsTheLevelsDid) {
+    Level(1, OneTarget(3));
+    OpenLevel(1);
+    Start();
+    const double startedAt = engine->clock().time;
+    int compared = 0;
+    while (engine->clock().time - startedAt < 8.5) {
+        engine->RunFrame(1.0f / 30.0f);
+        if (M()->result()) break;
+        const double elapsed = engine->clock().time - startedAt;
+        // Away from a second's edge, where a frame's rounding decides which side it falls on.
+        if (std::abs(elapsed - std::round(elapsed)) < 0.1) continue;
+        EXPECT_EQ(Hud()->time, Stage::UIStageTopDisplay::SecondsLeftAt(elapsed)) << "at " << elapsed << " s";
+        ++compared;
+    }
+    EXPECT_GT(compared, 150);
+    EXPECT_LT(Hud()->time, Stage::UIStageTopDisplay::kStartTime) << "the countdown ran";
 }
 
 TEST_F(StageFlow, ASecondResultIsIgnored) {
