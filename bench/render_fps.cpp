@@ -1,8 +1,10 @@
-// Measured run: frames per second of the reference table scene (Go board, 24 stones, soft shadows,
-// a hit effect) at 720 x 1280 on SDL's offscreen GL ES driver (llvmpipe without a GPU). Two runs:
-// stones at rest (the shadow map is reused) and one stone moving every frame (the map is redrawn).
-// Prints the core count, llvmpipe's thread count, draw calls, fps and the CPU time of all threads.
-//   bench_render_fps [frames] [--taps 1|4]     (default 300 frames a run, 4 PCF taps)
+// Measured run: frames per second of the reference table scene (Go board, 24 stones, soft contact
+// shadows, a hit effect) at 720 x 1280 on SDL's offscreen GL ES driver (llvmpipe without a GPU). Two
+// runs: stones at rest and one stone moving every frame. Prints the core count, llvmpipe's thread
+// count, draw calls, fps and the CPU time of all threads.
+//   bench_render_fps [frames] [--shadow-map] [--taps 1|2|4]     (default 300 frames a run)
+// --shadow-map: the stones cast into a shadow map instead (redrawn while one moves), read with --taps
+// PCF taps (default 4), to compare the two.
 #include <GLES3/gl3.h>
 #include <sys/resource.h>
 
@@ -64,9 +66,12 @@ void Run(const char* name, eng::Renderer& r, eng::Window& w, sftest::TableScene&
 
 int main(int argc, char** argv) {
     int frames = 300, taps = 4;
+    bool shadowMap = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--taps") == 0 && i + 1 < argc) {
             taps = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--shadow-map") == 0) {
+            shadowMap = true;
         } else {
             frames = std::max(10, std::atoi(argv[i]));
         }
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
     const eng::Size2i d = w.window->DrawableSize();
     const glm::ivec2 screen{d.width, d.height};
     sftest::TableScene scene;
+    scene.contactShadows = !shadowMap;
     scene.Build(*r.renderer, screen);
     scene.lighting.shadow.filterTaps = taps;
     scene.AddHitEffect(scene.blackStones[5] + glm::vec3(0, 0.15f, 0), 0.05f);
@@ -97,11 +103,14 @@ int main(int argc, char** argv) {
     glFinish();
     const char* lp = std::getenv("LP_NUM_THREADS");
     std::printf("render_fps: %s\n", r.renderer->DeviceName().c_str());
-    std::printf(
-        "render_fps: %dx%d, cores %d, LP_NUM_THREADS %s, shadow map %d, PCF taps %d, triangles %lld\n",
-        screen.x, screen.y, cores, lp != nullptr ? lp : "(unset)", scene.lighting.shadow.mapSize, taps,
-        static_cast<long long>(r.renderer->Stats().triangles));
-    Run("resting", *r.renderer, *w.window, scene, screen, frames, false);
-    Run("moving", *r.renderer, *w.window, scene, screen, frames, true);
+    std::printf("render_fps: %dx%d, cores %d, LP_NUM_THREADS %s, %s, triangles %lld\n", screen.x, screen.y,
+                cores, lp != nullptr ? lp : "(unset)",
+                shadowMap ? ("shadow map " + std::to_string(scene.lighting.shadow.mapSize) + ", PCF taps " +
+                             std::to_string(taps))
+                                .c_str()
+                          : "contact shadows",
+                static_cast<long long>(r.renderer->Stats().triangles));
+    Run(shadowMap ? "resting, shadow map" : "resting", *r.renderer, *w.window, scene, screen, frames, false);
+    Run(shadowMap ? "moving, shadow map" : "moving", *r.renderer, *w.window, scene, screen, frames, true);
     return 0;
 }

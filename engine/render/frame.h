@@ -24,12 +24,20 @@ struct DrawItem {
     bool castShadow = true;
     bool receiveShadow = true;
     uint32_t layer = 0;  ///< 0..31, tested against the camera's culling mask
-    /// The renderer lights the item once into a texture in its uv space (lit and in full shadow) and
-    /// draws it from there with only the shadow map sampled per pixel; it lights it again when the
-    /// item, its material or the scene's lights change. For static, opaque, textured, lit items whose
-    /// uvs (times the material's uvScale) lie in 0..1 and never overlap. The highlight is the one seen
-    /// from straight above.
+    /// The renderer lights the item once into a texture in its uv space (and in full shadow, while a
+    /// shadow map falls on it) and draws it from there with at most the shadow map sampled per pixel;
+    /// contact shadows are drawn over it. It lights it again when the item, its material or the
+    /// scene's lights change. For static, opaque, textured, lit items whose uvs (times the material's
+    /// uvScale) lie in 0..1 and never overlap. The highlight is the one seen from straight above.
     bool bakedLighting = false;
+    /// Its shadow is a soft round blob on the contact surface under it instead of a place in the
+    /// shadow map (while castShadow is on): for discs that rest, slide or hop on a board. The blob lies
+    /// offset away from the key light, and spreads and fades as the item rises; with no surface under
+    /// it (a stone falling off the board) there is none.
+    bool contactShadow = false;
+    /// A flat top that contact shadows fall on: the top face of the item's world bounds, within their
+    /// x and z extents (a board's top).
+    bool contactSurface = false;
     bool operator==(const DrawItem&) const = default;
 };
 
@@ -51,9 +59,11 @@ struct FrameDesc {
 
 /// Counters of the last rendered frame.
 struct FrameStats {
-    int drawCalls = 0;  ///< all passes: shadow, cameras, particles, sprites
+    int drawCalls = 0;  ///< all passes: shadow, cameras, contact shadows, particles, sprites
     int shadowDrawCalls = 0;
     bool shadowMapUpdated = false;  ///< false when the casters and light were unchanged (map reused)
+    int shadowMapSize = 0;          ///< texels per side of the shadow map held after the frame (1: none)
+    int contactShadows = 0;         ///< contact shadows drawn, all cameras
     int64_t triangles = 0;          ///< submitted triangles, all passes
     int instances = 0;              ///< mesh instances drawn by cameras
     int particles = 0;

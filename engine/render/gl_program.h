@@ -19,5 +19,7 @@ extern const char* const kParticleVS;
 extern const char* const kParticleFS;
 extern const char* const kSpriteVS;
 extern const char* const kSpriteFS;
+extern const char* const kContactVS;
+extern const char* const kContactFS;
 
 }  // namespace eng::render_detail

@@ -23,6 +23,11 @@ class MeshRenderer : public ComponentT<MeshRenderer> {
     /// Lit once, not every frame: for an object that never moves whose uvs give each texel one place
     /// (a board's top). See DrawItem::bakedLighting.
     bool bakedLighting = false;
+    /// A soft contact shadow on the surface under it instead of the shadow map (a stone). See
+    /// DrawItem::contactShadow.
+    bool contactShadow = false;
+    /// Contact shadows fall on its top (a board's top). See DrawItem::contactSurface.
+    bool contactSurface = false;
 
     template <class V>
     void Fields(V& v) {
@@ -34,6 +39,8 @@ class MeshRenderer : public ComponentT<MeshRenderer> {
         v("castShadows", castShadows);
         v("receiveShadows", receiveShadows);
         v("bakedLighting", bakedLighting);
+        v("contactShadow", contactShadow);
+        v("contactSurface", contactSurface);
     }
 
     void OnEnable() override;

@@ -206,6 +206,8 @@ void RenderSystem::BuildFrame() {
         item.castShadow = m->castShadows;
         item.receiveShadow = m->receiveShadows;
         item.bakedLighting = m->bakedLighting;
+        item.contactShadow = m->contactShadow;
+        item.contactSurface = m->contactSurface;
         item.layer = static_cast<uint32_t>(std::clamp(m->gameObject()->layer, 0, 31));
         frame_.items.push_back(item);
     }

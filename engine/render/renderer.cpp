@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <glm/geometric.hpp>
 
 #include "engine/render/gl_program.h"
 #include "engine/render/render_log.h"
@@ -61,12 +62,15 @@ bool Renderer::Impl::Init(std::string& error) {
     if (depthProgram == 0) return false;
     particleProgram = BuildProgram("particle", kParticleVS, kParticleFS, error);
     if (particleProgram == 0) return false;
+    contactProgram = BuildProgram("contact", kContactVS, kContactFS, error);
+    if (contactProgram == 0) return false;
     spriteProgram = BuildProgram("sprite", kSpriteVS, kSpriteFS, error, "#define TEXTURED\n");
     if (spriteProgram == 0) return false;
     spriteFlatProgram = BuildProgram("sprite_flat", kSpriteVS, kSpriteFS, error);
     if (spriteFlatProgram == 0) return false;
 
     depthViewProj = glGetUniformLocation(depthProgram, "u_viewProj");
+    contactViewProj = glGetUniformLocation(contactProgram, "u_viewProj");
     particleViewProj = glGetUniformLocation(particleProgram, "u_viewProj");
     particleRight = glGetUniformLocation(particleProgram, "u_right");
     particleUp = glGetUniformLocation(particleProgram, "u_up");
@@ -78,6 +82,7 @@ bool Renderer::Impl::Init(std::string& error) {
     glUseProgram(0);
 
     glGenBuffers(1, &instanceBuffer);
+    contactQuad = UploadMesh(MakePlane({.size = {1, 1}}));
     Image w(1, 1, {255, 255, 255, 255});
     GLuint id = 0;
     glGenTextures(1, &id);
@@ -109,21 +114,20 @@ void Renderer::Impl::Shutdown() {
     });
     textures.ForEach([](TextureHandle, GpuTexture& t) { glDeleteTextures(1, &t.id); });
     for (auto& [variant, p] : litPrograms) glDeleteProgram(p.id);
-    for (GLuint p : {depthProgram, particleProgram, spriteProgram, spriteFlatProgram}) glDeleteProgram(p);
-    for (GLuint b : {instanceBuffer, particleQuad, particleInstances, spriteVbo, spriteEbo})
+    for (GLuint p : {depthProgram, particleProgram, spriteProgram, spriteFlatProgram, contactProgram})
+        glDeleteProgram(p);
+    for (GLuint b : {instanceBuffer, particleQuad, particleInstances, spriteVbo, spriteEbo, contactQuad.vbo,
+                     contactQuad.ebo})
         glDeleteBuffers(1, &b);
-    for (GLuint v : {particleVao, spriteVao}) glDeleteVertexArrays(1, &v);
+    for (GLuint v : {particleVao, spriteVao, contactQuad.vao}) glDeleteVertexArrays(1, &v);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTexture);
     ReleaseBakes();
 }
 
-MeshHandle Renderer::CreateMesh(const MeshData& data) {
-    const char* problem = data.Validate();
-    if (problem[0] != '\0') {
-        Log(Level::Error, "mesh.invalid", problem);
-        return {};
-    }
+namespace render_detail {
+
+GpuMesh UploadMesh(const MeshData& data) {
     MeshData withNormals;
     const MeshData* src = &data;
     if (data.normals.empty()) {
@@ -141,6 +145,18 @@ MeshHandle Renderer::CreateMesh(const MeshData& data) {
     }
     GpuMesh m;
     m.indexCount = static_cast<GLsizei>(src->indices.size());
+    src->Bounds(m.boundsMin, m.boundsMax);
+    const glm::vec2 axis{(m.boundsMin.x + m.boundsMax.x) * 0.5f, (m.boundsMin.z + m.boundsMax.z) * 0.5f};
+    float widest = 0;
+    for (const glm::vec3& p : src->positions)
+        widest = std::max(widest, glm::length(glm::vec2(p.x, p.z) - axis));
+    m.fullWidthLow = m.boundsMax.y;
+    m.fullWidthHigh = m.boundsMin.y;
+    for (const glm::vec3& p : src->positions) {
+        if (glm::length(glm::vec2(p.x, p.z) - axis) < widest * 0.97f) continue;
+        m.fullWidthLow = std::min(m.fullWidthLow, p.y);
+        m.fullWidthHigh = std::max(m.fullWidthHigh, p.y);
+    }
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ebo);
@@ -164,7 +180,18 @@ MeshHandle Renderer::CreateMesh(const MeshData& data) {
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
-    return impl_->meshes.Add(m);
+    return m;
+}
+
+}  // namespace render_detail
+
+MeshHandle Renderer::CreateMesh(const MeshData& data) {
+    const char* problem = data.Validate();
+    if (problem[0] != '\0') {
+        Log(Level::Error, "mesh.invalid", problem);
+        return {};
+    }
+    return impl_->meshes.Add(render_detail::UploadMesh(data));
 }
 
 void Renderer::DestroyMesh(MeshHandle h) {

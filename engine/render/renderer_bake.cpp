@@ -1,11 +1,11 @@
-// Baked lighting: an item that never moves (a board's top) is lit once into two textures in its uv
-// space, fully lit and in full shadow, and drawn from them with only the shadow map read per pixel.
+// Baked lighting: an item that never moves (a board's top) is lit once into a texture in its uv space
+// and drawn from it; while a shadow map falls on it, a second one in full shadow is mixed in by the
+// map. Contact shadows are drawn over it.
 // On software GL the lit shader's per-pixel work on the board is most of a frame.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
-#include <tuple>
 
 #include "engine/render/render_log.h"
 #include "engine/render/renderer_impl.h"
@@ -80,7 +80,6 @@ const Bake* Renderer::Impl::BakeOf(const FrameDesc& frame, const DrawItem& item)
 }
 
 void Renderer::Impl::PrepareBakes(const FrameDesc& frame) {
-    ++renderedFrames;
     bool baked = false;
     for (const DrawItem& item : frame.items) {
         if (!item.bakedLighting) continue;
@@ -90,7 +89,12 @@ void Renderer::Impl::PrepareBakes(const FrameDesc& frame) {
             continue;
         Bake& b = bakes[BakeKey(frame, item)];
         if (b.lit == 0 && !b.failed) {
-            BakeItem(frame, item, b);
+            BakeItem(frame, item, b, false);
+            baked = true;
+        }
+        // The copy in full shadow only shows where the shadow map darkens it.
+        if (shadowValid && item.receiveShadow && b.dark == 0 && !b.failed) {
+            BakeItem(frame, item, b, true);
             baked = true;
         }
         b.lastFrame = renderedFrames;
@@ -108,7 +112,7 @@ void Renderer::Impl::PrepareBakes(const FrameDesc& frame) {
     }
 }
 
-void Renderer::Impl::BakeItem(const FrameDesc& frame, const DrawItem& item, Bake& b) {
+void Renderer::Impl::BakeItem(const FrameDesc& frame, const DrawItem& item, Bake& b, bool dark) {
     const MaterialDesc& m = *materials.Get(item.material);
     const GpuMesh& mesh = *meshes.Get(item.mesh);
     uint32_t variant = render_detail::kLitBakePass;
@@ -125,10 +129,11 @@ void Renderer::Impl::BakeItem(const FrameDesc& frame, const DrawItem& item, Bake
     // As sharp as the albedo, but no finer than the screen shows it; the shadowed copy only shows in
     // soft shadows, so half of that does.
     const int screen = std::clamp(std::min(frame.screenSize.x, frame.screenSize.y), 256, 1024);
-    const int w = std::clamp(albedo != nullptr ? albedo->width : 256, 16, screen);
-    const int h = std::clamp(albedo != nullptr ? albedo->height : 256, 16, screen);
-    b.lit = MakeBakeTexture(w, h, true);
-    b.dark = MakeBakeTexture(std::max(16, w / 2), std::max(16, h / 2), false);
+    glm::ivec2 size{std::clamp(albedo != nullptr ? albedo->width : 256, 16, screen),
+                    std::clamp(albedo != nullptr ? albedo->height : 256, 16, screen)};
+    if (dark) size = glm::max(size / 2, glm::ivec2(16));
+    const GLuint tex = MakeBakeTexture(size.x, size.y, !dark);
+    (dark ? b.dark : b.lit) = tex;
     if (bakeFbo == 0) glGenFramebuffers(1, &bakeFbo);
 
     // The highlight as seen from straight above the item, where the match camera looks from.
@@ -145,27 +150,23 @@ void Renderer::Impl::BakeItem(const FrameDesc& frame, const DrawItem& item, Bake
     ++passCounter;
     SetPassUniforms(*p, frame, eye, glm::mat4(1.0f));
     SetMaterialUniforms(*p, m);
-    const GLint bakeLit = glGetUniformLocation(p->id, "u_bakeLit");
     glActiveTexture(GL_TEXTURE0);
-    for (const auto& [tex, lit, size] : {std::tuple{b.lit, 1.0f, glm::ivec2(w, h)},
-                                         std::tuple{b.dark, 1.0f - frame.lighting.shadow.strength,
-                                                    glm::ivec2(std::max(16, w / 2), std::max(16, h / 2))}}) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            render_detail::Log(render_detail::Level::Warning, "bake.framebuffer",
-                               "cannot bake lighting; the item is lit per frame");
-            b.failed = true;
-            break;
-        }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        render_detail::Log(render_detail::Level::Warning, "bake.framebuffer",
+                           "cannot bake lighting; the item is lit per frame");
+        b.failed = true;
+    } else {
         glViewport(0, 0, size.x, size.y);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        glUniform1f(bakeLit, lit);
+        glUniform1f(glGetUniformLocation(p->id, "u_bakeLit"),
+                    dark ? 1.0f - frame.lighting.shadow.strength : 1.0f);
         glBindTexture(GL_TEXTURE_2D, TextureId(m.texture));
         BindInstanceAttributes(mesh, 0);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
         ++stats.drawCalls;
-        if (tex == b.lit) {
+        if (!dark) {
             glBindTexture(GL_TEXTURE_2D, tex);
             glGenerateMipmap(GL_TEXTURE_2D);
         }

@@ -1,5 +1,5 @@
-// One frame: shadow map, then each camera (opaque instanced runs, transparent items far to near,
-// particles), then the sprite batches over the window.
+// One frame: shadow map, then each camera (opaque instanced runs, contact shadows, transparent items
+// far to near, particles), then the sprite batches over the window.
 #include <algorithm>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -44,6 +44,7 @@ void Renderer::Impl::Render(const FrameDesc& frame) {
         hadFrame ? std::chrono::duration<double, std::milli>(start - lastFrameStart).count() : 0.0;
     lastFrameStart = start;
     hadFrame = true;
+    ++renderedFrames;
 
     // Meshes are wound so that (b - a) x (c - a) is the outward normal; the z mirror of the view
     // turns that clockwise on screen.
@@ -54,6 +55,7 @@ void Renderer::Impl::Render(const FrameDesc& frame) {
         if (meshes.Get(item.mesh) == nullptr || materials.Get(item.material) == nullptr) ++stats.skippedItems;
     }
     RenderShadowMap(frame);
+    stats.shadowMapSize = shadowSize;
     PrepareBakes(frame);
 
     std::vector<size_t> order(frame.cameras.size());
@@ -237,6 +239,7 @@ size_t Renderer::Impl::BuildRuns(const FrameDesc& frame, const CameraDesc& cam, 
     addRuns(opaque);
     const size_t firstBlendedRun = runScratch.size();
     addRuns(blended);
+    GatherContactShadows(frame, cam);
     UploadInstances();
     return firstBlendedRun;
 }
@@ -246,7 +249,7 @@ uint32_t Renderer::Impl::LitVariant(const DrawRun& run, const FrameDesc& frame) 
     uint32_t variant = 0;
     if (run.bake != nullptr) {
         variant = render_detail::kLitBaked;
-        if (shadowValid && run.receiveShadow) {
+        if (shadowValid && run.receiveShadow && run.bake->dark != 0) {
             variant |= render_detail::kLitShadowed;
             const int taps = frame.lighting.shadow.filterTaps;
             if (taps >= 4) {
@@ -259,6 +262,9 @@ uint32_t Renderer::Impl::LitVariant(const DrawRun& run, const FrameDesc& frame) 
     }
     if (!m.texture.IsNull() && textures.Get(m.texture) != nullptr) variant |= render_detail::kLitTextured;
     if (m.shading == Shading::Unlit) return variant | render_detail::kLitUnlit;
+    // Every lit material shares one program (an untextured one reads white, rim 0 darkens nothing):
+    // each program the driver compiles holds a megabyte or two.
+    variant |= render_detail::kLitTextured | render_detail::kLitRim;
     if (shadowValid && run.receiveShadow) {
         variant |= render_detail::kLitShadowed;
         const int taps = frame.lighting.shadow.filterTaps;
@@ -270,7 +276,6 @@ uint32_t Renderer::Impl::LitVariant(const DrawRun& run, const FrameDesc& frame) 
     }
     if (frame.lighting.poolOuter > 0.0f) variant |= render_detail::kLitPool;
     if (m.specular > 0.0f) variant |= render_detail::kLitSpecular;
-    if (m.rim > 0.0f) variant |= render_detail::kLitRim;
     return variant;
 }
 
@@ -285,13 +290,22 @@ void Renderer::Impl::DrawRuns(const FrameDesc& frame, const CameraDesc& cam, glm
     render_detail::LitProgram* program = nullptr;
     const MaterialDesc* bound = nullptr;
     for (size_t r = 0; r <= runScratch.size(); ++r) {
-        if (r == firstBlendedRun && cam.clear == ClearMode::Gradient) {
-            DrawGradient(vp, cam.clearColor, cam.clearColorBottom);
-            program = nullptr;
-            bound = nullptr;
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glActiveTexture(GL_TEXTURE0);
+        if (r == firstBlendedRun) {
+            // Over the opaque items, so that what covers a contact shadow (its stone) hides it
+            // before it is shaded; under what is blended.
+            if (contactCount > 0) {
+                DrawContactShadows(viewProj);
+                program = nullptr;
+                bound = nullptr;
+            }
+            if (cam.clear == ClearMode::Gradient) {
+                DrawGradient(vp, cam.clearColor, cam.clearColorBottom);
+                program = nullptr;
+                bound = nullptr;
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+                glActiveTexture(GL_TEXTURE0);
+            }
         }
         if (r == runScratch.size()) break;
         const DrawRun& run = runScratch[r];

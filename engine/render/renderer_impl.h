@@ -19,7 +19,14 @@ namespace render_detail {
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    glm::vec3 boundsMin{0}, boundsMax{0};  // of the positions, local space
+    // The heights (local y) between which the mesh is as wide as it gets around its vertical axis:
+    // what throws a stone's contact shadow (its bevelled rims and domed faces are narrower).
+    float fullWidthLow = 0, fullWidthHigh = 0;
 };
+
+// Uploads a mesh (interleaved position, normal, uv; instance attributes 3..7 set per draw).
+GpuMesh UploadMesh(const MeshData& data);
 
 struct GpuTexture {
     GLuint id = 0;
@@ -84,6 +91,18 @@ struct DrawRun {
     const Bake* bake = nullptr;  // drawn from its baked lighting (one instance)
 };
 
+// What a contact shadow's vertex and fragment shader read, one instance each (as InstanceData: the
+// blob's quad on the surface, the segment its centre sweeps from the item's bottom to its top along
+// the light, its shape, and the surface's colour in full shadow over lit).
+struct ContactInstance {
+    glm::vec4 quad;     // x0, z0, x1, z1: the drawn rectangle, inside the surface
+    glm::vec4 segment;  // ax, az, bx, bz
+    glm::vec4 shape;    // radius, half penumbra, surface y, opacity
+    glm::vec4 unused{0};
+    glm::vec4 shade;  // rgb: shadowed / lit, display space
+};
+static_assert(sizeof(ContactInstance) == sizeof(InstanceData));
+
 }  // namespace render_detail
 
 struct Renderer::Impl {
@@ -95,7 +114,10 @@ struct Renderer::Impl {
     std::unordered_map<uint32_t, render_detail::LitProgram> litPrograms;
     uint64_t passCounter = 0;
     GLuint depthProgram = 0, particleProgram = 0, spriteProgram = 0, spriteFlatProgram = 0;
-    GLint depthViewProj = -1;
+    GLuint contactProgram = 0;
+    GLint depthViewProj = -1, contactViewProj = -1;
+    render_detail::GpuMesh contactQuad;
+    uint32_t contactFirst = 0, contactCount = 0;  // this pass's contact shadows in the instance array
     GLint particleViewProj = -1, particleRight = -1, particleUp = -1;
     GLint spriteScreen = -1, spriteTexture = -1, spriteDepth = -1, spriteFlatScreen = -1,
           spriteFlatDepth = -1;
@@ -109,6 +131,7 @@ struct Renderer::Impl {
     bool shadowCacheValid = false;  // the map holds the casters of shadowHash
     uint64_t shadowHash = 0;
     float shadowTexelWorld = 0;
+    uint64_t shadowLastUse = 0;  // the last rendered frame with a shadow-map caster
 
     GLuint particleVao = 0, particleQuad = 0, particleInstances = 0;
     GLuint spriteVao = 0, spriteVbo = 0, spriteEbo = 0;
@@ -144,12 +167,16 @@ struct Renderer::Impl {
     // renderer_shadow.cpp
     void RenderShadowMap(const FrameDesc& frame);
     void EnsureShadowMap(int size);
+    // renderer_contact.cpp: the camera's contact shadows appended to the instance array (before the
+    // upload), and drawn over the opaque items.
+    void GatherContactShadows(const FrameDesc& frame, const CameraDesc& cam);
+    void DrawContactShadows(const glm::mat4& viewProj);
     // renderer_bake.cpp: bakes what the frame's baked items need (before the cameras; it uses the
     // instance buffer) and lets go of bakes no frame drew for a while.
     void PrepareBakes(const FrameDesc& frame);
     uint64_t BakeKey(const FrameDesc& frame, const DrawItem& item) const;
     const render_detail::Bake* BakeOf(const FrameDesc& frame, const DrawItem& item);
-    void BakeItem(const FrameDesc& frame, const DrawItem& item, render_detail::Bake& bake);
+    void BakeItem(const FrameDesc& frame, const DrawItem& item, render_detail::Bake& bake, bool dark);
     void ReleaseBakes();
     // renderer_particles.cpp
     bool InitParticles();

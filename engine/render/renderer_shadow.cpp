@@ -10,6 +10,12 @@ namespace eng {
 
 using render_detail::GpuMesh;
 
+namespace {
+// A map no frame cast into for this many rendered frames is let go (4 MiB at 1024 texels a side);
+// a scene with casters makes it again.
+constexpr uint64_t kShadowIdleFrames = 120;
+}  // namespace
+
 void Renderer::Impl::EnsureShadowMap(int size) {
     size = std::clamp(size, 1, 4096);
     if (size == shadowSize && shadowTexture != 0) return;
@@ -41,7 +47,11 @@ void Renderer::Impl::EnsureShadowMap(int size) {
 void Renderer::Impl::RenderShadowMap(const FrameDesc& frame) {
     const ShadowDesc& sd = frame.lighting.shadow;
     shadowValid = false;
-    if (!sd.enabled || sd.strength <= 0.0f || sd.radius <= 0.0f) return;
+    // Nothing casts into the map (shadows off, or the stones have contact shadows): no receiver reads it.
+    auto idle = [this] {
+        if (shadowSize > 1 && renderedFrames - shadowLastUse > kShadowIdleFrames) EnsureShadowMap(1);
+    };
+    if (!sd.enabled || sd.strength <= 0.0f || sd.radius <= 0.0f) return idle();
 
     struct Caster {
         const GpuMesh* mesh;
@@ -50,7 +60,7 @@ void Renderer::Impl::RenderShadowMap(const FrameDesc& frame) {
     };
     std::vector<Caster> casters;
     for (const DrawItem& item : frame.items) {
-        if (!item.castShadow) continue;
+        if (!item.castShadow || item.contactShadow) continue;
         const GpuMesh* mesh = meshes.Get(item.mesh);
         const MaterialDesc* mat = materials.Get(item.material);
         if (mesh == nullptr || mat == nullptr || mat->blend != BlendMode::Opaque ||
@@ -58,6 +68,8 @@ void Renderer::Impl::RenderShadowMap(const FrameDesc& frame) {
             continue;
         casters.push_back({mesh, item.mesh.index, &item});
     }
+    if (casters.empty()) return idle();
+    shadowLastUse = renderedFrames;
     EnsureShadowMap(sd.mapSize);
 
     // Resting stones cast the same shadows frame after frame: redraw the map only when a caster, the
@@ -109,10 +121,6 @@ void Renderer::Impl::RenderShadowMap(const FrameDesc& frame) {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     shadowValid = true;
-    if (casters.empty()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return;
-    }
     std::stable_sort(casters.begin(), casters.end(),
                      [](const Caster& a, const Caster& b) { return a.meshIndex < b.meshIndex; });
     instanceScratch.clear();

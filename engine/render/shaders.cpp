@@ -251,4 +251,43 @@ void main() {
 }
 )";
 
+// Contact shadows: a quad on the surface per item, shaded by its distance to the segment the item's
+// disc sweeps along the light (a soft stadium), multiplied onto what is drawn there.
+const char* const kContactVS = R"(#version 300 es
+layout(location = 0) in vec3 a_position;  // the unit plane: x, z in -0.5..0.5
+layout(location = 3) in vec4 i_quad;
+layout(location = 4) in vec4 i_segment;
+layout(location = 5) in vec4 i_shape;
+layout(location = 7) in vec4 i_shade;
+uniform mat4 u_viewProj;
+out vec2 v_p;
+flat out vec4 v_segment;
+flat out vec4 v_shape;
+flat out vec3 v_shade;
+void main() {
+  vec2 p = mix(i_quad.xy, i_quad.zw, a_position.xz + 0.5);
+  v_p = p;
+  v_segment = i_segment;
+  v_shape = i_shape;
+  v_shade = i_shade.rgb;
+  gl_Position = u_viewProj * vec4(p.x, i_shape.z, p.y, 1.0);
+}
+)";
+
+const char* const kContactFS = R"(#version 300 es
+precision mediump float;
+in highp vec2 v_p;
+flat in highp vec4 v_segment;
+flat in vec4 v_shape;
+flat in vec3 v_shade;
+out vec4 o_color;
+void main() {
+  highp vec2 pa = v_p - v_segment.xy, ba = v_segment.zw - v_segment.xy;
+  float h = clamp(dot(pa, ba) / max(dot(ba, ba), 1e-6), 0.0, 1.0);
+  float d = length(pa - ba * h) - v_shape.x;
+  float s = v_shape.w * (1.0 - smoothstep(-v_shape.y, v_shape.y, d));
+  o_color = vec4(mix(vec3(1.0), v_shade, s), 1.0);
+}
+)";
+
 }  // namespace eng::render_detail

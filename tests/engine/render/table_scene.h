@@ -1,6 +1,7 @@
 #pragma once
 // The reference scene of the renderer tests and the fps benchmark: a lamp-lit Go board on a dark
-// table with 12 white and 12 black stones, seen by a portrait camera.
+// table with 12 white and 12 black stones, seen by a portrait camera. The board's top is its own
+// plane, lit once (baked) and taking the stones' contact shadows; its sides are a box under it.
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
@@ -20,12 +21,14 @@ struct TableScene {
     eng::CameraDesc camera;
     eng::LightingDesc lighting;
     std::vector<glm::vec3> blackStones, whiteStones;  // centres on the board
-    eng::MeshHandle stoneMesh, boardMesh;
+    eng::MeshHandle stoneMesh, boardMesh, boardTopMesh;
     eng::MaterialHandle blackMat, whiteMat, boardMat;
     eng::TextureHandle boardTexture, dropShadowTexture;
     eng::MeshHandle dropShadowMesh;
     eng::MaterialHandle dropShadowMat;
     std::vector<eng::ParticleEmitter> emitters;
+    /// false: the stones cast into the shadow map instead of contact shadows (the older, dearer way).
+    bool contactShadows = true;
 
     /// Makes the GPU resources and the stone layout.
     void Build(eng::Renderer& r, glm::ivec2 screen) {
@@ -33,9 +36,11 @@ struct TableScene {
         // Plain wood: the printed grids are the game's.
         eng::Image wood = eng::MakeWoodImage({});
         boardTexture = r.CreateTexture(wood);
-        // The side faces take a thin strip at the image's edge, outside the printed grid: plain grain.
+        // The side faces take a thin strip at the image's edge, outside the printed grid: plain grain. The
+        // box's own top lies under the top plane, which covers it.
         boardMesh = r.CreateMesh(eng::MakeBox(
             {.size = {kBoardSize, kBoardThickness, kBoardSize}, .sideUv = {0.0f, 0.0f, 1.0f, 0.03f}}));
+        boardTopMesh = r.CreateMesh(eng::MakePlane({.size = {kBoardSize, kBoardSize}}));
         // A soft dark blur under the board, so that it rests on the table instead of floating.
         eng::Image blur(64, 64);
         for (int y = 0; y < 64; ++y) {
@@ -145,6 +150,12 @@ struct TableScene {
                            .material = boardMat,
                            .world = glm::translate(glm::mat4(1), glm::vec3(0, -kBoardThickness * 0.5f, 0)),
                            .castShadow = false});
+        f.items.push_back({.mesh = boardTopMesh,
+                           .material = boardMat,
+                           .world = glm::translate(glm::mat4(1), glm::vec3(0, 0.002f, 0)),
+                           .castShadow = false,
+                           .bakedLighting = true,
+                           .contactSurface = true});
         f.items.push_back(
             {.mesh = dropShadowMesh,
              .material = dropShadowMat,
@@ -152,11 +163,15 @@ struct TableScene {
              .castShadow = false,
              .receiveShadow = false});
         for (const auto& p : blackStones)
-            f.items.push_back(
-                {.mesh = stoneMesh, .material = blackMat, .world = glm::translate(glm::mat4(1), p)});
+            f.items.push_back({.mesh = stoneMesh,
+                               .material = blackMat,
+                               .world = glm::translate(glm::mat4(1), p),
+                               .contactShadow = contactShadows});
         for (const auto& p : whiteStones)
-            f.items.push_back(
-                {.mesh = stoneMesh, .material = whiteMat, .world = glm::translate(glm::mat4(1), p)});
+            f.items.push_back({.mesh = stoneMesh,
+                               .material = whiteMat,
+                               .world = glm::translate(glm::mat4(1), p),
+                               .contactShadow = contactShadows});
         for (const auto& e : emitters) f.particles.push_back(&e);
         return f;
     }

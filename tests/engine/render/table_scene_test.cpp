@@ -94,7 +94,7 @@ TEST_F(TableSceneTest, BoardStonesAndShadowsShowOnRealPixels) {
     EXPECT_EQ(shadowed, 12);
 }
 
-TEST_F(TableSceneTest, TheDarkPatchBesideAStoneIsTheShadowMap) {
+TEST_F(TableSceneTest, TheDarkPatchBesideAStoneIsItsShadow) {
     const eng::Image with = RenderScene(true);
     const eng::Image without = RenderScene(false);
     std::vector<glm::vec3> stones = scene_.whiteStones;
@@ -109,25 +109,46 @@ TEST_F(TableSceneTest, TheDarkPatchBesideAStoneIsTheShadowMap) {
     }
 }
 
-TEST_F(TableSceneTest, StonesAreInstancedIntoFewDrawCalls) {
+TEST_F(TableSceneTest, StonesAreInstancedIntoFewDrawCallsAndNoShadowPass) {
+    renderer_->Render(scene_.Frame(screen_, true));  // the board's top is lit into its texture
     renderer_->Render(scene_.Frame(screen_, true));
     const eng::FrameStats& st = renderer_->Stats();
-    // Board, white stones, black stones, the background gradient, the board's drop shadow; the shadow
-    // pass: the stones only (the board casts onto nothing).
-    EXPECT_EQ(st.instances, 26);
-    EXPECT_TRUE(st.shadowMapUpdated);
-    EXPECT_EQ(st.shadowDrawCalls, 1);
-    EXPECT_EQ(st.drawCalls, 5 + 1);
-    // Nothing moved: the next frame reuses the shadow map.
-    renderer_->Render(scene_.Frame(screen_, true));
-    EXPECT_FALSE(renderer_->Stats().shadowMapUpdated);
-    EXPECT_EQ(renderer_->Stats().shadowDrawCalls, 0);
-    // One stone moves: the map is redrawn.
+    // Board sides and top, white stones, black stones, their contact shadows, the background
+    // gradient, the board's drop shadow; no shadow pass, whether the stones rest or one moves.
+    EXPECT_EQ(st.instances, 27);
+    EXPECT_EQ(st.contactShadows, 24);
+    EXPECT_EQ(st.drawCalls, 7);
+    EXPECT_EQ(st.shadowDrawCalls, 0);
+    EXPECT_LE(st.shadowMapSize, 1);
+    EXPECT_GT(st.triangles, 24 * 700);
     eng::FrameDesc moved = scene_.Frame(screen_, true);
     moved.items.back().world[3].x += 0.05f;
     renderer_->Render(moved);
-    EXPECT_TRUE(renderer_->Stats().shadowMapUpdated);
-    EXPECT_GT(st.triangles, 24 * 1000);
+    EXPECT_EQ(st.drawCalls, 7);
+    EXPECT_FALSE(st.shadowMapUpdated);
+}
+
+TEST_F(TableSceneTest, StonesCastingIntoTheShadowMapRedrawItOnlyWhenOneMoves) {
+    scene_.contactShadows = false;
+    renderer_->Render(scene_.Frame(screen_, true));
+    const eng::FrameStats& st = renderer_->Stats();
+    EXPECT_TRUE(st.shadowMapUpdated);
+    EXPECT_EQ(st.shadowDrawCalls, 1);  // the stones only: the board casts onto nothing
+    EXPECT_EQ(st.contactShadows, 0);
+    renderer_->Render(scene_.Frame(screen_, true));
+    EXPECT_FALSE(st.shadowMapUpdated);
+    EXPECT_EQ(st.shadowDrawCalls, 0);
+    eng::FrameDesc moved = scene_.Frame(screen_, true);
+    moved.items.back().world[3].x += 0.05f;
+    renderer_->Render(moved);
+    EXPECT_TRUE(st.shadowMapUpdated);
+    // Its shadows fall where the contact shadows do.
+    const eng::Image img = Read();
+    for (const auto& s : scene_.blackStones) {
+        const glm::ivec2 sp = ScreenOf(ShadowSide(s, 1.0f));
+        EXPECT_LT(Luma(img.MeanAtScreen(sp.x, sp.y, 1)), LitBoardBeside(img, s) * 0.8f)
+            << "shadow at " << sp.x << "," << sp.y;
+    }
 }
 
 TEST_F(TableSceneTest, HitEffectBrightensTheAirAboveTheStruckStone) {
