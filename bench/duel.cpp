@@ -5,6 +5,7 @@
 //  - the same duel and a Go-board one headless on one core: simulated seconds per wall second;
 //  - boot to the lobby, headless: wall time from an empty process to the lobby standing.
 //   bench_duel [rendered frames]     (default 600)
+//   bench_duel --headless [scene l1:l2]   only the headless rows (or one duel, for a profiler)
 #include <GLES3/gl3.h>
 #include <sched.h>
 
@@ -19,6 +20,7 @@
 #include "app/game_host.h"
 #include "bench/figure.h"
 #include "bench/offscreen_gl.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/platform/window.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -137,6 +139,22 @@ bool RenderedJanggi(int frames) {
     return true;
 }
 
+/// Where every body ended, bit for bit: a change that must leave physics alone leaves this alone.
+uint32_t BodiesDigest(eng::Engine& engine) {
+    uint32_t h = 2166136261u;
+    auto mix = [&h](const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 16777619u;
+    };
+    for (eng::GameObject* g : engine.SceneObjects())
+        if (g->GetComponent<eng::Rigidbody>()) {
+            const eng::Vec3 p = g->transform().position();
+            const eng::Quat q = g->transform().rotation();
+            mix(&p, sizeof p);
+            mix(&q, sizeof q);
+        }
+    return h;
+}
+
 /// One headless computer-against-computer duel on `scene`; simulated seconds per wall second.
 double HeadlessDuel(const char* scene, int level1, int level2) {
     game::ResetProcessState();
@@ -149,14 +167,16 @@ double HeadlessDuel(const char* scene, int level1, int level2) {
     engine.RunUntil([&] { return finished.done; }, 3600, kDt);
     const double wall = Seconds(t0, Clock::now());
     const double sim = engine.clock().time;
+    const uint32_t digest = BodiesDigest(engine);
     Pvp::AutoMatch() = {};
     if (!finished.done) {
         std::printf("duel headless: %s levels %d:%d gave no result in %.0f s\n", scene, level1, level2, sim);
         return 0;
     }
     std::printf(
-        "duel headless: %s levels %d:%d: side %d won after %d turns; %.1f s simulated in %.3f s (%.0fx)\n",
-        scene, level1, level2, finished.result.winner, finished.result.turns, sim, wall, sim / wall);
+        "duel headless: %s levels %d:%d: side %d won after %d turns, bodies %08x; %.1f s simulated in %.3f s "
+        "(%.0fx)\n",
+        scene, level1, level2, finished.result.winner, finished.result.turns, digest, sim, wall, sim / wall);
     return sim / wall;
 }
 
@@ -185,9 +205,18 @@ void BootToLobby() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 600;
+    const bool headlessOnly = argc > 1 && std::string(argv[1]) == "--headless";
+    const int frames = argc > 1 && !headlessOnly ? std::max(60, std::atoi(argv[1])) : 600;
     eng::Log::SetMuted(true);
-    const bool rendered = RenderedJanggi(frames);
+    if (headlessOnly && argc > 3) {
+        int l1 = 0, l2 = 0;
+        if (std::sscanf(argv[3], "%d:%d", &l1, &l2) != 2) {
+            std::fprintf(stderr, "bench_duel: levels are given as L1:L2, not '%s'\n", argv[3]);
+            return 2;
+        }
+        return HeadlessDuel(argv[2], l1, l2) > 0 ? 0 : 1;
+    }
+    const bool rendered = headlessOnly || RenderedJanggi(frames);
 
     // Headless speed on one core, as a phone's main thread would run the game.
     cpu_set_t one;
@@ -202,6 +231,6 @@ int main(int argc, char** argv) {
                        ">= 600x");
     bench::PrintFigure("headless duel speed, Go board, computer vs computer, 1 core", baduk / 3,
                        "x real time", ">= 800x");
-    BootToLobby();
+    if (!headlessOnly) BootToLobby();
     return rendered ? 0 : 1;
 }

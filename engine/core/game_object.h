@@ -63,9 +63,25 @@ class Transform {
   private:
     friend class GameObject;
     friend class Engine;
+    /// The local-to-world matrix, made again only when this transform's local pose (bit for bit), its
+    /// parent or the parent's matrix changed since: stones and UI read their world pose many times a
+    /// step while few of them move.
+    const Mat4& WorldMatrix() const;
     GameObject& owner_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
+    struct WorldCache {
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{0};
+        const Transform* parent = nullptr;
+        uint64_t parentStamp = 0;
+        uint64_t stamp = 0;  ///< 0: nothing made yet; else unique to the matrix made
+        Mat4 matrix{1};
+        bool inverseMade = false;
+        Mat4 inverse{1};
+    };
+    mutable WorldCache world_;
 };
 
 class GameObject : public Object {

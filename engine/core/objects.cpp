@@ -1,5 +1,6 @@
 // Scene objects, transforms and components: creation, activation, lifecycle calls, destroy, clone.
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <typeinfo>
 #include <unordered_map>
@@ -168,15 +169,48 @@ bool Transform::IsChildOf(const Transform& other) const {
     return false;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 local = TRS(localPosition, localRotation, localScale);
-    return parent_ ? parent_->transform_.localToWorldMatrix() * local : local;
+namespace {
+uint64_t g_worldStamp = 0;
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+}  // namespace
+
+const Mat4& Transform::WorldMatrix() const {
+    WorldCache& c = world_;
+    const Transform* parent = parent_ ? &parent_->transform_ : nullptr;
+    const Mat4* parentMatrix = parent ? &parent->WorldMatrix() : nullptr;
+    const uint64_t parentStamp = parent ? parent->world_.stamp : 0;
+    if (c.stamp != 0 && c.parent == parent && c.parentStamp == parentStamp &&
+        SameBits(c.position, localPosition) && SameBits(c.rotation, localRotation) &&
+        SameBits(c.scale, localScale))
+        return c.matrix;
+    const Mat4 local = TRS(localPosition, localRotation, localScale);
+    c.matrix = parentMatrix ? *parentMatrix * local : local;
+    c.position = localPosition;
+    c.rotation = localRotation;
+    c.scale = localScale;
+    c.parent = parent;
+    c.parentStamp = parentStamp;
+    c.stamp = ++g_worldStamp;
+    c.inverseMade = false;
+    return c.matrix;
+}
+
+Mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
+Mat4 Transform::worldToLocalMatrix() const {
+    const Mat4& m = WorldMatrix();
+    if (!world_.inverseMade) {
+        world_.inverse = glm::inverse(m);
+        world_.inverseMade = true;
+    }
+    return world_.inverse;
+}
 
 Vec3 Transform::position() const {
     if (!parent_) return localPosition;
-    return Vec3(parent_->transform_.localToWorldMatrix() * Vec4(localPosition, 1.0f));
+    return Vec3(parent_->transform_.WorldMatrix() * Vec4(localPosition, 1.0f));
 }
 void Transform::SetPosition(const Vec3& world) {
     localPosition = parent_ ? Vec3(parent_->transform_.worldToLocalMatrix() * Vec4(world, 1.0f)) : world;

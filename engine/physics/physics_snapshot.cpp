@@ -174,6 +174,7 @@ bool PhysicsWorld::Impl::Restore(const PhysicsSnapshot& snapshot) {
     }
 
     world.ReleasePredictiveContacts();
+    world.ForgetResting();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
         dispatcher.getManifoldByIndexInternal(i)->clearManifold();
 

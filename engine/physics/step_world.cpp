@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <tuple>
 #include <utility>
@@ -163,9 +164,92 @@ class FixedOrderIslands : public btSimulationIslandManager {
     std::vector<std::pair<int, int>> unions_;
 };
 
+bool Same(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(const btVector3& a, const btVector3& b) { return std::memcmp(&a, &b, sizeof(btScalar) * 3) == 0; }
+bool IsPositiveZero(const btVector3& v) {
+    static const btVector3 zero(0, 0, 0);
+    return Same(v, zero);
+}
+
 }  // namespace
 
 StepWorld::~StepWorld() { releasePredictiveContacts(); }
+
+void StepWorld::updateAabbs() {
+    // As Bullet's, which (forced to) updates every object every step; a resting convex body's box is
+    // the one worked out before, handed to the broadphase the same way.
+    const int n = m_collisionObjects.size();
+    if (static_cast<int>(resting_.size()) < n) resting_.resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        Resting& r = resting_[static_cast<size_t>(i)];
+        const btCollisionShape* shape = o->getCollisionShape();
+        const bool cacheable = !o->isActive() && shape && shape->isConvex() && o->getBroadphaseHandle();
+        if (!cacheable) {
+            if (r.object == o) r.boxKnown = false;
+            updateSingleAabb(o);
+            continue;
+        }
+        const bool same = r.object == o && r.boxKnown && r.shape == shape &&
+                          Same(r.world, o->getWorldTransform()) &&
+                          Same(r.interpolation, o->getInterpolationWorldTransform()) &&
+                          Same(r.scaling, shape->getLocalScaling()) && r.margin == shape->getMargin();
+        if (same) {
+            m_broadphasePairCache->setAabb(o->getBroadphaseHandle(), r.boxMin, r.boxMax, m_dispatcher1);
+            continue;
+        }
+        updateSingleAabb(o);
+        if (r.object != o || !Same(r.world, o->getWorldTransform()) ||
+            !Same(r.interpolation, o->getInterpolationWorldTransform()))
+            r.predicted = false;
+        r.object = o;
+        r.world = o->getWorldTransform();
+        r.interpolation = o->getInterpolationWorldTransform();
+        r.shape = shape;
+        r.scaling = shape->getLocalScaling();
+        r.margin = shape->getMargin();
+        // The box as the broadphase took it (Bullet takes none and stops the object if it is huge).
+        const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+        r.boxKnown = o->getActivationState() != DISABLE_SIMULATION;
+        r.boxMin = proxy->m_aabbMin;
+        r.boxMax = proxy->m_aabbMax;
+    }
+}
+
+void StepWorld::predictUnconstraintMotion(btScalar timeStep) {
+    // As Bullet's (damping, then the predicted pose into the interpolation pose), but a sleeping body
+    // that stands still (no velocity at all) and was predicted from this same pose keeps its prediction.
+    if (static_cast<int>(resting_.size()) < m_collisionObjects.size())
+        resting_.resize(static_cast<size_t>(m_collisionObjects.size()));
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        const int at = body->getWorldArrayIndex();
+        Resting* r =
+            at >= 0 && at < static_cast<int>(resting_.size()) ? &resting_[static_cast<size_t>(at)] : nullptr;
+        const bool still = !body->isActive() && IsPositiveZero(body->getLinearVelocity()) &&
+                           IsPositiveZero(body->getAngularVelocity());
+        if (still && r && r->object == body && r->predicted && Same(r->world, body->getWorldTransform()) &&
+            Same(r->interpolation, body->getInterpolationWorldTransform()))
+            continue;
+        body->applyDamping(timeStep);
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        if (!r) continue;
+        if (still && IsPositiveZero(body->getLinearVelocity()) &&
+            IsPositiveZero(body->getAngularVelocity())) {
+            // The box made from the old interpolation pose no longer holds.
+            if (r->object != body || !Same(r->world, body->getWorldTransform()) ||
+                !Same(r->interpolation, body->getInterpolationWorldTransform()))
+                r->boxKnown = false;
+            r->object = body;
+            r->world = body->getWorldTransform();
+            r->interpolation = body->getInterpolationWorldTransform();
+            r->predicted = true;
+        } else if (r->object == body) {
+            r->predicted = false;
+        }
+    }
+}
 
 void StepWorld::Tune(int solverIterations) {
     btContactSolverInfo& info = getSolverInfo();
@@ -218,6 +302,7 @@ const PartMaterial* StepWorld::ChildMaterial(const btCollisionObject* obj, int i
 }
 
 void StepWorld::ForgetObject(const btCollisionObject* obj) {
+    ForgetResting();
     for (int i = 0; i < m_predictiveManifolds.size();) {
         btPersistentManifold* m = m_predictiveManifolds[i];
         if (m->getBody0() == obj || m->getBody1() == obj) {
@@ -261,11 +346,27 @@ void StepWorld::createPredictiveContacts(btScalar timeStep) {
     // Drop the points that no longer match the geometry before the narrowphase runs: Bullet refreshes
     // only afterwards, so a manifold still full of stale points gets no extra points that step, and a
     // sliding stone ends up on one point every other step, rocking and sinking into the board.
+    // Between two resting bodies whose poses have not changed since their contact was last brought up
+    // to date the points are already what a refresh would make of them.
     const int manifolds = m_dispatcher1->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
-        if (m->getNumContacts() > 0)
-            m->refreshContactPoints(m->getBody0()->getWorldTransform(), m->getBody1()->getWorldTransform());
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        const bool resting = !a->isActive() && !b->isActive();
+        if (resting) {
+            auto it = restingContacts_.find(m);
+            if (it != restingContacts_.end() && it->second.a == a && it->second.b == b &&
+                Same(it->second.worldA, a->getWorldTransform()) &&
+                Same(it->second.worldB, b->getWorldTransform()))
+                continue;
+        }
+        m->refreshContactPoints(a->getWorldTransform(), b->getWorldTransform());
+        if (resting)
+            restingContacts_[m] = {a, b, a->getWorldTransform(), b->getWorldTransform()};
+        else
+            restingContacts_.erase(m);
     }
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];

@@ -2,6 +2,7 @@
 // Internal: the Bullet dynamics world we step. Never included by public headers.
 #include <btBulletDynamicsCommon.h>
 
+#include <unordered_map>
 #include <vector>
 
 namespace eng::physics_detail {
@@ -61,6 +62,12 @@ class StepWorld : public btDiscreteDynamicsWorld {
     void SortManifolds();
     /// Takes a predictive manifold made outside the step (a restored snapshot) into this step's list.
     void AdoptPredictive(btPersistentManifold* m) { m_predictiveManifolds.push_back(m); }
+    /// Forgets what the step remembers of resting bodies and contacts (after manifolds were rewritten
+    /// from outside, e.g. a restored snapshot): the next step works everything out again.
+    void ForgetResting() {
+        resting_.clear();
+        restingContacts_.clear();
+    }
 
     /// Drops the predictive contacts that refer to `obj`; call before it leaves the world.
     void ForgetObject(const btCollisionObject* obj);
@@ -71,6 +78,8 @@ class StepWorld : public btDiscreteDynamicsWorld {
     static const PartMaterial* ChildMaterial(const btCollisionObject* obj, int index);
 
   protected:
+    void updateAabbs() override;
+    void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
     void integrateTransforms(btScalar timeStep) override;
     void solveConstraints(btContactSolverInfo& solverInfo) override;
@@ -100,6 +109,27 @@ class StepWorld : public btDiscreteDynamicsWorld {
         btScalar restitution;
     };
     std::vector<Predicted> predicted_;
+
+    // A body at rest gives the same box and the same predicted pose every step, and a contact between
+    // two resting bodies the same points: what was worked out for them is kept while their poses (bit for
+    // bit) stay, so a board of sleeping stones costs little. Every result is the one the work would give.
+    struct Resting {
+        const btCollisionObject* object = nullptr;
+        btTransform world, interpolation;  ///< the poses the values below were made from
+        const btCollisionShape* shape = nullptr;
+        btVector3 scaling;
+        btScalar margin = 0;
+        bool boxKnown = false;
+        btVector3 boxMin, boxMax;
+        bool predicted = false;  ///< `interpolation` is what the motion prediction makes of `world`
+    };
+    /// Indexed by the object's place in the world's array.
+    std::vector<Resting> resting_;
+    struct RestingContact {
+        const btCollisionObject *a = nullptr, *b = nullptr;
+        btTransform worldA, worldB;
+    };
+    std::unordered_map<const btPersistentManifold*, RestingContact> restingContacts_;
 };
 
 }  // namespace eng::physics_detail

@@ -131,8 +131,10 @@ eng::Image PieceFace(JanggiPiece piece, bool red) {
     return img;
 }
 
+constexpr int kChipSize = 160, kMarkerSize = 112, kHintRingSize = 128;
+
 eng::Image ChipImage(const eng::Color& fill, const eng::Color& border, float borderPx) {
-    constexpr int kSize = 160;
+    constexpr int kSize = kChipSize;
     constexpr float kRadius = 52;
     eng::Image img(kSize, kSize, {0, 0, 0, 0});
     FillShape(img, border, [&](float x, float y) { return SdRoundedRect(x, y, kSize, kSize, 2, kRadius); });
@@ -143,7 +145,7 @@ eng::Image ChipImage(const eng::Color& fill, const eng::Color& border, float bor
 }
 
 eng::Image MarkerImage(int side, bool janggi) {
-    constexpr int kSize = 112;
+    constexpr int kSize = kMarkerSize;
     const float c = kSize * 0.5f;
     eng::Image img(kSize, kSize, {0, 0, 0, 0});
     // A soft drop shadow so the marker sits on the chip.
@@ -168,7 +170,7 @@ eng::Image MarkerImage(int side, bool janggi) {
 }
 
 eng::Image HintRingImage() {
-    constexpr int kSize = 128;
+    constexpr int kSize = kHintRingSize;
     const float c = kSize * 0.5f;
     eng::Image img(kSize, kSize, {0, 0, 0, 0});
     FillShape(img, eng::Color(1, 1, 1, 0.35f), [&](float x, float y) { return SdCircle(x, y, c, c, 26); });
@@ -317,20 +319,36 @@ void EnsureUiSprites() {
     eng::UiSystem* ui = eng::UiSystem::Find();
     if (!ui || ui->sprites().Find(ChipOffSprite())) return;
     eng::SpriteLibrary& s = ui->sprites();
+    // Without a renderer nobody sees the pixels: the sprites keep their sizes and places in the atlas
+    // (the layout is the same) and skip the painting, a good share of a headless duel's start.
+    const eng::RenderSystem* rs = eng::RenderSystem::Find();
+    const bool shown = rs && rs->renderer();
+    auto paint = [shown](int size, auto&& make) {
+        return shown ? make() : eng::Image(size, size, {0, 0, 0, 0});
+    };
     // Chips are sliced: 60-pixel corners drawn at two pixels per canvas unit.
     const eng::Vec4 border(60, 60, 60, 60);
     s.Add(ChipOffSprite(),
-          ChipImage(eng::Color(1.0f, 0.973f, 0.925f, 0.62f), eng::Color(0.9f, 0.835f, 0.72f, 0.9f), 3),
+          paint(kChipSize,
+                [] {
+                    return ChipImage(eng::Color(1.0f, 0.973f, 0.925f, 0.62f),
+                                     eng::Color(0.9f, 0.835f, 0.72f, 0.9f), 3);
+                }),
           border, 2);
     const eng::Color accent[2][2] = {{Palette::kPrimary, Palette::kPrimary},
                                      {Palette::kJanggiBlue, Palette::kJanggiRed}};
     for (int board = 0; board < 2; ++board)
         for (int side = 0; side < 2; ++side) {
             s.Add(ChipOnSprite(side, board == 1),
-                  ChipImage(eng::Color(1.0f, 0.973f, 0.925f, 0.98f), accent[board][side], 9), border, 2);
-            s.Add(MarkerSprite(side, board == 1), MarkerImage(side, board == 1), {}, 2);
+                  paint(kChipSize,
+                        [&] {
+                            return ChipImage(eng::Color(1.0f, 0.973f, 0.925f, 0.98f), accent[board][side], 9);
+                        }),
+                  border, 2);
+            s.Add(MarkerSprite(side, board == 1),
+                  paint(kMarkerSize, [&] { return MarkerImage(side, board == 1); }), {}, 2);
         }
-    s.Add(HintRingSprite(), HintRingImage(), {}, 2);
+    s.Add(HintRingSprite(), paint(kHintRingSize, [] { return HintRingImage(); }), {}, 2);
 }
 
 }  // namespace Pvp::Look
