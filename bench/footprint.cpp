@@ -108,7 +108,8 @@ void PrintHolders(const char* run, eng::Renderer* renderer) {
     }
     if (eng::UiSystem* ui = eng::UiSystem::Find()) {
         const eng::TextureAtlas& a = ui->atlas();
-        std::printf("%s: UI atlas %d pages of %d px, rows used:", run, a.pageCount(), a.pageSize());
+        std::printf("%s: UI atlas %d pages of %dx%d px, rows used:", run, a.pageCount(), a.pageSize(),
+                    a.pageHeight());
         for (int p = 1; p <= a.pageCount(); ++p) std::printf(" %d", a.usedRows(static_cast<uint32_t>(p)));
         std::printf("\n");
     }

@@ -8,17 +8,23 @@
 
 namespace eng {
 
-TextureAtlas::TextureAtlas(int pageSize) : size_(std::max(64, pageSize)) {
+TextureAtlas::TextureAtlas(int pageWidth, int pageHeight)
+    : width_(std::max(64, pageWidth)), height_(pageHeight > 0 ? std::max(64, pageHeight) : width_) {
     std::vector<uint8_t> white(8 * 8 * 4, 255);
     white_ = Add(8, 8, white.data(), 1, true);
     // Sample the middle only, so filtering never reaches a neighbour.
-    const float s = static_cast<float>(size_);
-    const float cx = (static_cast<float>(white_.x) + 4.0f) / s,
-                cy = (static_cast<float>(white_.y) + 4.0f) / s;
+    const float cx = (static_cast<float>(white_.x) + 4.0f) / static_cast<float>(width_),
+                cy = (static_cast<float>(white_.y) + 4.0f) / static_cast<float>(height_);
     white_.uv = {cx, cy, cx, cy};
 }
 
-Image TextureAtlas::BlankPage() const { return Image(size_, size_, {255, 255, 255, 0}); }
+Image TextureAtlas::BlankPage() const { return Image(width_, height_, {255, 255, 255, 0}); }
+
+int TextureAtlas::usedRows(uint32_t page) const {
+    int rows = 0;
+    for (const Span& s : pages_[page - 1]->skyline) rows = std::max(rows, s.y);
+    return rows;
+}
 
 void TextureAtlas::DropPixels() {
     holdsPixels_ = false;
@@ -33,27 +39,59 @@ std::vector<AtlasBlock> TextureAtlas::TakeBlocks(uint32_t page) {
 TextureAtlas::Page& TextureAtlas::NewPage() {
     auto p = std::make_unique<Page>();
     if (holdsPixels_) p->image = BlankPage();
+    p->skyline.push_back({0, 0, width_});
     pages_.push_back(std::move(p));
     return *pages_.back();
 }
 
 bool TextureAtlas::Place(Page& p, int w, int h, int& x, int& y) {
-    // Shelf packing: the first shelf tall enough (but not far taller) with room left.
-    for (Shelf& s : p.shelves) {
-        if (h <= s.height && h * 2 >= s.height && s.x + w <= size_) {
-            x = s.x;
-            y = s.y;
-            s.x += w;
-            return true;
+    // Skyline packing, bottom-left: the place whose top is the highest free (then leftmost). Images of
+    // every height share rows, where shelves would leave a row's width empty beside a short glyph.
+    if (w > width_ || h > height_) return false;
+    std::vector<Span>& sky = p.skyline;
+    int bestY = height_ + 1, bestX = 0;
+    for (size_t i = 0; i < sky.size() && sky[i].x + w <= width_; ++i) {
+        int top = 0;
+        for (size_t j = i; j < sky.size() && sky[j].x < sky[i].x + w; ++j) top = std::max(top, sky[j].y);
+        if (top + h <= height_ && top < bestY) {
+            bestY = top;
+            bestX = sky[i].x;
         }
     }
-    if (p.nextY + h > size_ || w > size_) return false;
-    // Shelf heights rounded up a little so that glyphs of nearby sizes share shelves.
-    const int sh = std::min(size_ - p.nextY, (h + 3) / 4 * 4);
-    p.shelves.push_back({p.nextY, sh, w});
-    x = 0;
-    y = p.nextY;
-    p.nextY += sh;
+    if (bestY > height_) return false;
+    x = bestX;
+    y = bestY;
+    // The new span over [x, x + w), what is left of the spans it covers beside it, equal neighbours
+    // joined.
+    const Span added{x, y + h, w};
+    std::vector<Span> out;
+    out.reserve(sky.size() + 2);
+    auto push = [&out](const Span& s) {
+        if (!out.empty() && out.back().y == s.y && out.back().x + out.back().width == s.x)
+            out.back().width += s.width;
+        else
+            out.push_back(s);
+    };
+    bool placed = false;
+    for (const Span& s : sky) {
+        const int end = s.x + s.width;
+        if (end <= x || s.x >= x + w) {
+            if (!placed && s.x >= x + w) {
+                push(added);
+                placed = true;
+            }
+            push(s);
+            continue;
+        }
+        if (s.x < x) push({s.x, s.y, x - s.x});
+        if (!placed) {
+            push(added);
+            placed = true;
+        }
+        if (end > x + w) push({x + w, s.y, end - (x + w)});
+    }
+    if (!placed) push(added);
+    sky = std::move(out);
     return true;
 }
 
@@ -66,9 +104,10 @@ AtlasRegion TextureAtlas::Add(int width, int height, const uint8_t* rgba, int pa
     for (size_t i = 0; i < pages_.size() && pageIndex == 0; ++i)
         if (Place(*pages_[i], w, h, x, y)) pageIndex = static_cast<uint32_t>(i + 1);
     if (pageIndex == 0) {
-        if (w > size_ || h > size_) {
+        if (w > width_ || h > height_) {
             Log::Warning("ui.atlas.too_big: a " + std::to_string(width) + "x" + std::to_string(height) +
-                         " image does not fit an atlas page of " + std::to_string(size_));
+                         " image does not fit an atlas page of " + std::to_string(width_) + "x" +
+                         std::to_string(height_));
             return {};
         }
         Page& p = NewPage();
@@ -79,7 +118,7 @@ AtlasRegion TextureAtlas::Add(int width, int height, const uint8_t* rgba, int pa
     // Into the page's pixels, or into a block of its own once the atlas no longer keeps them (padding
     // left as a new page starts, which is what the page holds there).
     uint8_t* dst = nullptr;
-    int stride = size_ * 4, ox = x, oy = y;
+    int stride = width_ * 4, ox = x, oy = y;
     if (holdsPixels_) {
         dst = p.image.pixels.data();
     } else {
@@ -113,9 +152,9 @@ AtlasRegion TextureAtlas::Add(int width, int height, const uint8_t* rgba, int pa
     r.y = y + padding;
     r.width = width;
     r.height = height;
-    const float s = static_cast<float>(size_);
-    r.uv = {static_cast<float>(r.x) / s, static_cast<float>(r.y) / s, static_cast<float>(r.x + width) / s,
-            static_cast<float>(r.y + height) / s};
+    const float pw = static_cast<float>(width_), ph = static_cast<float>(height_);
+    r.uv = {static_cast<float>(r.x) / pw, static_cast<float>(r.y) / ph, static_cast<float>(r.x + width) / pw,
+            static_cast<float>(r.y + height) / ph};
     return r;
 }
 

@@ -34,8 +34,8 @@ struct AtlasBlock {
 
 class TextureAtlas {
   public:
-    /// Pages of pageSize x pageSize pixels (>= 64).
-    explicit TextureAtlas(int pageSize = 1024);
+    /// Pages of pageWidth x pageHeight pixels (each >= 64; a height of 0 makes square pages).
+    explicit TextureAtlas(int pageWidth = 1024, int pageHeight = 0);
 
     /// Copies a width x height RGBA block (rows top first) into a page, with `padding` pixels around
     /// it; extrude = true repeats the edge pixels into the padding (images that are stretched or
@@ -46,9 +46,10 @@ class TextureAtlas {
     [[nodiscard]] const AtlasRegion& white() const { return white_; }
 
     [[nodiscard]] int pageCount() const { return static_cast<int>(pages_.size()); }
-    [[nodiscard]] int pageSize() const { return size_; }
-    /// Rows of a page (1-based) that its shelves take so far.
-    [[nodiscard]] int usedRows(uint32_t page) const { return pages_[page - 1]->nextY; }
+    [[nodiscard]] int pageSize() const { return width_; }  ///< a page's width
+    [[nodiscard]] int pageHeight() const { return height_; }
+    /// Rows of a page (1-based) that its images reach down to so far.
+    [[nodiscard]] int usedRows(uint32_t page) const;
     /// Pixels of a page (1-based); empty once the atlas let go of them.
     [[nodiscard]] const Image& page(uint32_t page) const { return pages_[page - 1]->image; }
     /// Whether the atlas keeps every page's pixels (until DropPixels).
@@ -64,22 +65,23 @@ class TextureAtlas {
     [[nodiscard]] uint64_t version(uint32_t page) const { return pages_[page - 1]->version; }
 
   private:
-    struct Shelf {
-        int y = 0;
-        int height = 0;
+    /// A run of columns [x, x + width) whose first free row is y: the skyline of what is packed.
+    struct Span {
         int x = 0;
+        int y = 0;
+        int width = 0;
     };
     struct Page {
         Image image;
-        std::vector<Shelf> shelves;
-        int nextY = 0;
+        std::vector<Span> skyline;  ///< left to right, covering the page's width
         uint64_t version = 1;
         std::vector<AtlasBlock> pending;  ///< after DropPixels
     };
     bool Place(Page& p, int w, int h, int& x, int& y);
     Page& NewPage();
 
-    int size_;
+    int width_;
+    int height_;
     std::vector<std::unique_ptr<Page>> pages_;
     AtlasRegion white_{};
     bool holdsPixels_ = true;

@@ -85,7 +85,9 @@ class UiSystem : public Subsystem {
     std::optional<Vec2> screen_;
     std::function<const InputState*()> input_;
     std::vector<Handle<Canvas>> canvases_;  // in the order they were enabled
-    TextureAtlas atlas_;
+    // A duel's UI (its glyphs, shapes, chips and markers) takes about 520 rows: pages of 640 rows hold a
+    // scene's worth without a square page's last third; more pages open as needed.
+    TextureAtlas atlas_{1024, 640};
     FontLibrary fonts_;
     GlyphCache glyphs_;
     SpriteLibrary sprites_;

@@ -333,7 +333,7 @@ Decoded Decode(std::string_view bytes) {
         s.rotation = in.Rot();
     }
     r.shots.resize(in.cut ? 0 : in.U16());
-    const char* badLength = nullptr;
+    const char* malformed = nullptr;
     int64_t last = 0;
     for (Shot& s : r.shots) {
         if (in.cut) break;
@@ -343,17 +343,21 @@ Decoded Decode(std::string_view bytes) {
         s.restStep = s.step + in.Var();
         last = s.restStep;
         const uint32_t flags = in.U8();
+        // Nothing is read loosely: a flag no writer of this format sets is no replay of ours.
+        if ((flags & ~(format >= 2 ? 3u : 1u)) != 0) malformed = "a shot with unknown flags";
         if (flags & 1) s.from = in.Vec();
         if (flags & 2) {
             const int64_t n = in.Var();
-            // A length no writer makes: read none (the checksum will not hold, or it is said below).
+            // A length no writer makes: read none (the checksum will not hold, or it is said after it).
             const bool sane = n >= 1 && n <= static_cast<int64_t>(kMostPlacements);
-            if (!sane) badLength = "a placement count out of range";
+            if (!sane) malformed = "a placement count out of range";
             s.placements.resize(sane ? static_cast<size_t>(n) : 0);
             for (size_t k = 0; k < s.placements.size(); ++k) {
                 Placement& p = s.placements[k];
                 p.step = k == 0 ? s.step - in.Var() : s.placements[k - 1].step + in.Var();
-                p.wake = (in.U8() & 1) != 0;
+                const uint32_t wake = in.U8();
+                if (wake > 1) malformed = "a placement with unknown flags";
+                p.wake = wake == 1;
                 p.position = in.Vec();
             }
         }
@@ -363,7 +367,7 @@ Decoded Decode(std::string_view bytes) {
         const int64_t marks = in.Var();
         // A mark a turn at most: a count beyond any match is a damaged length, not a reason to allocate.
         const bool sane = marks >= 0 && marks <= 65535;
-        if (!sane) badLength = "a mark count out of range";
+        if (!sane) malformed = "a mark count out of range";
         int64_t mark = 0;
         for (int64_t k = 0; sane && k < marks && !in.cut; ++k) r.marks.push_back(mark += in.Var());
     }
@@ -377,7 +381,7 @@ Decoded Decode(std::string_view bytes) {
     if (in.cut) return Refuse(Problem::CutShort);
     if (sizeof kMagic + in.at() != bytes.size()) return Refuse(Problem::Damaged, "bytes after its end");
     if (crc != Crc32(bytes.substr(0, body))) return Refuse(Problem::Damaged, "its checksum does not match");
-    if (badLength) return Refuse(Problem::Damaged, badLength);
+    if (malformed) return Refuse(Problem::Damaged, malformed);
     // The checksum held: what follows are honest replays that this build cannot play exactly.
     if (r.buildKind != BuildKind())
         return Refuse(Problem::OtherBuild, r.buildKind + "; this is " + BuildKind());

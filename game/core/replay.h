@@ -44,8 +44,9 @@ struct Placement {
     bool wake = false;  ///< the stone came into play here (it stood aside, asleep, before)
 };
 
-/// Placements kept before one shot (a player tapping the arrows for a minute makes a few hundred).
-inline constexpr size_t kMostPlacements = 1024;
+/// Placements kept before one shot: a player tapping the arrows for a minute makes a few hundred, and six
+/// players' worth (about 15 bytes each) stays well within the largest replay that is read (64 KB).
+inline constexpr size_t kMostPlacements = 600;
 
 struct Shot {
     uint8_t stone = 0;                  ///< index into Record::stones

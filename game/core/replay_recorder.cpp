@@ -251,6 +251,14 @@ void StepPhysics(long long n) {
     for (long long i = 0; i < n; ++i) world->OnFixedStep(dt);
 }
 
+std::string CatchUp(long long ran, const Record& record) {
+    if (ran > record.preSteps)
+        return "the scene ran " + std::to_string(ran) + " steps before the match began, the replay's " +
+               std::to_string(record.preSteps);
+    StepPhysics(record.preSteps - ran);
+    return {};
+}
+
 bool StandAt(const std::vector<MatchStone>& stones, const std::vector<Stone>& poses) {
     if (stones.size() != poses.size()) return false;
     auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };

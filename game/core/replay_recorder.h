@@ -76,6 +76,9 @@ void OnPlaybackOver(std::function<void(const PlaybackEnd&)> listener);
 long long PhysicsSteps();
 /// Runs `n` physics steps at once, as the fixed steps would (a replay catching up with its match's start).
 void StepPhysics(long long n);
+/// A replay's scene that has run `ran` physics steps since it was built runs on to the `preSteps` that
+/// the recorded match ran before it began. Empty, or why it cannot (it ran more already).
+std::string CatchUp(long long ran, const Record& record);
 /// The stones stand bit for bit where `poses` says, in the replay's order.
 bool StandAt(const std::vector<MatchStone>& stones, const std::vector<Stone>& poses);
 /// Every stone's position and rotation as the bits of its floats ("3f800000 ..."), alive or not: what

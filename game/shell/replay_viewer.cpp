@@ -171,6 +171,15 @@ void RefuseReplay(const Replay::Decoded& decoded) {
     Refuse(decoded.Describe(), ProblemText(decoded.problem));
 }
 
+Replay::ReplayDirector* BeginPlayback(GameObject& host, const Replay::Record& record,
+                                      const std::vector<Replay::MatchStone>& stones, std::string problem) {
+    auto* director = host.AddComponent<Replay::ReplayDirector>();
+    if (problem.empty() && director->Begin(record, stones, &problem)) return director;
+    Destroy(director);
+    RefuseReplay(problem);
+    return nullptr;
+}
+
 void ShowReplayViewer(Replay::ReplayDirector& director, bool low) {
     InSceneOf here(*director.gameObject());
     GameObject* canvas = Ui::CreateCanvas("ReplayCanvas", kViewerSortOrder);

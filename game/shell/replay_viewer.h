@@ -23,6 +23,10 @@ void WatchReplay(const Replay::Record& record);
 /// The automation dump's "replay" section: the last replay recorded (its share code, file, shots) and
 /// the playback (shots given, over, exact).
 void RegisterReplayDump();
+/// A director on `host` that takes `stones` for the playback of `record`; null, and the replay refused,
+/// when `problem` says why it cannot be played already or the stones are not the replay's.
+Replay::ReplayDirector* BeginPlayback(eng::GameObject& host, const Replay::Record& record,
+                                      const std::vector<Replay::MatchStone>& stones, std::string problem);
 /// The viewer's controls over the playback that `director` runs; `low` sets them at the screen's foot,
 /// for a mode whose stone waits just above where they stand otherwise (Line's start place).
 void ShowReplayViewer(Replay::ReplayDirector& director, bool low = false);

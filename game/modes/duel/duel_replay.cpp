@@ -43,13 +43,7 @@ void PvpGameManager::CatchUpForPlayback() {
     const Replay::Record* playback = Replay::Playback();
     if (!playback) return;
     eng::Time::SetTimeScale(1);
-    const long long ran = Replay::PhysicsSteps() - loadStep_;
-    if (ran > playback->preSteps) {
-        catchUpProblem_ = "the board ran " + std::to_string(ran) + " steps before the match, the replay's " +
-                          std::to_string(playback->preSteps);
-        return;
-    }
-    Replay::StepPhysics(playback->preSteps - ran);
+    catchUpProblem_ = Replay::CatchUp(Replay::PhysicsSteps() - loadStep_, *playback);
 }
 
 void PvpGameManager::BeginRecordingOrPlayback() {
@@ -62,14 +56,11 @@ void PvpGameManager::BeginRecordingOrPlayback() {
         Replay::BeginRecording(mode, params, MatchStones(), Replay::PhysicsSteps() - loadStep_);
         return;
     }
-    auto* director = gameObject()->AddComponent<Replay::ReplayDirector>();
     std::string problem = catchUpProblem_;
-    if (!problem.empty() || playback->mode != mode || !director->Begin(*playback, MatchStones(), &problem)) {
-        if (problem.empty()) problem = "the replay is of another board";
-        eng::Destroy(director);
-        Container::Shell::RefuseReplay(problem);
-        return;
-    }
+    if (problem.empty() && playback->mode != mode) problem = "the replay is of another board";
+    Replay::ReplayDirector* director =
+        Container::Shell::BeginPlayback(*gameObject(), *playback, MatchStones(), problem);
+    if (!director) return;
     replay_ = eng::Handle<Replay::ReplayDirector>(director);
     Container::Shell::ShowReplayViewer(*director);
 }

@@ -11,9 +11,8 @@
 #include "game/modes/duel/duel_texts.h"
 #include "game/services/localization_keys.h"
 #include "game/services/localization_manager.h"
-#include "game/shell/app_platform.h"
+#include "game/shell/match_menu.h"
 #include "game/shell/replay_viewer.h"
-#include "game/shell/scene_loader.h"
 #include "game/ui/popup_info.h"
 #include "game/ui/popup_manager.h"
 
@@ -22,7 +21,6 @@ namespace Pvp {
 using Container::Popup::PopupAnimationType;
 using Container::Popup::PopupInfo;
 using Container::Popup::PopupManager;
-using Container::SceneManageMent::SceneLoader;
 using Container::SceneManageMent::SceneType;
 
 namespace {
@@ -56,15 +54,7 @@ std::string PvpGameManager::GetText(std::string_view key) {
     return Container::Localization::Translate(key, {});
 }
 
-void PvpGameManager::LoadScene(SceneType scene) {
-    // The loader lives in the persistent scene; a duel started without it cannot change scenes.
-    if (auto* loader = SceneLoader::Instance()) {
-        loader->LoadScene(scene);
-    } else {
-        eng::Log::Error("PvpGameManager: no scene loader for " +
-                        std::string(Container::SceneManageMent::SceneName(scene)));
-    }
-}
+void PvpGameManager::LoadScene(SceneType scene) { Container::Shell::OpenScene(scene, "PvpGameManager"); }
 
 void PvpGameManager::Awake() { NoteSceneLoaded(); }
 
@@ -435,32 +425,11 @@ void PvpGameManager::Update() {
 }
 
 void PvpGameManager::OnClickedMenu(PopupButtonType menu) {
-    switch (menu) {
-        case PopupButtonType::RePlay:
-            LoadScene(MatchScene());
-            break;
-        case PopupButtonType::GoHome:
-            LoadScene(SceneType::AlPvP_Robby);
-            break;
-        case PopupButtonType::FinishGame:
-            Container::App::Quit();
-            break;
-        default:
-            break;
-    }
+    Container::Shell::OnMatchMenuButton(menu, MatchScene(), "PvpGameManager");
 }
 
 void PvpGameManager::OnClickedGameOverPopup(PopupButtonType type) {
-    switch (type) {
-        case PopupButtonType::GoHome:
-            LoadScene(SceneType::AlPvP_Robby);
-            break;
-        case PopupButtonType::RePlay:
-            LoadScene(MatchScene());
-            break;
-        default:
-            break;
-    }
+    Container::Shell::OnMatchMenuButton(type, MatchScene(), "PvpGameManager");
 }
 
 SceneType PvpGameManager::MatchScene() const { return SceneType::AlPvp_Baduk_Game; }

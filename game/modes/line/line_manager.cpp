@@ -17,9 +17,8 @@
 #include "game/modes/line/line_texts.h"
 #include "game/services/localization_keys.h"
 #include "game/services/localization_manager.h"
-#include "game/shell/app_platform.h"
+#include "game/shell/match_menu.h"
 #include "game/shell/replay_viewer.h"
-#include "game/shell/scene_loader.h"
 #include "game/ui/popup_manager.h"
 
 namespace Line {
@@ -27,7 +26,6 @@ namespace Line {
 using Container::Popup::PopupAnimationType;
 using Container::Popup::PopupInfo;
 using Container::Popup::PopupManager;
-using Container::SceneManageMent::SceneLoader;
 using Container::SceneManageMent::SceneType;
 
 namespace {
@@ -41,15 +39,6 @@ std::string TwoDecimals(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(v));
     return buf;
-}
-
-void LoadScene(SceneType scene) {
-    if (auto* loader = SceneLoader::Instance()) {
-        loader->LoadScene(scene);
-    } else {
-        eng::Log::Error("LineManager: no scene loader for " +
-                        std::string(Container::SceneManageMent::SceneName(scene)));
-    }
 }
 
 /// The stone's footprint radius: its cylinder collider, scaled.
@@ -474,22 +463,10 @@ void LineManager::ShowMenu() {
 }
 
 void LineManager::OnClickedMenu(PopupButtonType type) {
-    switch (type) {
-        case PopupButtonType::RePlay:
-            LoadScene(SceneType::AlLine);
-            break;
-        case PopupButtonType::GoHome:
-            LoadScene(SceneType::AlPvP_Robby);
-            break;
-        case PopupButtonType::FinishGame:
-            Container::App::Quit();
-            break;
-        case PopupButtonType::Start:
-            StartGame();
-            break;
-        default:
-            break;
-    }
+    if (type == PopupButtonType::Start)
+        StartGame();
+    else
+        Container::Shell::OnMatchMenuButton(type, SceneType::AlLine, "LineManager");
 }
 
 }  // namespace Line

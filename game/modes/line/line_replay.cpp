@@ -98,19 +98,11 @@ void LineManager::StartReplay() {
         goalDistance = g->transform().position().z;
         for (const auto& h : list_player)
             if (Player* p = h.Get(); p && p->GetPlayerInfo()) p->GetPlayerInfo()->SetScore(goalDistance);
-        const long long ran = Replay::PhysicsSteps() - loadStep_;
-        if (ran > playback->preSteps)
-            problem = "the lane ran " + std::to_string(ran) + " steps before the match, the replay's " +
-                      std::to_string(playback->preSteps);
-        else
-            Replay::StepPhysics(playback->preSteps - ran);
+        problem = Replay::CatchUp(Replay::PhysicsSteps() - loadStep_, *playback);
     }
-    auto* director = gameObject()->AddComponent<Replay::ReplayDirector>();
-    if (!problem.empty() || !director->Begin(*playback, MatchStones(), &problem)) {
-        eng::Destroy(director);
-        Container::Shell::RefuseReplay(problem);
-        return;
-    }
+    Replay::ReplayDirector* director =
+        Container::Shell::BeginPlayback(*gameObject(), *playback, MatchStones(), problem);
+    if (!director) return;
     replay_ = eng::Handle<Replay::ReplayDirector>(director);
     phase_ = LinePhase::Announcing;
     eng::Handle<LineManager> self(this);

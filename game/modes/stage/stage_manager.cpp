@@ -5,9 +5,8 @@
 #include "game/modes/stage/stage_texts.h"
 #include "game/services/firebase_analytics.h"
 #include "game/services/localization_manager.h"
-#include "game/shell/app_platform.h"
+#include "game/shell/match_menu.h"
 #include "game/shell/replay_viewer.h"
-#include "game/shell/scene_loader.h"
 #include "game/shell/shell_debug_keys.h"
 #include "game/ui/popup.h"
 #include "game/ui/popup_info.h"
@@ -41,13 +40,6 @@ void StageManager::OnDestroy() {
 void StageManager::Start() {
     RegisterDump();
     StartCoroutine(CoLevelStart(), "CoLevelStart");
-}
-
-void StageManager::LoadScene(const char* scene) {
-    if (auto* loader = Container::SceneManageMent::SceneLoader::Instance())
-        loader->LoadScene(scene);
-    else
-        eng::Log::Error(std::string("StageManager: no scene loader for ") + scene);
 }
 
 eng::Task<std::optional<StageData>> StageManager::LoadStage() {
@@ -218,23 +210,12 @@ void StageManager::ShowInfoPopup(const std::string& title, const std::string& co
 }
 
 void StageManager::OnClickedMenu(PopupButtonType type) {
-    switch (type) {
-        case PopupButtonType::Start:
-            StartGame();
-            break;
-        case PopupButtonType::Next:
-        case PopupButtonType::RePlay:
-            LoadScene("AlStage");
-            break;
-        case PopupButtonType::GoHome:
-            LoadScene("AlPvP_Robby");
-            break;
-        case PopupButtonType::FinishGame:
-            Container::App::Quit();
-            break;
-        default:
-            break;
-    }
+    using Container::SceneManageMent::SceneType;
+    if (type == PopupButtonType::Start)
+        StartGame();
+    else  // the next level and the same one again are both the stage scene, at the stored level
+        Container::Shell::OnMatchMenuButton(type == PopupButtonType::Next ? PopupButtonType::RePlay : type,
+                                            SceneType::AlStage, "StageManager");
 }
 
 void StageManager::ShowMenu() {

@@ -96,7 +96,6 @@ class StageManager : public eng::ComponentT<StageManager> {
     long long builtStep_ = 0;
     eng::Handle<Replay::ReplayDirector> replay_;
     void ShowInfoPopup(const std::string& title, const std::string& content);
-    static void LoadScene(const char* scene);
     void RegisterDump();
 
     StagePhase phase_ = StagePhase::Loading;

@@ -57,19 +57,12 @@ void StageManager::StartReplay() {
     const Replay::Record* playback = Replay::Playback();
     if (!playback) return;
     eng::Time::SetTimeScale(1);
-    std::string problem;
-    const long long ran = Replay::PhysicsSteps() - builtStep_;
-    if (playback->mode != Replay::Mode::Stage) problem = "the replay is of another mode";
-    if (problem.empty() && ran > playback->preSteps)
-        problem = "the level ran " + std::to_string(ran) + " steps before its start, the replay's " +
-                  std::to_string(playback->preSteps);
-    if (problem.empty()) Replay::StepPhysics(playback->preSteps - ran);
-    auto* director = gameObject()->AddComponent<Replay::ReplayDirector>();
-    if (!problem.empty() || !director->Begin(*playback, MatchStones(), &problem)) {
-        eng::Destroy(director);
-        Container::Shell::RefuseReplay(problem);
-        return;
-    }
+    const std::string problem = playback->mode != Replay::Mode::Stage
+                                    ? "the replay is of another mode"
+                                    : Replay::CatchUp(Replay::PhysicsSteps() - builtStep_, *playback);
+    Replay::ReplayDirector* director =
+        Container::Shell::BeginPlayback(*gameObject(), *playback, MatchStones(), problem);
+    if (!director) return;
     replay_ = eng::Handle<Replay::ReplayDirector>(director);
     phase_ = StagePhase::Playing;
     Container::Shell::ShowReplayViewer(*director);

@@ -231,6 +231,48 @@ TEST(TextureAtlasTest, PacksWithoutOverlapAndOpensPagesWhenFull) {
     Log::SetMuted(muted);
 }
 
+TEST(TextureAtlasTest, ShortImagesFillTheRoomBesideATallOneOnAPageWiderThanTall) {
+    // A 64 x 64 block fills the left half of a 138 x 64 page (beside the white region); sixteen
+    // 16 x 16 glyphs fit the right half exactly. Packing by rows would leave that half empty and open
+    // a second page.
+    TextureAtlas atlas(138, 64);
+    ASSERT_EQ(atlas.pageHeight(), 64);
+    std::vector<uint8_t> big(64 * 64 * 4, 90), small(16 * 16 * 4, 180);
+    struct Placed {
+        AtlasRegion r;
+        int w, h;
+    };
+    std::vector<Placed> placed;
+    // The white region the atlas starts with takes the first 10 columns' top (8 x 8 and its padding).
+    const AtlasRegion first = atlas.Add(64, 64, big.data(), 0);
+    ASSERT_TRUE(first.valid());
+    EXPECT_EQ(first.x, 10);
+    placed.push_back({first, 64, 64});
+    for (int i = 0; i < 16; ++i) placed.push_back({atlas.Add(16, 16, small.data(), 0), 16, 16});
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const AtlasRegion& a = placed[i].r;
+        ASSERT_TRUE(a.valid()) << i;
+        EXPECT_EQ(a.page, first.page) << "block " << i << " opened a page of its own";
+        EXPECT_LE(a.x + placed[i].w, 138);
+        EXPECT_LE(a.y + placed[i].h, 64);
+        // uvs over the page's own width and height.
+        EXPECT_FLOAT_EQ(a.uv.x, a.x / 138.0f);
+        EXPECT_FLOAT_EQ(a.uv.w, (a.y + placed[i].h) / 64.0f);
+        for (size_t k = 0; k < i; ++k) {
+            const AtlasRegion& b = placed[k].r;
+            if (a.page != b.page) continue;
+            const bool apart = a.x + placed[i].w <= b.x || b.x + placed[k].w <= a.x ||
+                               a.y + placed[i].h <= b.y || b.y + placed[k].h <= a.y;
+            EXPECT_TRUE(apart) << i << " overlaps " << k;
+        }
+    }
+    EXPECT_EQ(atlas.usedRows(first.page), 64);
+    const Image& p = atlas.page(first.page);
+    EXPECT_EQ(p.height, 64);
+    EXPECT_EQ(p.At(placed[16].r.x, placed[16].r.y).r, 180);
+    EXPECT_EQ(p.At(first.x, first.y).r, 90);
+}
+
 TEST(TextureAtlasTest, AfterDroppingPixelsAdditionsComeAsBlocksThatRebuildTheSamePages) {
     // One atlas keeps its pixels; the other lets them go after the first image (as the uploader does
     // once every page is on the GPU). Its blocks laid onto the pages as they were must give the very

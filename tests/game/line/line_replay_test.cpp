@@ -116,6 +116,14 @@ TEST_F(LineReplay, AMatchWatchedFromItsEndPopupEndsWithTheSameStonesRankingAndWi
     EXPECT_EQ(Replay::LastRecorded()->shots.size(), recorded.shots.size());
     EXPECT_EQ(Replay::Encode(*Replay::LastRecorded()), Replay::Encode(recorded));
 
+    // Again from the replay's own end popup, at the normal pace: the same end.
+    PressPopupButton(PopupButtonType::RePlay);
+    ASSERT_TRUE(SettleOn("AlLine"));
+    ASSERT_NE(Director(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return Director()->finished() && PopupOpen(); }, 120));
+    EXPECT_TRUE(Replay::LastPlaybackEnd()->exact);
+    EXPECT_EQ(Director()->endStones(), endStones);
+
     PressPopupButton(PopupButtonType::GoHome);
     ASSERT_TRUE(SettleOn("AlPvP_Robby"));
     EXPECT_EQ(Replay::Playback(), nullptr);
