@@ -30,6 +30,9 @@ class Component : public Object {
     GameObject* gameObject() const { return owner_; }
     Transform& transform() const;
     bool enabled() const { return enabled_; }
+    /// Destroy was called on it or its object: what IsAlive() answers for a component of the running
+    /// engine, without the handle lookup (for passes over many components each frame).
+    bool destroyed() const { return dying_; }
     void SetEnabled(bool on);
     /// Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;

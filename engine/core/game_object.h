@@ -98,6 +98,9 @@ class GameObject : public Object {
     const Transform& transform() const { return transform_; }
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
+    /// Destroy was called on it or a parent: what IsAlive() answers for an object of the running engine,
+    /// without the handle lookup.
+    bool destroyed() const { return dying_; }
     void SetActive(bool on);
     /// Index of the scene the object lives in (-1: a prefab asset outside every scene).
     int sceneId() const { return sceneId_; }

@@ -124,9 +124,9 @@ void PhysicsWorld::Impl::RemoveRigidbody(Rigidbody* rb) {
 
 void PhysicsWorld::Impl::DropDying() {
     for (size_t i = rigidbodies.size(); i-- > 0;)
-        if (!rigidbodies[i]->IsAlive()) RemoveRigidbody(rigidbodies[i]);
+        if (rigidbodies[i]->destroyed()) RemoveRigidbody(rigidbodies[i]);
     for (size_t i = colliders.size(); i-- > 0;)
-        if (!colliders[i]->collider->IsAlive()) RemoveCollider(colliders[i]->collider);
+        if (colliders[i]->collider->destroyed()) RemoveCollider(colliders[i]->collider);
 }
 
 void PhysicsWorld::Impl::AdoptExisting() {

@@ -24,6 +24,9 @@ PrismHullShape::PrismHullShape(float rx, float rz, float halfHeight, int segment
     // cos(2.5 step)) below the best (R: the ring's part of the direction). The angles are known to 1e-3
     // here (the rough atan2, the points' own angles), which the drop allows for.
     safeDrop_ = std::cos(0.5 * step_ + 1e-3) - std::cos(2.5 * step_ - 1e-3);
+    // Likewise a point two steps from the nearest lies at least 1.5 steps away: when the ring's part
+    // of the direction is large enough for that drop, the nearest point's neighbours alone can win.
+    nearDrop_ = std::cos(0.5 * step_ + 1e-3) - std::cos(1.5 * step_ - 1e-3);
 }
 
 namespace {
@@ -82,16 +85,17 @@ int PrismHullShape::SupportIndex(const btVector3& v) const {
         return index;
     }
     const int nearest = static_cast<int>(std::floor(RoughAtan2(ez, ex) * perStep_ + 0.5));
-    // The two neighbours either side of the nearest point, taken in index order (Bullet keeps the first
-    // of equal dot products): past the end of the ring they wrap to its start and come first, before
-    // its start to its end and come last.
+    // The neighbours either side of the nearest point (one, or two when the ring's part is small),
+    // taken in index order (Bullet keeps the first of equal dot products): past the end of the ring they
+    // wrap to its start and come first, before its start to its end and come last.
+    const int reach = across * nearDrop_ > rounding ? 1 : 2;
     int ringIndex[5];
     int n = 0;
-    for (int d = -2; d <= 2; ++d)
+    for (int d = -reach; d <= reach; ++d)
         if (const int i = nearest + d; i >= segments_) ringIndex[n++] = i - segments_;
-    for (int d = -2; d <= 2; ++d)
+    for (int d = -reach; d <= reach; ++d)
         if (const int i = nearest + d; i >= 0 && i < segments_) ringIndex[n++] = i;
-    for (int d = -2; d <= 2; ++d)
+    for (int d = -reach; d <= reach; ++d)
         if (const int i = nearest + d; i < 0) ringIndex[n++] = i + segments_;
     for (int k = 0; k < n; ++k)
         for (int parity = firstParity; parity <= lastParity; ++parity) consider(2 * ringIndex[k] + parity);

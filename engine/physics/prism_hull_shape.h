@@ -29,6 +29,7 @@ class PrismHullShape : public btConvexHullShape {
     double step_;      // 2 pi / segments
     double perStep_;   // its inverse
     double safeDrop_;  // how much less than the best a point three steps away is at least (times R)
+    double nearDrop_;  // the same for a point two steps away
 };
 
 }  // namespace eng::physics_detail

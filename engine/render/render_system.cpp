@@ -271,7 +271,12 @@ void RenderSystem::KeepShown() {
 void RenderSystem::OnRender() {
     lastReused_ = false;
     if (renderer_ == nullptr) {
-        Prune();  // what BuildFrame would have done: the lists do not keep dead entries
+        // What BuildFrame would have done: the lists do not keep dead entries. A handle dies only with a
+        // destroy, which moves the structure version on, so an unchanged version has nothing to drop.
+        const Engine* e = Engine::CurrentOrNull();
+        const uint64_t version = e ? e->structureVersion() : ~uint64_t{0};
+        if (!e || version != prunedVersion_) Prune();
+        prunedVersion_ = version;
         for (Shot& s : shots_) {
             Log::Warning("render.screenshot.no_renderer: cannot save " + s.path + " without a renderer");
             if (s.done) s.done(false);

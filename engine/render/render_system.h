@@ -140,6 +140,8 @@ class RenderSystem : public Subsystem {
     double shownAt_ = 0;  // unscaled time it was drawn
     bool hasShown_ = false;
     bool lastReused_ = false;
+    /// The engine's structure version at the last prune without a renderer: nothing dies unseen by it.
+    uint64_t prunedVersion_ = ~uint64_t{0};
     int64_t framesRendered_ = 0, framesReused_ = 0;
 };
 

@@ -33,7 +33,7 @@ Parts PartsOf(const GameObject& g) {
     Parts p;
     for (const auto& up : g.components()) {
         Component* c = up.get();
-        if (!c->IsAlive()) continue;
+        if (c->destroyed()) continue;
         if (auto* r = ComponentCast<RectTransform>(c)) {
             p.rect = r;
             continue;
@@ -102,7 +102,7 @@ void UiLayout::Run(const std::vector<Canvas*>& canvases, Vec2 screen) {
 
 void UiLayout::Visit(GameObject& g, int parent, const UiRect& parentRect, const Affine2& parentToScreen,
                      const Inherit& inherit, const Root* root) {
-    if (!g.activeInHierarchy() || !g.IsAlive()) return;
+    if (!g.activeInHierarchy() || g.destroyed()) return;
     const Parts p = PartsOf(g);
     Transform& tf = g.transform();
     UiNode n;

@@ -51,7 +51,8 @@ struct Affine2 {
     [[nodiscard]] bool AxisAligned() const { return b == 0 && c == 0; }
     /// Translate * rotate (radians, counter-clockwise) * scale.
     static Affine2 TRS(Vec2 t, float angle, Vec2 s) {
-        const float cs = std::cos(angle), sn = std::sin(angle);
+        // Most UI is not turned: cos and sin of a zero angle (of either sign) are 1 and the angle itself.
+        const float cs = angle == 0 ? 1.0f : std::cos(angle), sn = angle == 0 ? angle : std::sin(angle);
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }
 };

@@ -315,14 +315,16 @@ std::string MarkerSprite(int side, bool janggi) {
 }
 std::string HintRingSprite() { return "duel:hint_ring"; }
 
+bool UiPixelsShown() {
+    const eng::RenderSystem* rs = eng::RenderSystem::Find();
+    return rs && rs->renderer();
+}
+
 void EnsureUiSprites() {
     eng::UiSystem* ui = eng::UiSystem::Find();
     if (!ui || ui->sprites().Find(ChipOffSprite())) return;
     eng::SpriteLibrary& s = ui->sprites();
-    // Without a renderer nobody sees the pixels: the sprites keep their sizes and places in the atlas
-    // (the layout is the same) and skip the painting, a good share of a headless duel's start.
-    const eng::RenderSystem* rs = eng::RenderSystem::Find();
-    const bool shown = rs && rs->renderer();
+    const bool shown = UiPixelsShown();
     auto paint = [shown](int size, auto&& make) {
         return shown ? make() : eng::Image(size, size, {0, 0, 0, 0});
     };

@@ -72,5 +72,8 @@ std::string MarkerSprite(int side, bool janggi);
 std::string HintRingSprite();
 /// Makes the sprites above (once per UI system).
 void EnsureUiSprites();
+/// Whether a renderer shows what the UI sprites hold: without one they keep their sizes and atlas
+/// places but are left unpainted (nobody sees them, and painting is a good share of a headless start).
+bool UiPixelsShown();
 
 }  // namespace Pvp::Look

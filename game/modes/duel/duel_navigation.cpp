@@ -7,6 +7,7 @@
 #include "engine/tween/ease.h"
 #include "engine/ui/ui.h"
 #include "game/camera/navigator_camera_rig.h"
+#include "game/modes/duel/duel_look.h"
 #include "game/modes/duel/duel_scene_kit.h"
 #include "game/modes/duel/navigation_texts.h"
 #include "game/services/localization_text.h"
@@ -152,7 +153,11 @@ eng::Image OrbitIcon(int size) {
 std::string OrbitSprite() {
     const std::string name = "Duel/Orbit";
     if (auto* ui = eng::UiSystem::Find())
-        if (!ui->sprites().Find(name)) ui->sprites().Add(name, OrbitIcon(96), {}, 2.0f);
+        if (!ui->sprites().Find(name)) {
+            constexpr int kSize = 96;
+            ui->sprites().Add(name, Look::UiPixelsShown() ? OrbitIcon(kSize) : eng::Image(kSize, kSize, {}),
+                              {}, 2.0f);
+        }
     return name;
 }
 
