@@ -30,10 +30,7 @@ using Container::SceneManageMent::SceneType;
 
 namespace {
 /// T(key): the localized text, or an absent (empty) text without the service.
-std::string T(std::string_view key) {
-    auto* loc = Container::Localization::LocalizationManager::Instance();
-    return loc ? loc->GetText(std::string(key)) : std::string();
-}
+std::string T(std::string_view key) { return Container::Localization::Translate(key, {}); }
 
 std::string TwoDecimals(float v) {
     char buf[32];

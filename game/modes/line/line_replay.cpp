@@ -29,10 +29,7 @@ using Container::Popup::PopupInfo;
 using Container::Popup::PopupManager;
 
 namespace {
-std::string T(std::string_view key) {
-    auto* loc = Container::Localization::LocalizationManager::Instance();
-    return loc ? loc->GetText(std::string(key)) : std::string(key);
-}
+std::string T(std::string_view key) { return Container::Localization::Translate(key, key); }
 
 int32_t FloatBits(float f) {
     int32_t bits;
