@@ -180,6 +180,32 @@ Replay::ReplayDirector* BeginPlayback(GameObject& host, const Replay::Record& re
     return nullptr;
 }
 
+bool FinishPlayback(const Replay::ReplayDirector& director, int turns, int result,
+                    const std::string& resultText) {
+    const Replay::Record& r = director.record();
+    const bool exact = director.endMatches() && turns == r.turns && result == r.winner;
+    if (!exact)
+        Log::Error("Replay: it ended otherwise than it was recorded (stones " +
+                   std::string(director.endMatches() ? "alike" : "unlike") + ", turns " +
+                   std::to_string(turns) + " of " + std::to_string(r.turns) + ", result " +
+                   std::to_string(result) + " of " + std::to_string(r.winner) + ")");
+    Log::Info("Replay: over: " + resultText + (exact ? "" : " (not as recorded)"));
+    Replay::NotePlaybackOver({exact, resultText});
+    return exact;
+}
+
+PopupInfo ReplayOverPopup(std::string content, bool exact, std::vector<PopupButtonType> buttons,
+                          Container::Popup::PopupListener listener) {
+    if (!exact) content += "\n" + Tr(T::Diverged);
+    return PopupInfo::Builder()
+        .SetTitle(Tr(T::ReplayOver))
+        .SetContent(content)
+        .SetButtons(std::move(buttons))
+        .SetAnimation(Container::Popup::PopupAnimationType::Scale)
+        .SetListener(std::move(listener))
+        .Build();
+}
+
 void ShowReplayViewer(Replay::ReplayDirector& director, bool low) {
     InSceneOf here(*director.gameObject());
     GameObject* canvas = Ui::CreateCanvas("ReplayCanvas", kViewerSortOrder);

@@ -5,10 +5,12 @@
 // stays the player's: it pans and zooms as in a match.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/ui/ui.h"
 #include "game/core/replay_director.h"
+#include "game/ui/popup_info.h"
 
 namespace Container::Shell {
 
@@ -27,6 +29,15 @@ void RegisterReplayDump();
 /// when `problem` says why it cannot be played already or the stones are not the replay's.
 Replay::ReplayDirector* BeginPlayback(eng::GameObject& host, const Replay::Record& record,
                                       const std::vector<Replay::MatchStone>& stones, std::string problem);
+/// The end of the playback that `director` ran: exact when the stones stand as recorded to the last bit
+/// and `turns` and `result` are the record's. Logged, and noted as the playback's end with `resultText`.
+bool FinishPlayback(const Replay::ReplayDirector& director, int turns, int result,
+                    const std::string& resultText);
+/// The popup that closes a playback: "Replay over" over the mode's result text `content`, with a line
+/// saying it ended otherwise than recorded when it was not `exact`.
+Container::Popup::PopupInfo ReplayOverPopup(std::string content, bool exact,
+                                            std::vector<Container::Popup::PopupButtonType> buttons,
+                                            Container::Popup::PopupListener listener);
 /// The viewer's controls over the playback that `director` runs; `low` sets them at the screen's foot,
 /// for a mode whose stone waits just above where they stand otherwise (Line's start place).
 void ShowReplayViewer(Replay::ReplayDirector& director, bool low = false);

@@ -10,15 +10,12 @@
 #include "game/modes/duel/pvp_game_manager.h"
 #include "game/modes/duel/pvp_game_manager_baduk.h"
 #include "game/services/localization_keys.h"
-#include "game/shell/replay_texts.h"
 #include "game/shell/replay_viewer.h"
 #include "game/ui/popup_manager.h"
 
 namespace Pvp {
 
-using Container::Popup::PopupAnimationType;
 using Container::Popup::PopupButtonType;
-using Container::Popup::PopupInfo;
 using Container::Popup::PopupManager;
 
 std::vector<Replay::MatchStone> PvpGameManager::MatchStones() const {
@@ -105,29 +102,14 @@ eng::Routine PvpGameManager::CoReplayProcess() {
 void PvpGameManager::ReplayOver() {
     Replay::ReplayDirector* d = replay_.Get();
     if (!d) return;
-    // Exact: the stones to the last bit, the turns and the result.
-    const bool exact = d->endMatches() && turns_ == d->record().turns && WinnerSide() == d->record().winner;
-    if (!exact)
-        eng::Log::Error("Replay: the match ended otherwise than it was recorded (stones " +
-                        std::string(d->endMatches() ? "alike" : "unlike") + ", turns " +
-                        std::to_string(turns_) + " of " + std::to_string(d->record().turns) + ", result " +
-                        std::to_string(WinnerSide()) + " of " + std::to_string(d->record().winner) + ")");
-    eng::Log::Info(std::string("Replay: over: ") + GetWinner() + (exact ? "" : " (not as recorded)"));
-    Replay::NotePlaybackOver({exact, GetWinner()});
+    const bool exact = Container::Shell::FinishPlayback(*d, turns_, WinnerSide(), GetWinner());
     PopupManager* popups = PopupManager::Instance;
     if (!popups) return;
-    std::string content = GetWinner();
-    if (!exact) content += "\n" + GetText(Container::Shell::ReplayTexts::Diverged);
     eng::Handle<PvpGameManager> self(this);
-    popups->ShowPopup(PopupInfo::Builder()
-                          .SetTitle(GetText(Container::Shell::ReplayTexts::ReplayOver))
-                          .SetContent(content)
-                          .SetButtons({PopupButtonType::RePlay, PopupButtonType::GoHome})
-                          .SetAnimation(PopupAnimationType::Scale)
-                          .SetListener([self](PopupButtonType t) {
-                              if (PvpGameManager* m = self.Get()) m->OnClickedGameOverPopup(t);
-                          })
-                          .Build());
+    popups->ShowPopup(Container::Shell::ReplayOverPopup(
+        GetWinner(), exact, {PopupButtonType::RePlay, PopupButtonType::GoHome}, [self](PopupButtonType t) {
+            if (PvpGameManager* m = self.Get()) m->OnClickedGameOverPopup(t);
+        }));
 }
 
 }  // namespace Pvp

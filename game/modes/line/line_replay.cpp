@@ -17,15 +17,12 @@
 #include "game/modes/line/ui_line_select_menu.h"
 #include "game/services/localization_keys.h"
 #include "game/services/localization_manager.h"
-#include "game/shell/replay_texts.h"
 #include "game/shell/replay_viewer.h"
 #include "game/ui/popup_manager.h"
 
 namespace Line {
 
-using Container::Popup::PopupAnimationType;
 using Container::Popup::PopupButtonType;
-using Container::Popup::PopupInfo;
 using Container::Popup::PopupManager;
 
 namespace {
@@ -148,29 +145,17 @@ void LineManager::ReplayOver() {
     const int winner = WinnerIndex();
     const Player* first = winner >= 0 ? list_player[winner].Get() : nullptr;
     winner_ = first && first->GetPlayerInfo() ? first->GetPlayerInfo()->Name() : std::string();
-    // Exact: the stones to the last bit, the turns and the nearest player.
-    const bool exact = d->endMatches() && turns_ == d->record().turns && winner == d->record().winner;
-    if (!exact)
-        eng::Log::Error("Replay: the match ended otherwise than it was recorded (stones " +
-                        std::string(d->endMatches() ? "alike" : "unlike") + ", turns " +
-                        std::to_string(turns_) + " of " + std::to_string(d->record().turns) + ", first " +
-                        std::to_string(winner) + " of " + std::to_string(d->record().winner) + ")");
     const std::string result = T(Texts::Winner) + " " + winner_;
-    eng::Log::Info("Replay: over: " + result + (exact ? "" : " (not as recorded)"));
-    Replay::NotePlaybackOver({exact, result});
-    std::string content = T(Texts::Finished) + "\n" + result;
-    if (!exact) content += "\n" + T(Container::Shell::ReplayTexts::Diverged);
+    const bool exact = Container::Shell::FinishPlayback(*d, turns_, winner, result);
     eng::Handle<LineManager> self(this);
-    StartCoroutine(CoShowWhenFree(PopupInfo::Builder()
-                                      .SetTitle(T(Container::Shell::ReplayTexts::ReplayOver))
-                                      .SetContent(content)
-                                      .SetButtons({PopupButtonType::RePlay, PopupButtonType::GoHome})
-                                      .SetAnimation(PopupAnimationType::Scale)
-                                      .SetListener([self](PopupButtonType t) {
-                                          if (LineManager* m = self.Get()) m->OnClickedMenu(t);
-                                      })
-                                      .Build()),
-                   "CoShowReplayOver");
+    StartCoroutine(
+        CoShowWhenFree(Container::Shell::ReplayOverPopup(T(Texts::Finished) + "\n" + result, exact,
+                                                         {PopupButtonType::RePlay, PopupButtonType::GoHome},
+                                                         [self](PopupButtonType t) {
+                                                             if (LineManager* m = self.Get())
+                                                                 m->OnClickedMenu(t);
+                                                         })),
+        "CoShowReplayOver");
 }
 
 }  // namespace Line

@@ -8,16 +8,12 @@
 #include "game/core/replay_recorder.h"
 #include "game/modes/stage/stage_manager.h"
 #include "game/modes/stage/stage_texts.h"
-#include "game/services/localization_manager.h"
-#include "game/shell/replay_texts.h"
 #include "game/shell/replay_viewer.h"
 #include "game/ui/popup_info.h"
 #include "game/ui/popup_manager.h"
 
 namespace Stage {
 
-using Container::Popup::PopupAnimationType;
-using Container::Popup::PopupInfo;
 using Container::Popup::PopupManager;
 
 std::vector<Replay::MatchStone> StageManager::MatchStones() const {
@@ -92,36 +88,20 @@ eng::Routine StageManager::CoReplay() {
     const Player* p = sp ? sp->obj_Player.Get() : nullptr;
     const Player* e = sp ? sp->obj_Enemy.Get() : nullptr;
     const bool cleared = p && p->IsAlStillAlive() && e && !e->IsAlStillAlive();
-    // Exact: the stones to the last bit, the shots and the result.
-    const bool exact =
-        d->endMatches() && d->shotsGiven() == d->record().turns && (cleared ? 1 : 0) == d->record().winner;
     phase_ = StagePhase::Over;
     result_ = cleared;
-    const std::string title = Texts::Get(cleared ? Texts::ClearTitle : Texts::FailTitle);
-    if (!exact) eng::Log::Error("Replay: the level ended otherwise than it was recorded");
-    eng::Log::Info("Replay: over: " + title + (exact ? "" : " (not as recorded)"));
-    Replay::NotePlaybackOver({exact, title});
+    // A stage's turns are its shots.
+    const bool exact = Container::Shell::FinishPlayback(
+        *d, d->shotsGiven(), cleared ? 1 : 0, Texts::Get(cleared ? Texts::ClearTitle : Texts::FailTitle));
     PopupManager* popups = PopupManager::Instance;
     if (!popups) co_return;
-    // The level's own result text ("Stage Clear" is the title in every language).
-    std::string content = Texts::Get(cleared ? Texts::ClearBody : Texts::FailBody);
-    if (!exact) {
-        auto* loc = Container::Localization::LocalizationManager::Instance();
-        const std::string key(Container::Shell::ReplayTexts::Diverged);
-        content += "\n" + (loc ? loc->GetText(key) : key);
-    }
-    auto* loc = Container::Localization::LocalizationManager::Instance();
-    const std::string overKey(Container::Shell::ReplayTexts::ReplayOver);
     eng::Handle<StageManager> self(this);
-    popups->ShowPopup(PopupInfo::Builder()
-                          .SetTitle(loc ? loc->GetText(overKey) : overKey)
-                          .SetContent(content)
-                          .SetButtons({PopupButtonType::GoHome, PopupButtonType::RePlay})
-                          .SetAnimation(PopupAnimationType::Scale)
-                          .SetListener([self](PopupButtonType t) {
-                              if (StageManager* m = self.Get()) m->OnClickedMenu(t);
-                          })
-                          .Build());
+    // The level's own result text ("Stage Clear" is the title in every language).
+    popups->ShowPopup(Container::Shell::ReplayOverPopup(
+        Texts::Get(cleared ? Texts::ClearBody : Texts::FailBody), exact,
+        {PopupButtonType::GoHome, PopupButtonType::RePlay}, [self](PopupButtonType t) {
+            if (StageManager* m = self.Get()) m->OnClickedMenu(t);
+        }));
 }
 
 }  // namespace Stage
