@@ -1,6 +1,7 @@
 #include "engine/ui/ui_layout.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
@@ -62,6 +63,14 @@ float ZAngle(const Quat& q) {
     return std::atan2(x.y, x.x);
 }
 
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 UiRect ScreenBox(const Affine2& m, const UiRect& r) {
     const Vec2 c[4] = {m.Apply(r.min), m.Apply({r.max.x, r.min.y}), m.Apply(r.max),
                        m.Apply({r.min.x, r.max.y})};
@@ -78,6 +87,10 @@ UiRect ScreenBox(const Affine2& m, const UiRect& r) {
 void UiLayout::Run(const std::vector<Canvas*>& canvases, Vec2 screen) {
     nodes_.clear();
     canvases_.clear();
+    reads_.clear();
+    sortOrders_.clear();
+    screen_ = screen;
+    replayable_ = Finite(screen);
     for (Canvas* c : canvases) {
         GameObject& g = *c->gameObject();
         const float s = c->ComputeScale(screen);
@@ -94,6 +107,7 @@ void UiLayout::Run(const std::vector<Canvas*>& canvases, Vec2 screen) {
         }
         canvasIndex_ = static_cast<int>(canvases_.size());
         canvases_.push_back({c, c->id(), s, nodes_.size(), nodes_.size()});
+        sortOrders_.push_back(c->sortOrder);
         const Root root{{-size * 0.5f, size * 0.5f}, Affine2::TRS(screen * 0.5f, 0, Vec2(s))};
         Visit(g, -1, root.rect, Affine2{}, Inherit{}, &root);
         canvases_.back().endNode = nodes_.size();
@@ -173,6 +187,14 @@ void UiLayout::Visit(GameObject& g, int parent, const UiRect& parentRect, const 
     n.clip = in.clip;
     nodes_.push_back(n);
     const int self = static_cast<int>(nodes_.size()) - 1;
+    // What the next pass would read here, as this one leaves it (see Unchanged).
+    reads_.push_back(ReadOf(tf, p.rect, p.group));
+    const Read& r = reads_.back();
+    if (p.layout || p.fitter || !Finite(r.position) || !Finite(r.scale) || !Finite(r.anchoredPosition) ||
+        !Finite(r.sizeDelta) || !Finite(r.anchorMin) || !Finite(r.anchorMax) || !Finite(r.pivot) ||
+        !std::isfinite(r.alpha) || !std::isfinite(r.rotation.w) ||
+        !Finite(Vec3(r.rotation.x, r.rotation.y, r.rotation.z)))
+        replayable_ = false;
     const UiRect local = n.localRect;
     const Affine2 toScreen = n.toScreen;
 
@@ -184,6 +206,64 @@ void UiLayout::Visit(GameObject& g, int parent, const UiRect& parentRect, const 
     }
     for (int i = 0; i < tf.childCount(); ++i)
         Visit(tf.GetChild(i)->gameObject(), self, local, toScreen, in, nullptr);
+}
+
+UiLayout::Read UiLayout::ReadOf(const Transform& tf, const RectTransform* rect, const OpacityGroup* group) {
+    Read r;
+    r.transform = &tf;
+    r.position = tf.localPosition;
+    r.rotation = tf.localRotation;
+    r.scale = tf.localScale;
+    r.rect = rect;
+    if (rect) {
+        r.anchorMin = rect->anchorMin;
+        r.anchorMax = rect->anchorMax;
+        r.pivot = rect->pivot;
+        r.anchoredPosition = rect->anchoredPosition;
+        r.sizeDelta = rect->sizeDelta;
+    }
+    r.group = group;
+    if (group) {
+        r.alpha = group->alpha;
+        r.interactable = group->interactable;
+        r.blocksHits = group->blocksHits;
+        r.ignoreParentGroups = group->ignoreParentGroups;
+    }
+    return r;
+}
+
+bool UiLayout::Holds(const Read& r) {
+    const Transform& tf = *r.transform;
+    if (!SameBits(r.position, tf.localPosition) || !SameBits(r.rotation, tf.localRotation) ||
+        !SameBits(r.scale, tf.localScale))
+        return false;
+    if (const RectTransform* rt = r.rect) {
+        if (!SameBits(r.anchoredPosition, rt->anchoredPosition) || !SameBits(r.sizeDelta, rt->sizeDelta) ||
+            !SameBits(r.anchorMin, rt->anchorMin) || !SameBits(r.anchorMax, rt->anchorMax) ||
+            !SameBits(r.pivot, rt->pivot))
+            return false;
+    }
+    if (const OpacityGroup* g = r.group) {
+        if (!SameBits(r.alpha, g->alpha) || r.interactable != g->interactable ||
+            r.blocksHits != g->blocksHits || r.ignoreParentGroups != g->ignoreParentGroups)
+            return false;
+    }
+    return true;
+}
+
+bool UiLayout::Unchanged(Vec2 screen) const {
+    // A pass is a pure function of what it reads: the same values give the same places, and it leaves
+    // the values as it found them. Which canvases draw follows from the tree alone; their order also
+    // from their sort orders.
+    if (!replayable_ || !SameBits(screen, screen_)) return false;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        const Canvas* c = canvases_[i].canvas;
+        if (c->sortOrder != sortOrders_[i] || !SameBits(c->ComputeScale(screen), canvases_[i].scale))
+            return false;
+    }
+    for (const Read& r : reads_)
+        if (!Holds(r)) return false;
+    return true;
 }
 
 float UiLayout::CurrentSize(const GameObject& g, int axis) {

@@ -13,7 +13,9 @@ namespace eng {
 class Canvas;
 class GameObject;
 class Graphic;
+class OpacityGroup;
 class RectTransform;
+class Transform;
 class UiSystem;
 
 /// One active element in draw order. The raw pointers are valid during the pass that made the node;
@@ -49,6 +51,13 @@ class UiLayout {
 
     /// Lays out these canvases (in draw order) for a screen of `screen` pixels.
     void Run(const std::vector<Canvas*>& canvases, Vec2 screen);
+    /// Whether a pass would read exactly what the last one left (every element's transform, rect and
+    /// opacity values bit for bit, the canvases' order and scales, the screen), and so would give the
+    /// same places again. Changes to the object tree (objects, components, enabled or active flags,
+    /// order, canvases coming or going) are not looked at here: the caller checks the engine's structure
+    /// version first. A tree with a layout group or a size fitter always answers false (they read text
+    /// sizes and other elements' wishes, which are not recorded).
+    [[nodiscard]] bool Unchanged(Vec2 screen) const;
     [[nodiscard]] const std::vector<UiNode>& nodes() const { return nodes_; }
     [[nodiscard]] const std::vector<UiCanvasInfo>& canvases() const { return canvases_; }
 
@@ -76,6 +85,26 @@ class UiLayout {
     };
     void Visit(GameObject& g, int parent, const UiRect& parentRect, const Affine2& parentToScreen,
                const Inherit& inherit, const Root* root);
+
+    /// What a pass read of one element, as the pass left it.
+    struct Read {
+        const Transform* transform = nullptr;
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1};
+        const RectTransform* rect = nullptr;
+        Vec2 anchorMin{0}, anchorMax{0}, pivot{0}, anchoredPosition{0}, sizeDelta{0};
+        const OpacityGroup* group = nullptr;
+        float alpha = 1;
+        bool interactable = true, blocksHits = true, ignoreParentGroups = false;
+    };
+    static Read ReadOf(const Transform& tf, const RectTransform* rect, const OpacityGroup* group);
+    /// Whether the element still holds what `r` recorded.
+    static bool Holds(const Read& r);
+    std::vector<Read> reads_;
+    std::vector<int> sortOrders_;  ///< of canvases_, as laid out
+    Vec2 screen_{-1, -1};
+    bool replayable_ = false;  ///< no layout group or fitter took part, every value read was finite
 
     UiSystem& ui_;
     std::vector<UiNode> nodes_;

@@ -92,6 +92,11 @@ bool UiSystem::LayoutStale() const {
     return e == nullptr || e->structureVersion() != laidOutVersion_;
 }
 
+void UiSystem::LayoutIfChanged() {
+    if (!LayoutStale() && layout_.Unchanged(screenSize())) return;
+    Layout();
+}
+
 void UiSystem::OnBeginFrame() {
     const InputState* in = nullptr;
     if (input_)
@@ -100,28 +105,32 @@ void UiSystem::OnBeginFrame() {
         in = &is->state();
     // The last frame's layout is what the player saw and pointed at. It is laid out again first when
     // the object tree changed since (a scene came in, something appeared or went) or the screen did, or
-    // when a pointer acts this frame: a press hits where things are now. Otherwise one layout a frame,
-    // at render time, is enough.
+    // when a pointer acts this frame and something moved: a press hits where things are now. Otherwise
+    // the layout at render time is enough.
     bool pointerActs = false;
     if (in) {
         pointerActs = !in->touches().empty() || in->GetMouseButton(0) || in->GetMouseButtonDown(0) ||
                       in->GetMouseButtonUp(0) || in->mouseWheel() != 0 || in->mousePosition() != lastPointer_;
         lastPointer_ = in->mousePosition();
     }
-    if (pointerActs || LayoutStale()) Layout();
+    if (LayoutStale())
+        Layout();
+    else if (pointerActs)
+        LayoutIfChanged();
     events_.Process(in);
 }
 
 void UiSystem::OnRender() {
-    // The layout still runs: code reading positions after the frame expects this frame's tweens in them.
+    // The layout still runs when anything moved: code reading positions after the frame expects this
+    // frame's tweens in them.
     if (drawsEachFrame_)
         BuildDrawList();
     else
-        Layout();
+        LayoutIfChanged();
 }
 
 void UiSystem::BuildDrawList() {
-    Layout();
+    LayoutIfChanged();
     draw_.Clear();
     const UiRect screenRect{{0, 0}, screenSize()};
     for (const UiNode& n : layout_.nodes()) {

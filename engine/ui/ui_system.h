@@ -52,9 +52,13 @@ class UiSystem : public Subsystem {
     void Layout();
     /// Whether the object tree or the screen changed since the last layout.
     [[nodiscard]] bool LayoutStale() const;
-    /// Layout passes run so far (tests and benchmarks count them).
+    /// Lays out unless a pass would give the last one's places again: the tree is as it was and every
+    /// value the pass reads is unchanged (see UiLayout::Unchanged). A quiet screen costs one comparison
+    /// a frame instead of a pass.
+    void LayoutIfChanged();
+    /// Layout passes run so far (tests and benchmarks count them; a pass found unneeded is not run).
     [[nodiscard]] uint64_t layoutCount() const { return layoutCount_; }
-    /// Layout, then the draw list from it (what OnRender does).
+    /// Layout (when something changed), then the draw list from it (what OnRender does).
     void BuildDrawList();
     /// Whether OnRender builds the draw list (it lays out either way); a run with nothing to draw it on
     /// turns this off.
