@@ -70,35 +70,35 @@ int PrismHullShape::SupportIndex(const btVector3& v) const {
     }
     btScalar best = -SIMD_INFINITY;
     int index = -1;
-    auto consider = [&](int i) {
-        const btScalar dot = points[i].dot(v);
-        if (dot > best) {
-            best = dot;
-            index = i;
-        }
-    };
     const double across = std::sqrt(ex * ex + ez * ez);
     if (!(across * safeDrop_ > rounding)) {
         // The ring's part is too small to tell its points apart safely: every point of the rings.
-        for (int i = 0; i < count; ++i)
-            if ((i & 1) >= firstParity && (i & 1) <= lastParity) consider(i);
+        for (int i = firstParity; i < count; i += 2 - (lastParity - firstParity)) {
+            const btScalar dot = points[i].dot(v);
+            if (dot > best) {
+                best = dot;
+                index = i;
+            }
+        }
         return index;
     }
     const int nearest = static_cast<int>(std::floor(RoughAtan2(ez, ex) * perStep_ + 0.5));
-    // The neighbours either side of the nearest point (one, or two when the ring's part is small),
-    // taken in index order (Bullet keeps the first of equal dot products): past the end of the ring they
-    // wrap to its start and come first, before its start to its end and come last.
+    // The neighbours either side of the nearest point (one, or two when the ring's part is small). Bullet
+    // keeps the first of equal dot products: of equal ones here the lowest index wins, whatever order
+    // the ring's wrap puts them in.
     const int reach = across * nearDrop_ > rounding ? 1 : 2;
-    int ringIndex[5];
-    int n = 0;
-    for (int d = -reach; d <= reach; ++d)
-        if (const int i = nearest + d; i >= segments_) ringIndex[n++] = i - segments_;
-    for (int d = -reach; d <= reach; ++d)
-        if (const int i = nearest + d; i >= 0 && i < segments_) ringIndex[n++] = i;
-    for (int d = -reach; d <= reach; ++d)
-        if (const int i = nearest + d; i < 0) ringIndex[n++] = i + segments_;
-    for (int k = 0; k < n; ++k)
-        for (int parity = firstParity; parity <= lastParity; ++parity) consider(2 * ringIndex[k] + parity);
+    for (int d = -reach; d <= reach; ++d) {
+        int r = nearest + d;
+        if (r < 0) r += segments_;
+        if (r >= segments_) r -= segments_;
+        for (int i = 2 * r + firstParity; i <= 2 * r + lastParity; ++i) {
+            const btScalar dot = points[i].dot(v);
+            if (dot > best || (dot == best && index >= 0 && i < index)) {
+                best = dot;
+                index = i;
+            }
+        }
+    }
     return index;
 }
 
