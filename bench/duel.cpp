@@ -2,10 +2,12 @@
 //  - a Janggi-board duel (32 stones, computer against computer so stones keep moving) drawn at
 //    720 x 1280 on SDL's offscreen GL ES driver (llvmpipe without a GPU): frame time and the resident
 //    memory of the process while it plays;
-//  - the same duel and a Go-board one headless on one core: simulated seconds per wall second;
+//  - the same duel and a Go-board one headless on one core: simulated seconds per wall second, each duel
+//    played three times and its best wall time kept (the work is deterministic, so the fastest run is
+//    the one least slowed by other loads on the machine; the three must end alike);
 //  - boot to the lobby, headless: wall time from an empty process to the lobby standing.
 //   bench_duel [rendered frames]     (default 600)
-//   bench_duel --headless [scene l1:l2]   only the headless rows (or one duel, for a profiler)
+//   bench_duel --headless [scene l1:l2]   only the headless rows (or one duel played once, for a profiler)
 #include <GLES3/gl3.h>
 #include <sched.h>
 
@@ -155,29 +157,62 @@ uint32_t BodiesDigest(eng::Engine& engine) {
     return h;
 }
 
-/// One headless computer-against-computer duel on `scene`; simulated seconds per wall second.
-double HeadlessDuel(const char* scene, int level1, int level2) {
+/// How one headless duel ended and how long it took.
+struct DuelRun {
+    bool done = false;
+    Pvp::AutoMatchResult result;
+    uint32_t digest = 0;
+    double sim = 0, wall = 0;
+};
+
+DuelRun PlayHeadless(const char* scene, int level1, int level2) {
     game::ResetProcessState();
     Finished finished;
     AutoMatchOn(finished, level1, level2);
-    stoneflick::GameHost host(Desc("headless"));
-    eng::Engine& engine = host.engine();
-    host.Start(scene);
-    const auto t0 = Clock::now();
-    engine.RunUntil([&] { return finished.done; }, 3600, kDt);
-    const double wall = Seconds(t0, Clock::now());
-    const double sim = engine.clock().time;
-    const uint32_t digest = BodiesDigest(engine);
-    Pvp::AutoMatch() = {};
-    if (!finished.done) {
-        std::printf("duel headless: %s levels %d:%d gave no result in %.0f s\n", scene, level1, level2, sim);
-        return 0;
+    DuelRun run;
+    {
+        stoneflick::GameHost host(Desc("headless"));
+        eng::Engine& engine = host.engine();
+        host.Start(scene);
+        const auto t0 = Clock::now();
+        engine.RunUntil([&] { return finished.done; }, 3600, kDt);
+        run.wall = Seconds(t0, Clock::now());
+        run.sim = engine.clock().time;
+        run.digest = BodiesDigest(engine);
+        Pvp::AutoMatch() = {};
+    }
+    run.done = finished.done;
+    run.result = finished.result;
+    return run;
+}
+
+/// A headless computer-against-computer duel on `scene`, played `runs` times; simulated seconds per
+/// wall second of the fastest run (0 when it gave no result or the runs ended differently).
+double HeadlessDuel(const char* scene, int level1, int level2, int runs) {
+    DuelRun best;
+    for (int i = 0; i < runs; ++i) {
+        const DuelRun run = PlayHeadless(scene, level1, level2);
+        if (!run.done) {
+            std::printf("duel headless: %s levels %d:%d gave no result in %.0f s\n", scene, level1, level2,
+                        run.sim);
+            return 0;
+        }
+        if (i > 0 && (run.result.winner != best.result.winner || run.result.turns != best.result.turns ||
+                      run.digest != best.digest || run.sim != best.sim)) {
+            std::printf(
+                "duel headless: %s levels %d:%d ended differently when played again (bodies %08x, then "
+                "%08x)\n",
+                scene, level1, level2, best.digest, run.digest);
+            return 0;
+        }
+        if (i == 0 || run.wall < best.wall) best = run;
     }
     std::printf(
         "duel headless: %s levels %d:%d: side %d won after %d turns, bodies %08x; %.1f s simulated in %.3f s "
-        "(%.0fx)\n",
-        scene, level1, level2, finished.result.winner, finished.result.turns, digest, sim, wall, sim / wall);
-    return sim / wall;
+        "(%.0fx, best of %d)\n",
+        scene, level1, level2, best.result.winner, best.result.turns, best.digest, best.sim, best.wall,
+        best.sim / best.wall, runs);
+    return best.sim / best.wall;
 }
 
 /// Wall time from nothing to the lobby standing, through the boot scene, headless.
@@ -214,7 +249,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench_duel: levels are given as L1:L2, not '%s'\n", argv[3]);
             return 2;
         }
-        return HeadlessDuel(argv[2], l1, l2) > 0 ? 0 : 1;
+        return HeadlessDuel(argv[2], l1, l2, 1) > 0 ? 0 : 1;
     }
     const bool rendered = headlessOnly || RenderedJanggi(frames);
 
@@ -225,8 +260,12 @@ int main(int argc, char** argv) {
     sched_setaffinity(0, sizeof(one), &one);
     double janggi = 0, baduk = 0;
     const int levels[][2] = {{3, 5}, {5, 3}, {4, 4}};
-    for (const auto& l : levels) janggi += HeadlessDuel("AlPvp_Janggi_Game", l[0], l[1]);
-    for (const auto& l : levels) baduk += HeadlessDuel("AlPvp_Baduk_Game", l[0], l[1]);
+    constexpr int kRuns = 3;
+    for (const auto& l : levels) janggi += HeadlessDuel("AlPvp_Janggi_Game", l[0], l[1], kRuns);
+    for (const auto& l : levels) baduk += HeadlessDuel("AlPvp_Baduk_Game", l[0], l[1], kRuns);
+    std::printf(
+        "duel headless: each figure is the mean speed of its three duels, each duel's best of %d runs\n",
+        kRuns);
     bench::PrintFigure("headless duel speed, Janggi, computer vs computer, 1 core", janggi / 3, "x real time",
                        ">= 600x");
     bench::PrintFigure("headless duel speed, Go board, computer vs computer, 1 core", baduk / 3,
