@@ -1,11 +1,11 @@
 // Partial redraws. The window's picture is drawn straight into its back buffer when that keeps the last
 // frame across swaps, else into a target of the renderer's own that is copied to the window every
-// frame (a full-screen copy costs software GL a few milliseconds). When the screen size, the cameras, the lights and every resource's pixels are as
-// they were for the last frame, only the part of the screen that changed is drawn again: the box, as
-// each camera sees it, of every item that moved or changed (where it was and where it is), of its
-// contact shadow, of live particles, and of every sprite quad that changed.
-// On software GL a frame costs the pixels it shades: a stone sliding across a still board costs its
-// own few thousand pixels, not the screen's million.
+// frame (a full-screen copy costs software GL a few milliseconds). When the screen size, the cameras, the
+// lights and every resource's pixels are as they were for the last frame, only the part of the screen that
+// changed is drawn again: the box, as each camera sees it, of every item that moved or changed (where it was
+// and where it is), of its contact shadow, of live particles, and of every sprite quad that changed. On
+// software GL a frame costs the pixels it shades: a stone sliding across a still board costs its own few
+// thousand pixels, not the screen's million.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -154,18 +154,21 @@ void Renderer::Impl::FindParticleBounds(const FrameDesc& frame) {
 bool Renderer::Impl::FindDamage(const FrameDesc& frame, glm::ivec4& rect) {
     const Shown& s = shown;
     if (!s.valid || s.screen != frame.screenSize || s.generation != contentGeneration ||
-        !(s.lighting == frame.lighting) || s.cameras != frame.cameras || s.items.size() != frame.items.size() ||
-        s.sprites.size() != frame.sprites.size() || stats.shadowMapUpdated)
+        !(s.lighting == frame.lighting) || s.cameras != frame.cameras ||
+        s.items.size() != frame.items.size() || s.sprites.size() != frame.sprites.size() ||
+        stats.shadowMapUpdated)
         return false;
     std::vector<View> views;
     for (const CameraDesc& cam : frame.cameras) {
         if (!cam.target.IsNull()) return false;  // what it draws may be shown anywhere
         const glm::ivec4 vp = ViewportPixels(cam, frame.screenSize);
         if (vp.z <= 0 || vp.w <= 0) continue;
-        views.push_back({ProjectionMatrix(cam, static_cast<float>(vp.z) / vp.w) * ViewMatrix(cam), vp,
-                         cam.cullingMask});
+        views.push_back(
+            {ProjectionMatrix(cam, static_cast<float>(vp.z) / vp.w) * ViewMatrix(cam), vp, cam.cullingMask});
     }
-    auto seenBy = [](const View& v, uint32_t layer) { return layer <= 31 && (v.cullingMask & (1u << layer)); };
+    auto seenBy = [](const View& v, uint32_t layer) {
+        return layer <= 31 && (v.cullingMask & (1u << layer));
+    };
 
     Damage d;
     for (size_t i = 0; i < frame.items.size(); ++i) {
@@ -191,7 +194,8 @@ bool Renderer::Impl::FindDamage(const FrameDesc& frame, glm::ivec4& rect) {
         for (const View& v : views)
             if (seenBy(v, frame.items[c.item].layer)) AddContact(d, v, c.shadow);
     }
-    for (const std::vector<render_detail::ParticleBounds>* list : {&s.particles, &std::as_const(particleBounds)})
+    for (const std::vector<render_detail::ParticleBounds>* list :
+         {&s.particles, &std::as_const(particleBounds)})
         for (const render_detail::ParticleBounds& b : *list)
             for (const View& v : views)
                 if (seenBy(v, b.layer)) AddBox(d, v, b.min, b.max);
@@ -255,8 +259,9 @@ bool Renderer::Impl::EnsureScreenTarget(glm::ivec2 size) {
     const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (status != GL_FRAMEBUFFER_COMPLETE) {
-        render_detail::Log(render_detail::Level::Warning, "screen_target.incomplete",
-                           "drawing straight to the window: framebuffer incomplete " + std::to_string(status));
+        render_detail::Log(
+            render_detail::Level::Warning, "screen_target.incomplete",
+            "drawing straight to the window: framebuffer incomplete " + std::to_string(status));
         DropScreenTarget();
         screenTargetFailed = true;
         return false;
@@ -278,8 +283,8 @@ void Renderer::Impl::PresentScreenTarget() {
     glDisable(GL_SCISSOR_TEST);  // a copy obeys the scissor
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, screenTargetSize.x, screenTargetSize.y, 0, 0, screenTargetSize.x, screenTargetSize.y,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, screenTargetSize.x, screenTargetSize.y, 0, 0, screenTargetSize.x,
+                      screenTargetSize.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

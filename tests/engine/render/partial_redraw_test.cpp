@@ -124,7 +124,8 @@ TEST_P(PartialRedraw, AnUnchangedFrameRedrawsNothingAndWholeChangesRedrawAll) {
         {"camera", [](eng::FrameDesc& f) { f.cameras[0].position.x += 0.2f; }},
         {"lights", [](eng::FrameDesc& f) { f.lighting.keyColor *= 0.9f; }},
         {"item_gone", [](eng::FrameDesc& f) { f.items.pop_back(); }},
-        {"texture", [&](eng::FrameDesc&) {
+        {"texture",
+         [&](eng::FrameDesc&) {
              renderer_->UpdateTexture(uiTexture_, eng::Image(8, 8, {200, 30, 30, 255}));
          }},
     };
