@@ -84,6 +84,7 @@ std::optional<int> OpenDisplay(const Options& o, Display& d) {
         return 1;
     }
     d.renderer = std::move(r.renderer);
+    d.renderer->SetWindowKeepsPicture(d.window->KeepsPicture());
     return std::nullopt;
 }
 

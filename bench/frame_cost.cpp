@@ -1,7 +1,8 @@
 // Measured run of what a rendered frame costs a player on software GL (SDL's offscreen GL ES driver,
 // llvmpipe), 720 x 1280:
 //  - a Janggi and a Go duel of the computer against itself: wall time per frame with the rasteriser's
-//    work finished inside it (median, p95), and how often the shadow map was redrawn;
+//    work finished inside it (median, p95), how often the shadow map was redrawn and how much of the
+//    window a drawn frame drew again (the rest was as in the frame before);
 //  - the lobby left alone for 10 s: the share of frames that showed the last picture again instead
 //    of drawing a new one.
 // Run it on two cores with two rasteriser threads, e.g. `LP_NUM_THREADS=2 taskset -c 2,3 bench_frame_cost`.
@@ -84,6 +85,8 @@ void Duel(const char* scene, const char* label, int frames, eng::Window& w, eng:
         for (int i = 0; i < 240; ++i) Frame(engine, w);
         std::vector<double> all, drawn;
         int shadowRedraws = 0;
+        std::vector<double> whole;  // the frames drawn whole
+        double redrawn = 0;         // sum of the redrawn shares of the window
         const double cpu0 = CpuMs();
         for (int i = 0; i < frames; ++i) {
             const auto a = Clock::now();
@@ -92,20 +95,28 @@ void Duel(const char* scene, const char* label, int frames, eng::Window& w, eng:
             all.push_back(ms);
             if (rs && !rs->LastFrameReused()) {
                 drawn.push_back(ms);
+                const eng::FrameStats& st = r.Stats();
+                redrawn +=
+                    st.screenPixels > 0 ? static_cast<double>(st.redrawnPixels) / st.screenPixels : 1.0;
+                if (st.redrawnPixels == st.screenPixels) whole.push_back(ms);
                 if (r.Stats().shadowMapUpdated) ++shadowRedraws;
             }
         }
         const double cpuPerDrawn = (CpuMs() - cpu0) / static_cast<double>(std::max<size_t>(1, drawn.size()));
         std::sort(all.begin(), all.end());
         std::sort(drawn.begin(), drawn.end());
+        std::sort(whole.begin(), whole.end());
         if (drawn.empty()) drawn.push_back(0);
         const double median = drawn[drawn.size() / 2], p95 = drawn[drawn.size() * 95 / 100];
         std::printf(
             "frame_cost: %s duel, %d frames: drawn %zu, median %.2f ms, p95 %.2f ms (all frames: median "
             "%.2f, p95 %.2f); cpu %.2f ms a drawn frame (all threads); shadow map redrawn in %d; draw calls "
-            "%d\n",
+            "%d; %.1f%% of the window redrawn a drawn frame on average, all of it in %zu (median %.2f ms, "
+            "max %.2f)\n",
             label, frames, drawn.size(), median, p95, all[all.size() / 2], all[all.size() * 95 / 100],
-            cpuPerDrawn, shadowRedraws, r.Stats().drawCalls);
+            cpuPerDrawn, shadowRedraws, r.Stats().drawCalls,
+            100.0 * redrawn / static_cast<double>(std::max<size_t>(1, drawn.size())), whole.size(),
+            whole.empty() ? 0.0 : whole[whole.size() / 2], whole.empty() ? 0.0 : whole.back());
         const std::string where = std::string(label) + " duel " + Where(cores);
         bench::PrintFigure("drawn frame time, " + where + " (median)", median, "ms", "<= 15 ms on 2 cores");
         bench::PrintFigure("drawn frame time, " + where + " (p95)", p95, "ms", "<= 22 ms on 2 cores");

@@ -33,6 +33,7 @@ inline OffscreenGl OpenOffscreenGl(const char* who) {
     }
     gl.window = std::move(w.window);
     gl.renderer = std::move(r.renderer);
+    gl.renderer->SetWindowKeepsPicture(gl.window->KeepsPicture());
     return gl;
 }
 

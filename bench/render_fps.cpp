@@ -1,7 +1,7 @@
 // Measured run: frames per second of the reference table scene (Go board, 24 stones, soft contact
 // shadows, a hit effect) at 720 x 1280 on SDL's offscreen GL ES driver (llvmpipe without a GPU). Two
-// runs: stones at rest and one stone moving every frame. Prints the core count, llvmpipe's thread
-// count, draw calls, fps and the CPU time of all threads.
+// runs: stones at rest and one stone moving every frame, each frame drawn whole. Prints the core count,
+// llvmpipe's thread count, draw calls, fps and the CPU time of all threads.
 //   bench_render_fps [frames] [--shadow-map] [--taps 1|2|4]     (default 300 frames a run)
 // --shadow-map: the stones cast into a shadow map instead (redrawn while one moves), read with --taps
 // PCF taps (default 4), to compare the two.
@@ -40,6 +40,7 @@ void Run(const char* name, eng::Renderer& r, eng::Window& w, sftest::TableScene&
         const auto t0 = std::chrono::steady_clock::now();
         eng::FrameDesc f = scene.Frame(screen);
         if (moving) f.items.back().world[3].x += 0.002f * static_cast<float>(i % 50);
+        r.RedrawWholeWindow();  // the whole picture's cost, not only what changed
         r.Render(f);
         w.SwapBuffers();
         glFinish();  // count llvmpipe's work in the frame it belongs to
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render_fps: no renderer: %s\n", r.error.c_str());
         return 1;
     }
+    r.renderer->SetWindowKeepsPicture(w.window->KeepsPicture());
     const eng::Size2i d = w.window->DrawableSize();
     const glm::ivec2 screen{d.width, d.height};
     sftest::TableScene scene;

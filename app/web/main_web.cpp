@@ -179,6 +179,7 @@ void Boot() {
         return;
     }
     g.renderer = std::move(r.renderer);
+    g.renderer->SetWindowKeepsPicture(g.window->KeepsPicture());
     const Options& o = g.options;
     // A share code in the page address (#SF1-...) opens that replay in its own scene, with its match's
     // seed; one that cannot be played exactly is refused in the lobby, never played wrong.

@@ -2,6 +2,7 @@
 // its events go to the SDL input backend.
 #include "engine/platform/window.h"
 
+#include <EGL/egl.h>
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -24,6 +25,21 @@ using platform_detail::Log;
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v != nullptr && v[0] != '\0';
+}
+
+// Whether the back buffer still holds the frame after a swap. SDL's offscreen surface is a single
+// buffer that a swap leaves as it is; a window's is kept when EGL is asked to and agrees (a
+// multisampled one is resolved anew each frame).
+bool KeepPictureAcrossSwaps(bool offscreen, int msaaSamples) {
+    if (msaaSamples > 0) return false;
+    if (offscreen) return true;
+    EGLDisplay d = eglGetCurrentDisplay();
+    EGLSurface s = eglGetCurrentSurface(EGL_DRAW);
+    if (d == EGL_NO_DISPLAY || s == EGL_NO_SURFACE) return false;
+    if (eglSurfaceAttrib(d, s, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) != EGL_TRUE) return false;
+    EGLint behaviour = 0;
+    return eglQuerySurface(d, s, EGL_SWAP_BEHAVIOR, &behaviour) == EGL_TRUE &&
+           behaviour == EGL_BUFFER_PRESERVED;
 }
 
 }  // namespace
@@ -159,6 +175,7 @@ WindowResult Window::Create(const WindowDesc& desc) {
     win->impl_->window = w;
     win->impl_->context = ctx;
     win->offscreen_ = offscreen;
+    win->keepsPicture_ = KeepPictureAcrossSwaps(offscreen, desc.msaaSamples);
     if (offscreen) win->impl_->throttle.Connect();
     win->SetVsync(desc.vsync);
     win->SetKeepAwake(desc.keepAwake);

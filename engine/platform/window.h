@@ -83,6 +83,9 @@ class Window {
     /// Size of the window in screen points (CSS pixels in the browser).
     [[nodiscard]] Size2i WindowSize() const;
     [[nodiscard]] bool IsOffscreen() const { return offscreen_; }
+    /// True when the back buffer still holds the last frame after a swap (an offscreen surface, a
+    /// window whose swap keeps it, the page's canvas): a frame may then draw only what changed.
+    [[nodiscard]] bool KeepsPicture() const { return keepsPicture_; }
     /// Name of the video driver in use ("x11", "wayland", "offscreen", "webgl2").
     [[nodiscard]] std::string VideoDriver() const;
 
@@ -95,6 +98,7 @@ class Window {
     struct Impl;
     std::unique_ptr<Impl> impl_;
     bool offscreen_ = false;
+    bool keepsPicture_ = false;
     bool quit_ = false;
 };
 

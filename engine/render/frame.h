@@ -67,9 +67,11 @@ struct FrameStats {
     int64_t triangles = 0;          ///< submitted triangles, all passes
     int instances = 0;              ///< mesh instances drawn by cameras
     int particles = 0;
-    int skippedItems = 0;  ///< items with a stale mesh or material handle
-    double cpuMs = 0;      ///< time spent inside Render
-    double frameMs = 0;    ///< time since the previous Render started
+    int skippedItems = 0;       ///< items with a stale mesh or material handle
+    int64_t redrawnPixels = 0;  ///< of the window, drawn again (the rest was as in the last frame)
+    int64_t screenPixels = 0;   ///< of the window
+    double cpuMs = 0;           ///< time spent inside Render
+    double frameMs = 0;         ///< time since the previous Render started
 };
 
 }  // namespace eng

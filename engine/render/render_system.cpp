@@ -290,6 +290,8 @@ void RenderSystem::OnRender() {
         ++framesReused_;
         return;
     }
+    // Now and then all of the window, whatever changed: a picture the platform lost heals.
+    if (hasShown_ && UnscaledNow() - shownAt_ >= kRefreshSeconds) renderer_->RedrawWholeWindow();
     renderer_->Render(frame_);
     ++framesRendered_;
     // The driver compiles shaders as they are first drawn and frees most of what that took; half a

@@ -122,6 +122,7 @@ void Renderer::Impl::Shutdown() {
     for (GLuint v : {particleVao, spriteVao, contactQuad.vao}) glDeleteVertexArrays(1, &v);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTexture);
+    DropScreenTarget();
     ReleaseBakes();
 }
 
@@ -413,10 +414,17 @@ GLuint Renderer::Impl::TextureId(TextureHandle h) const {
 void Renderer::Render(const FrameDesc& frame) { impl_->Render(frame); }
 
 const FrameStats& Renderer::Stats() const { return impl_->stats; }
+void Renderer::RedrawWholeWindow() { impl_->shown.valid = false; }
+void Renderer::SetWindowKeepsPicture(bool keeps) {
+    if (keeps == impl_->windowKeepsPicture) return;
+    impl_->windowKeepsPicture = keeps;
+    impl_->DropScreenTarget();  // also forgets what the window shows
+}
 uint64_t Renderer::ContentGeneration() const { return impl_->contentGeneration; }
 
 Image Renderer::ReadPixels(RenderTextureHandle source, glm::ivec2 size) const {
-    GLuint fbo = 0;
+    // The window's picture is drawn in the renderer's own target, when it has one.
+    GLuint fbo = impl_->screenFbo != 0 && impl_->screenTargetSize == size ? impl_->screenFbo : 0;
     if (!source.IsNull()) {
         const GpuRenderTexture* rt = impl_->targets.Get(source);
         if (rt == nullptr) {

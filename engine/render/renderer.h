@@ -88,6 +88,14 @@ class Renderer {
     /// Draws the frame: shadow map, cameras in order, particles, then sprite batches over the window.
     void Render(const FrameDesc& frame);
     [[nodiscard]] const FrameStats& Stats() const;
+    /// A frame draws again only the part of the window that changed since the last one (when the
+    /// screen size, cameras, lights and resources' pixels are as they were); this makes the next frame
+    /// draw all of it.
+    void RedrawWholeWindow();
+    /// Whether the window's back buffer still holds the last frame after a swap (Window::KeepsPicture).
+    /// If so, a frame draws what changed straight into it; if not (the default), the renderer keeps
+    /// the picture in a target of its own and copies it to the window every frame.
+    void SetWindowKeepsPicture(bool keeps);
     /// Moves on whenever the pixels of an existing resource may have changed (a texture updated, a
     /// material set, anything destroyed): an unchanged FrameDesc with an unchanged generation draws
     /// the same picture.

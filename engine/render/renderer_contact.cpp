@@ -110,23 +110,24 @@ glm::vec3 ShadowedOverLit(const LightingDesc& L, glm::vec2 xz) {
 
 }  // namespace
 
-void Renderer::Impl::GatherContactShadows(const FrameDesc& frame, const CameraDesc& cam) {
-    contactFirst = static_cast<uint32_t>(instanceScratch.size());
-    contactCount = 0;
+void Renderer::Impl::FindContactShadows(const FrameDesc& frame) {
+    contacts.clear();
     const LightingDesc& L = frame.lighting;
     if (!L.shadow.enabled || L.shadow.strength <= 0.0f) return;
 
     struct Surface {
         glm::vec2 min, max;
         float top;
+        uint32_t item;
     };
     std::vector<Surface> surfaces;
-    for (const DrawItem& item : frame.items) {
-        if (!item.contactSurface || !Visible(cam, item)) continue;
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
+        if (!item.contactSurface) continue;
         const GpuMesh* mesh = meshes.Get(item.mesh);
         if (mesh == nullptr || materials.Get(item.material) == nullptr) continue;
         const Box b = WorldBounds(*mesh, item.world);
-        surfaces.push_back({{b.min.x, b.min.z}, {b.max.x, b.max.z}, b.max.y});
+        surfaces.push_back({{b.min.x, b.min.z}, {b.max.x, b.max.z}, b.max.y, static_cast<uint32_t>(i)});
     }
     if (surfaces.empty()) return;
 
@@ -136,8 +137,9 @@ void Renderer::Impl::GatherContactShadows(const FrameDesc& frame, const CameraDe
         glm::length(L.keyDirection) > 1e-9f ? glm::normalize(L.keyDirection) : glm::vec3(0, -1, 0);
     const glm::vec2 along = glm::vec2(dir.x, dir.z) / std::max(-dir.y, 0.1f);
 
-    for (const DrawItem& item : frame.items) {
-        if (!item.contactShadow || !item.castShadow || !Visible(cam, item)) continue;
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& item = frame.items[i];
+        if (!item.contactShadow || !item.castShadow) continue;
         const GpuMesh* mesh = meshes.Get(item.mesh);
         if (mesh == nullptr || materials.Get(item.material) == nullptr) continue;
         const Disc disc = DiscOf(*mesh, item.world);
@@ -168,8 +170,19 @@ void Renderer::Impl::GatherContactShadows(const FrameDesc& frame, const CameraDe
         c.segment = {a.x, a.y, e.x, e.y};
         c.shape = {radius, penumbra, under->top + kLift, fade * fade};
         c.shade = glm::vec4(ShadowedOverLit(L, centre), 1.0f);
+        contacts.push_back({static_cast<uint32_t>(i), under->item, c});
+    }
+}
+
+void Renderer::Impl::GatherContactShadows(const FrameDesc& frame, const CameraDesc& cam) {
+    contactFirst = static_cast<uint32_t>(instanceScratch.size());
+    contactCount = 0;
+    for (const render_detail::ItemContact& c : contacts) {
+        // A shadow falls on a surface the camera draws, from an item it draws.
+        const DrawItem& item = frame.items[c.item];
+        if (!Visible(cam, item) || !Visible(cam, frame.items[c.surface])) continue;
         render_detail::InstanceData slot;
-        std::memcpy(&slot, &c, sizeof slot);
+        std::memcpy(&slot, &c.shadow, sizeof slot);
         instanceScratch.push_back(slot);
         ++contactCount;
     }

@@ -57,16 +57,33 @@ void Renderer::Impl::Render(const FrameDesc& frame) {
     RenderShadowMap(frame);
     stats.shadowMapSize = shadowSize;
     PrepareBakes(frame);
+    FindContactShadows(frame);
+    FindParticleBounds(frame);
 
-    std::vector<size_t> order(frame.cameras.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return frame.cameras[a].order < frame.cameras[b].order; });
-    for (size_t i : order) RenderCamera(frame, frame.cameras[i]);
+    const bool toTarget = !windowKeepsPicture && EnsureScreenTarget(frame.screenSize);
+    damage.reset();
+    glm::ivec4 changed{0};
+    if ((toTarget || windowKeepsPicture) && FindDamage(frame, changed)) damage = changed;
+    const int64_t screenPixels =
+        static_cast<int64_t>(std::max(0, frame.screenSize.x)) * std::max(0, frame.screenSize.y);
+    stats.redrawnPixels = damage ? static_cast<int64_t>(damage->z) * damage->w : screenPixels;
+    stats.screenPixels = screenPixels;
 
-    for (const SpriteBatch* batch : frame.sprites) {
-        if (batch != nullptr && !batch->Empty()) RenderSprites(*batch, frame.screenSize);
+    if (!damage || (damage->z > 0 && damage->w > 0)) {
+        std::vector<size_t> order(frame.cameras.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return frame.cameras[a].order < frame.cameras[b].order; });
+        for (size_t i : order) RenderCamera(frame, frame.cameras[i]);
+
+        passClip = damage;
+        for (const SpriteBatch* batch : frame.sprites) {
+            if (batch != nullptr && !batch->Empty()) RenderSprites(*batch, frame.screenSize);
+        }
+        passClip.reset();
     }
+    KeepShown(frame);
+    if (toTarget) PresentScreenTarget();
     glBindVertexArray(0);
     glUseProgram(0);
     // Said once when the number of stale items changes, not every frame.
@@ -86,14 +103,32 @@ void Renderer::Impl::RenderCamera(const FrameDesc& frame, const CameraDesc& cam)
     const size_t firstBlendedRun = BuildRuns(frame, cam, view);
     DrawRuns(frame, cam, vp, viewProj, firstBlendedRun);
     RenderParticles(frame, cam, viewProj);
+    passClip.reset();
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void Renderer::Impl::ApplyClip(const std::optional<PixelRect>& inner) {
+    if (!inner && !passClip) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glm::ivec4 r = passClip.value_or(glm::ivec4(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21));
+    if (inner) {
+        const int x0 = std::max(r.x, inner->x), y0 = std::max(r.y, inner->y);
+        const int x1 = std::min(r.x + r.z, inner->x + inner->width),
+                  y1 = std::min(r.y + r.w, inner->y + inner->height);
+        r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.x, r.y, std::max(0, r.z), std::max(0, r.w));
+}
+
 bool Renderer::Impl::BeginCamera(const FrameDesc& frame, const CameraDesc& cam, glm::ivec4& vp) {
     glm::ivec2 targetSize = frame.screenSize;
-    GLuint fbo = 0;
-    if (!cam.target.IsNull()) {
+    GLuint fbo = screenFbo;
+    const bool toWindow = cam.target.IsNull();
+    if (!toWindow) {
         const render_detail::GpuRenderTexture* rt = targets.Get(cam.target);
         if (rt == nullptr) {
             render_detail::Log(render_detail::Level::Warning, "camera.stale_target",
@@ -105,16 +140,20 @@ bool Renderer::Impl::BeginCamera(const FrameDesc& frame, const CameraDesc& cam, 
     }
     if (targetSize.x <= 0 || targetSize.y <= 0) return false;
     vp = ViewportPixels(cam, targetSize);
+    // Clears obey the scissor, so a camera on part of the target needs it, and so does a partial redraw;
+    // a full-target camera drawing all of it does not.
+    passClip.reset();
+    if (vp.x != 0 || vp.y != 0 || vp.z != targetSize.x || vp.w != targetSize.y) passClip = vp;
+    if (toWindow && damage) {
+        const glm::ivec4 a = passClip.value_or(glm::ivec4(0, 0, targetSize.x, targetSize.y)), b = *damage;
+        const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        const int x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+        if (x1 <= x0 || y1 <= y0) return false;  // nothing of this camera's changed
+        passClip = glm::ivec4(x0, y0, x1 - x0, y1 - y0);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(vp.x, vp.y, vp.z, vp.w);
-    // Clears obey the scissor, so a camera on part of the target needs it; a full-target camera does not.
-    const bool partial = vp.x != 0 || vp.y != 0 || vp.z != targetSize.x || vp.w != targetSize.y;
-    if (partial) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(vp.x, vp.y, vp.z, vp.w);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
+    ApplyClip(std::nullopt);
     glDepthMask(GL_TRUE);
     switch (cam.clear) {
         case ClearMode::Color:

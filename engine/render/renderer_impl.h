@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <glm/mat4x4.hpp>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -103,6 +104,19 @@ struct ContactInstance {
 };
 static_assert(sizeof(ContactInstance) == sizeof(InstanceData));
 
+// An item's contact shadow, by the indices in the frame's list of the item and of the surface it
+// falls on.
+struct ItemContact {
+    uint32_t item, surface;
+    ContactInstance shadow;
+};
+
+// Where an emitter's live particles lie (world box), for the partial redraw.
+struct ParticleBounds {
+    glm::vec3 min, max;
+    uint32_t layer;
+};
+
 }  // namespace render_detail
 
 struct Renderer::Impl {
@@ -148,6 +162,30 @@ struct Renderer::Impl {
 
     std::vector<render_detail::InstanceData> instanceScratch;
     std::vector<render_detail::DrawRun> runScratch;
+    std::vector<render_detail::ItemContact> contacts;  // this frame's, by item index
+    std::vector<render_detail::ParticleBounds> particleBounds;
+
+    // The window's picture (renderer_damage.cpp): drawn here, copied to the window each frame.
+    GLuint screenFbo = 0, screenColor = 0, screenDepth = 0;
+    glm::ivec2 screenTargetSize{0, 0};
+    bool screenTargetFailed = false;
+    bool windowKeepsPicture = false;  // then the window's back buffer is drawn in part, no own target
+    // What the window's picture shows, to find the part of the next frame that changed.
+    struct Shown {
+        bool valid = false;
+        glm::ivec2 screen{0, 0};
+        uint64_t generation = 0;
+        LightingDesc lighting{};
+        std::vector<CameraDesc> cameras;
+        std::vector<DrawItem> items;
+        std::vector<render_detail::ItemContact> contacts;
+        std::vector<render_detail::ParticleBounds> particles;
+        std::vector<std::vector<SpriteQuad>> sprites;
+    } shown;
+    // This frame's redrawn part of the window (x, y, w, h), when not all of it is.
+    std::optional<glm::ivec4> damage;
+    // The scissor of the pass being drawn (its viewport and the redrawn part), if any.
+    std::optional<glm::ivec4> passClip;
 
     // renderer.cpp
     bool Init(std::string& error);
@@ -167,8 +205,9 @@ struct Renderer::Impl {
     // renderer_shadow.cpp
     void RenderShadowMap(const FrameDesc& frame);
     void EnsureShadowMap(int size);
-    // renderer_contact.cpp: the camera's contact shadows appended to the instance array (before the
-    // upload), and drawn over the opaque items.
+    // renderer_contact.cpp: every item's contact shadow (once a frame), the camera's ones appended to
+    // the instance array (before the upload), and drawn over the opaque items.
+    void FindContactShadows(const FrameDesc& frame);
     void GatherContactShadows(const FrameDesc& frame, const CameraDesc& cam);
     void DrawContactShadows(const glm::mat4& viewProj);
     // renderer_bake.cpp: bakes what the frame's baked items need (before the cameras; it uses the
@@ -178,6 +217,16 @@ struct Renderer::Impl {
     const render_detail::Bake* BakeOf(const FrameDesc& frame, const DrawItem& item);
     void BakeItem(const FrameDesc& frame, const DrawItem& item, render_detail::Bake& bake, bool dark);
     void ReleaseBakes();
+    // renderer_damage.cpp: false when all of the window must be drawn; else the part that changed
+    // since the last frame (possibly nothing).
+    bool FindDamage(const FrameDesc& frame, glm::ivec4& rect);
+    void FindParticleBounds(const FrameDesc& frame);
+    void KeepShown(const FrameDesc& frame);
+    bool EnsureScreenTarget(glm::ivec2 size);
+    void DropScreenTarget();
+    void PresentScreenTarget();
+    // The scissor for the pass's clip and, if given, a rectangle within it; off when neither.
+    void ApplyClip(const std::optional<PixelRect>& inner);
     // renderer_particles.cpp
     bool InitParticles();
     void RenderParticles(const FrameDesc& frame, const CameraDesc& cam, const glm::mat4& viewProj);

@@ -86,13 +86,7 @@ void Renderer::Impl::DrawSpriteQuads(const std::vector<SpriteQuad>& quads,
     const float depth = background ? 1.0f : 0.0f;
     size_t firstQuad = 0;
     for (const SpriteDraw& d : draws) {
-        if (d.scissor) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(d.scissor->x, d.scissor->y, std::max(0, d.scissor->width),
-                      std::max(0, d.scissor->height));
-        } else {
-            glDisable(GL_SCISSOR_TEST);
-        }
+        ApplyClip(d.scissor);
         // Untextured quads (panels, gradients) skip the texture fetch.
         const bool flat = d.texture.IsNull() || d.texture == white;
         const GLuint program = flat ? spriteFlatProgram : spriteProgram;
@@ -111,7 +105,7 @@ void Renderer::Impl::DrawSpriteQuads(const std::vector<SpriteQuad>& quads,
         ++stats.drawCalls;
         stats.triangles += static_cast<int64_t>(d.quads.size()) * 2;
     }
-    glDisable(GL_SCISSOR_TEST);
+    ApplyClip(std::nullopt);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
@@ -121,7 +115,7 @@ void Renderer::Impl::DrawSpriteQuads(const std::vector<SpriteQuad>& quads,
 
 void Renderer::Impl::RenderSprites(const SpriteBatch& batch, glm::ivec2 screen) {
     if (screen.x <= 0 || screen.y <= 0) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
     glViewport(0, 0, screen.x, screen.y);
     DrawSpriteQuads(batch.Quads(), batch.BuildDraws(), screen);
 }
@@ -131,12 +125,7 @@ void Renderer::Impl::DrawGradient(glm::ivec4 vp, glm::vec4 top, glm::vec4 bottom
     SpriteBatch b;
     b.AddGradient({0, 0, vp.z, vp.w}, top, bottom);
     glViewport(vp.x, vp.y, vp.z, vp.w);
-    const bool scissorWasOn = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-    DrawSpriteQuads(b.Quads(), b.BuildDraws(), {vp.z, vp.w}, true);
-    if (scissorWasOn) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(vp.x, vp.y, vp.z, vp.w);
-    }
+    DrawSpriteQuads(b.Quads(), b.BuildDraws(), {vp.z, vp.w}, true);  // within the pass's clip
 }
 
 }  // namespace eng

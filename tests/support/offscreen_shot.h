@@ -38,6 +38,7 @@ inline void OpenOffscreen(glm::ivec2 size, std::unique_ptr<eng::Window>& window,
     auto r = eng::Renderer::Create();
     ASSERT_NE(r.renderer, nullptr) << "cannot create the renderer: " << r.error;
     renderer = std::move(r.renderer);
+    renderer->SetWindowKeepsPicture(window->KeepsPicture());  // as the game sets it
 }
 
 /// Saves `img` as `dir`/`name`, and a copy into $STONEFLICK_SHOT_DIR when that is set; returns the

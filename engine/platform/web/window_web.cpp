@@ -194,6 +194,7 @@ WindowResult Window::Create(const WindowDesc& desc) {
     emscripten_webgl_make_context_current(ctx);
 
     std::unique_ptr<Window> win(new Window());
+    win->keepsPicture_ = true;  // preserveDrawingBuffer
     Canvas* w = win->impl_.get();
     w->context = ctx;
     gWindow = w;

@@ -1,6 +1,7 @@
-// Frames that are not drawn again because nothing on screen changed, in the real game: a reused frame
-// must show exactly what drawing it would have shown (the tips rolling by in the lobby, a computer duel
-// with stones flying), and an offscreen run's dump counts drawn and reused frames.
+// Frames that are not drawn again because nothing on screen changed, and frames drawn again only where
+// something changed, in the real game: either must show exactly what drawing all of it would have shown
+// (the tips rolling by in the lobby, a computer duel with stones flying), and an offscreen run's dump
+// counts drawn and reused frames.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -23,11 +24,11 @@ namespace {
 constexpr glm::ivec2 kScreen{360, 640};
 
 struct Counts {
-    int drawn = 0, reused = 0, wrong = 0;
+    int drawn = 0, inPart = 0, reused = 0, wrong = 0;
 };
 
-/// Runs `scene` for `seconds` of 30 frames a second. After every reused frame the same frame is drawn
-/// once more and compared with the picture that stayed on screen.
+/// Runs `scene` for `seconds` of 30 frames a second. After every frame, reused or drawn (in part or
+/// whole), the same frame is drawn whole once more and compared with the picture on screen.
 Counts Play(const std::string& scene, float seconds, eng::Renderer& renderer, const std::string& data) {
     Counts c;
     stoneflick::GameHost host({.seed = 5,
@@ -45,17 +46,21 @@ Counts Play(const std::string& scene, float seconds, eng::Renderer& renderer, co
     const int frames = static_cast<int>(seconds * 30);
     for (int i = 0; i < frames; ++i) {
         engine.RunFrame(1.0f / 30.0f);
-        if (!rs->LastFrameReused()) {
+        const bool reused = rs->LastFrameReused();
+        if (reused) {
+            ++c.reused;
+        } else {
             ++c.drawn;
-            continue;
+            if (renderer.Stats().redrawnPixels < renderer.Stats().screenPixels) ++c.inPart;
         }
-        ++c.reused;
         const eng::Image shown = renderer.ReadPixels({}, kScreen);
+        renderer.RedrawWholeWindow();
         renderer.Render(rs->LastFrame());
         if (renderer.ReadPixels({}, kScreen).pixels != shown.pixels) {
             ++c.wrong;
-            ADD_FAILURE() << scene << ": frame " << i << " was reused but its picture had changed";
-            sftest::SaveShot(shown, ::testing::TempDir(), "reused_" + std::to_string(i) + ".png");
+            ADD_FAILURE() << scene << ": frame " << i << (reused ? " was reused" : " was drawn in part")
+                          << " but shows another picture than drawing it whole";
+            sftest::SaveShot(shown, ::testing::TempDir(), "frame_" + std::to_string(i) + ".png");
         }
     }
     return c;
@@ -83,6 +88,7 @@ TEST_F(ReusedFrames, TheLobbyShowsTheSamePictureItWouldHaveDrawnWhileTheTipsRoll
     EXPECT_EQ(c.wrong, 0);
     EXPECT_GT(c.reused, c.drawn) << "a lobby at rest is mostly not drawn again";
     EXPECT_GT(c.drawn, 15) << "the tips' rolls are drawn";
+    EXPECT_GT(c.inPart, 10) << "a rolling tip redraws its own strip";
 }
 
 TEST_F(ReusedFrames, AComputerDuelShowsTheSamePictureItWouldHaveDrawn) {
@@ -90,10 +96,13 @@ TEST_F(ReusedFrames, AComputerDuelShowsTheSamePictureItWouldHaveDrawn) {
     am.on = true;
     am.level1 = 5;
     am.level2 = 5;
-    const Counts c = Play("AlPvp_Baduk_Game", 12, *renderer_, (tmp_.path / "duel").string());
-    EXPECT_EQ(c.wrong, 0);
-    EXPECT_GT(c.reused, 0) << "the computer's pause before its flick shows a still board";
-    EXPECT_GT(c.drawn, 60) << "the fly-in and the flicks are drawn";
+    for (const char* scene : {"AlPvp_Baduk_Game", "AlPvp_Janggi_Game"}) {
+        const Counts c = Play(scene, 12, *renderer_, (tmp_.path / scene).string());
+        EXPECT_EQ(c.wrong, 0) << scene;
+        EXPECT_GT(c.reused, 0) << scene << ": the computer's pause before its flick shows a still board";
+        EXPECT_GT(c.drawn, 60) << scene << ": the fly-in and the flicks are drawn";
+        EXPECT_GT(c.inPart, 30) << scene << ": a flicked stone redraws its own patch";
+    }
 }
 
 TEST(ReusedFramesDump, AnOffscreenRunCountsDrawnAndReusedFrames) {

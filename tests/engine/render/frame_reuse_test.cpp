@@ -63,7 +63,8 @@ TEST_F(FrameReuse, AStillPictureIsShownAgainAndItsPixelsStay) {
     EXPECT_EQ(system_->FramesRendered(), rendered);
     EXPECT_EQ(system_->FramesReused(), 10);
     EXPECT_EQ(Read().pixels, drawn.pixels);
-    // Drawing the same frame again gives the same picture: nothing was lost by not drawing it.
+    // Drawing the same frame again, all of it, gives the same picture: nothing was lost by not drawing it.
+    renderer_->RedrawWholeWindow();
     renderer_->Render(system_->LastFrame());
     EXPECT_EQ(Read().pixels, drawn.pixels);
 
@@ -135,8 +136,15 @@ TEST_F(FrameReuse, EveryKindOfChangeOnScreenDrawsANewFrame) {
 TEST_F(FrameReuse, AFullFrameIsDrawnEveryTwoSecondsAllTheSame) {
     EXPECT_FALSE(Reused());
     int drawn = 0;
-    for (int i = 0; i < 300; ++i) drawn += Reused() ? 0 : 1;  // 5 s at 60 frames a second
+    int whole = 0;
+    for (int i = 0; i < 300; ++i) {  // 5 s at 60 frames a second
+        if (Reused()) continue;
+        ++drawn;
+        const eng::FrameStats& st = renderer_->Stats();
+        if (st.redrawnPixels == st.screenPixels) ++whole;
+    }
     EXPECT_EQ(drawn, 2);
+    EXPECT_EQ(whole, 2) << "all of the window, though nothing changed";
 }
 
 TEST_F(FrameReuse, TheDumpCountsDrawnAndReusedFrames) {

@@ -111,6 +111,7 @@ TEST_F(TableSceneTest, TheDarkPatchBesideAStoneIsItsShadow) {
 
 TEST_F(TableSceneTest, StonesAreInstancedIntoFewDrawCallsAndNoShadowPass) {
     renderer_->Render(scene_.Frame(screen_, true));  // the board's top is lit into its texture
+    renderer_->RedrawWholeWindow();
     renderer_->Render(scene_.Frame(screen_, true));
     const eng::FrameStats& st = renderer_->Stats();
     // Board sides and top, white stones, black stones, their contact shadows, the background
