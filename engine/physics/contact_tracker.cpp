@@ -76,6 +76,26 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
         BodyRec* r0 = RecOf(m->getBody0());
         BodyRec* r1 = RecOf(m->getBody1());
         if (!r0 || !r1) continue;
+        if (!r0->compound && !r1->compound) {
+            // One collider on each side: every point of the manifold belongs to the same pair.
+            ColliderRec* c0 = PartOf(r0, -1);
+            ColliderRec* c1 = PartOf(r1, -1);
+            if (!c0 || !c1 || c0 == c1 || (c0->isTrigger && c1->isTrigger)) continue;
+            const bool swap = c0->serial > c1->serial;
+            ColliderRec* lo = swap ? c1 : c0;
+            ColliderRec* hi = swap ? c0 : c1;
+            const bool trigger = lo->isTrigger || hi->isTrigger;
+            Entry e{KeyOf(lo->serial, hi->serial), lo, hi, trigger, false, btVector3(0, 0, 0)};
+            for (int p = 0; p < n; ++p) {
+                const btManifoldPoint& pt = m->getContactPoint(p);
+                const btScalar impulse = trigger ? 0 : pt.m_appliedImpulse;
+                if (impulse > 0 || pt.getDistance() < 0) e.strong = true;
+                // The normal points at body 0.
+                e.impulseOnLo += pt.m_normalWorldOnB * (swap ? -impulse : impulse);
+            }
+            current_.push_back(e);
+            continue;
+        }
         const size_t firstOfManifold = current_.size();
         for (int p = 0; p < n; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
