@@ -222,7 +222,7 @@ void PhysicsWorld::Impl::Place(ColliderRec* r) const {
         rot = t.localRotation * rot;
         n = t.parent() ? &t.parent()->gameObject() : nullptr;
     }
-    pos *= frame->transform().lossyScale();
+    pos *= frame == g ? scale : frame->transform().lossyScale();
     if (pos != r->localPos || rot != r->localRot) {
         r->localPos = pos;
         r->localRot = rot;
