@@ -125,7 +125,14 @@ void ContactTracker::Collect(btCollisionDispatcher& dispatcher) {
     }
     if (current_.empty() && touching_.empty()) return;
 
-    std::sort(current_.begin(), current_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    // Keys that already rise strictly (the manifolds come sorted by body) have the one order the sort
+    // would give; equal keys are left to the sort, which decides the order they are merged in.
+    const bool rising =
+        std::adjacent_find(current_.begin(), current_.end(),
+                           [](const Entry& a, const Entry& b) { return a.key >= b.key; }) == current_.end();
+    if (!rising)
+        std::sort(current_.begin(), current_.end(),
+                  [](const Entry& a, const Entry& b) { return a.key < b.key; });
     // A pair can show up in several manifolds (a predicted hit beside the discrete contact): merge.
     size_t w = 0;
     for (size_t r = 0; r < current_.size(); ++r) {

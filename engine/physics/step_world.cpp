@@ -286,7 +286,13 @@ void StepWorld::SortManifolds() {
     static thread_local std::vector<Keyed> keyed;
     keyed.clear();
     for (int i = 0; i < n; ++i) keyed.emplace_back(ManifoldKey(all[i]), all[i]);
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.first < b.first; });
+    const auto byKey = [](const Keyed& a, const Keyed& b) { return a.first < b.first; };
+    // Mostly the manifolds stand as the last step left them: keys that already rise strictly have one
+    // order only, the one the sort would give, and need no sort.
+    const bool rising = std::adjacent_find(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+                            return !(a.first < b.first);
+                        }) == keyed.end();
+    if (!rising) std::sort(keyed.begin(), keyed.end(), byKey);
     for (int i = 0; i < n; ++i) {
         all[i] = keyed[static_cast<size_t>(i)].second;
         all[i]->m_index1a = i;
