@@ -46,12 +46,20 @@ Engine::~Engine() {
     routines_.clear();
     subsystems_.clear();
     subsystemsByType_.clear();
+    subsystemsByInfo_.clear();
     objects_.clear();
     g_current = saved == this ? previous_ : saved;
 }
 
-void Engine::AddSubsystemImpl(std::type_index t, std::unique_ptr<Subsystem> s) {
-    subsystemsByType_[t] = s.get();
+void Engine::AddSubsystemImpl(const std::type_info& t, std::unique_ptr<Subsystem> s) {
+    subsystemsByType_[std::type_index(t)] = s.get();
+    bool known = false;
+    for (auto& [info, sub] : subsystemsByInfo_)
+        if (std::type_index(*info) == std::type_index(t)) {
+            sub = s.get();
+            known = true;
+        }
+    if (!known) subsystemsByInfo_.emplace_back(&t, s.get());
     subsystems_.push_back(std::move(s));
     std::stable_sort(subsystems_.begin(), subsystems_.end(),
                      [](const auto& a, const auto& b) { return a->order < b->order; });
@@ -148,7 +156,12 @@ void Engine::StartAndUpdate() {
     // Start for every due component first (components added during Start start in the same pass).
     std::vector<Component*>& unstarted = hooked_[kUnstarted];
     bool anyStarted = false;
-    for (size_t i = 0; i < unstarted.size(); ++i) {
+    // What makes a component due (added, awake, enabled, active, dying) moves the structure version: when
+    // a pass found none due and nothing moved it since, the list still holds none (inactive or disabled
+    // components wait there for a long time).
+    const uint64_t versionBefore = structureVersion_;
+    const bool quiet = versionBefore == quietStartVersion_;
+    for (size_t i = 0; i < unstarted.size() && !quiet; ++i) {
         Component* c = unstarted[i];
         if (c && !c->dying_ && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
             c->started_ = true;
@@ -156,6 +169,7 @@ void Engine::StartAndUpdate() {
             c->Start();
         }
     }
+    if (!quiet && !anyStarted && structureVersion_ == versionBefore) quietStartVersion_ = versionBefore;
     if (anyStarted) {
         // Started ones leave the list (the rest keep their order and learn their new places).
         size_t w = 0;

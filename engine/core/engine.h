@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -62,6 +63,11 @@ class Engine {
     }
     template <class T>
     T* GetSubsystem() const {
+        // Asked many times a frame: first by the address of the type's info (no name compares), then
+        // by type.
+        const std::type_info* key = &typeid(T);
+        for (const auto& [info, s] : subsystemsByInfo_)
+            if (info == key) return static_cast<T*>(s);
         auto it = subsystemsByType_.find(typeid(T));
         return it == subsystemsByType_.end() ? nullptr : static_cast<T*>(it->second);
     }
@@ -148,7 +154,7 @@ class Engine {
     /// Prefab assets loaded from resources, by path (dormant, outside every scene).
     std::map<std::string, HandleId> prefabCache;
 
-    void AddSubsystemImpl(std::type_index t, std::unique_ptr<Subsystem> s);
+    void AddSubsystemImpl(const std::type_info& t, std::unique_ptr<Subsystem> s);
     void FixedSteps();
     void StartAndUpdate();
     void ResumeRoutines();
@@ -194,6 +200,7 @@ class Engine {
 
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::map<std::type_index, Subsystem*> subsystemsByType_;
+    std::vector<std::pair<const std::type_info*, Subsystem*>> subsystemsByInfo_;
     std::map<std::string, std::function<Json()>> dumpSections_;
 
     Clock clock_;
@@ -203,6 +210,7 @@ class Engine {
     std::string resourceDir_;
     bool quitRequested_ = false;
     uint64_t structureVersion_ = 0;
+    uint64_t quietStartVersion_ = ~uint64_t{0};  ///< the version at which no unstarted component was due
     uint64_t sceneUnloads_ = 0;
     bool quitNotified_ = false;
     Engine* previous_ = nullptr;

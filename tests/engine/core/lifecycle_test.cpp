@@ -83,6 +83,56 @@ TEST_F(LifecycleTest, DisabledComponentAwakesButDoesNotStartOrUpdate) {
     EXPECT_EQ(Take(), (V{"p:Start", "p:Update", "p:LateUpdate"}));
 }
 
+namespace {
+// Enables its target from Start, or from the Update of frame `atUpdate` (counted from 1).
+class Enabler : public ComponentT<Enabler> {
+    SF_COMPONENT(Enabler)
+  public:
+    Component* target = nullptr;
+    bool fromStart = false;
+    int atUpdate = -1;
+    int updates = 0;
+    void Start() override {
+        if (fromStart) target->SetEnabled(true);
+    }
+    void Update() override {
+        if (++updates == atUpdate) target->SetEnabled(true);
+    }
+};
+}  // namespace
+
+// The frame skips its search for components due to start while nothing changed since a search found
+// none: whatever makes one due later (from a Start earlier in the same search, from an Update after it,
+// after many quiet frames) starts it on the next frame.
+TEST_F(LifecycleTest, AComponentMadeDueAnywhereInAFrameStartsOnTheNext) {
+    for (const bool fromStart : {true, false}) {
+        SCOPED_TRACE(fromStart ? "enabled from a Start" : "enabled from an Update");
+        auto* g = GameObject::Create("a");
+        auto* p = g->AddComponent<Probe>();  // before the enabler in the list of components to start
+        p->tagName = "w";
+        p->SetEnabled(false);
+        auto* e = GameObject::Create("b")->AddComponent<Enabler>();
+        e->target = p;
+        e->fromStart = fromStart;
+        e->atUpdate = fromStart ? -1 : 5;
+        Take();
+        engine.RunFrame(1 / 60.0f);
+        if (fromStart) {
+            EXPECT_EQ(Take(), (V{"w:OnEnable"}));
+        } else {
+            engine.RunFrames(3);  // quiet frames: nothing due
+            EXPECT_TRUE(Take().empty());
+            engine.RunFrame(1 / 60.0f);  // the fifth Update enables it, after this frame's search
+            EXPECT_EQ(Take(), (V{"w:OnEnable"}));
+        }
+        engine.RunFrame(1 / 60.0f);
+        EXPECT_EQ(Take(), (V{"w:Start", "w:Update", "w:LateUpdate"}));
+        DestroyImmediate(g);
+        DestroyImmediate(e->gameObject());
+        Take();
+    }
+}
+
 TEST_F(LifecycleTest, ParentDeactivationReachesChildrenParentFirst) {
     auto* parent = GameObject::Create("parent");
     auto* child = GameObject::Create("child", &parent->transform());
