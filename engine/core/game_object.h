@@ -44,6 +44,10 @@ class Transform {
     Vec3 localEulerAngles() const { return Rotation::ToEuler(localRotation); }
     void SetLocalEulerAngles(const Vec3& e) { localRotation = Rotation::Euler(e); }
     Vec3 lossyScale() const;
+    /// position() and rotation() at once, bit for bit the same. Physics reads both for every body every
+    /// step while few move: the pair is handed out again while the parent's world matrix and this
+    /// transform's local position and rotation (bit for bit) are those it was made from.
+    void GetPositionAndRotation(Vec3& position, Quat& rotation) const;
     Vec3 forward() const { return rotation() * Vector3::forward; }
     Vec3 right() const { return rotation() * Vector3::right; }
     Vec3 up() const { return rotation() * Vector3::up; }
@@ -82,6 +86,15 @@ class Transform {
         Mat4 inverse{1};
     };
     mutable WorldCache world_;
+    struct PoseMemo {
+        const Transform* parent = nullptr;
+        uint64_t parentStamp = 0;  ///< 0: nothing kept
+        Vec3 localPosition{0};
+        Quat localRotation{1, 0, 0, 0};
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+    };
+    mutable PoseMemo pose_;
 };
 
 class GameObject : public Object {

@@ -222,6 +222,26 @@ void Transform::SetRotation(const Quat& world) {
     localRotation = parent_ ? glm::normalize(glm::inverse(parent_->transform_.rotation()) * world)
                             : glm::normalize(world);
 }
+void Transform::GetPositionAndRotation(Vec3& pos, Quat& rot) const {
+    if (!parent_) {
+        pos = localPosition;
+        rot = localRotation;
+        return;
+    }
+    // Both follow from the parent's chain (which its matrix's stamp stands for) and the local pose.
+    const Transform& p = parent_->transform_;
+    p.WorldMatrix();
+    PoseMemo& m = pose_;
+    if (m.parentStamp != 0 && m.parent == &p && m.parentStamp == p.world_.stamp &&
+        SameBits(m.localPosition, localPosition) && SameBits(m.localRotation, localRotation)) {
+        pos = m.position;
+        rot = m.rotation;
+        return;
+    }
+    pos = position();
+    rot = rotation();
+    m = {&p, p.world_.stamp, localPosition, localRotation, pos, rot};
+}
 Vec3 Transform::lossyScale() const {
     return parent_ ? parent_->transform_.lossyScale() * localScale : localScale;
 }

@@ -405,9 +405,7 @@ void PhysicsWorld::Impl::Configure(BodyRec* b) {
 }
 
 void PhysicsWorld::Impl::PoseOf(const BodyRec* b, Vec3& pos, Quat& rot) const {
-    const Transform& t = b->object->transform();
-    pos = t.position();
-    rot = t.rotation();
+    b->object->transform().GetPositionAndRotation(pos, rot);
 }
 
 void PhysicsWorld::Impl::PlaceBodyAt(BodyRec* b, const Vec3& pos, const Quat& rot) {
@@ -597,8 +595,7 @@ void PhysicsWorld::Impl::WriteBack(float) {
             t.SetPosition(FromBt(x.getOrigin()));
             t.SetRotation(FromBt(x.getRotation()));
             // Read back what the transform holds, so only a later change by code counts as a move.
-            b->lastPos = t.position();
-            b->lastRot = t.rotation();
+            t.GetPositionAndRotation(b->lastPos, b->lastRot);
         }
         if (!active) continue;
         // Bullet waits two seconds below its thresholds before sleeping; a stone that has stopped must read
