@@ -37,11 +37,17 @@ TEST_F(TransformTest, PositionAndRotationTogetherFollowEveryChangeUpTheChain) {
     const Case cases[] = {
         {"nothing", [] {}},
         {"own position", [&] { t.localPosition.x += 0.25f; }},
-        {"own rotation", [&] { t.localRotation = Rotation::Euler({0, 0, 90}); }},
+        {"own rotation",
+         [&] {
+             t.localRotation = Rotation::Euler({0, 0, 90});
+         }},
         {"own scale (no effect)", [&] { t.localScale = Vec3(3); }},
         {"parent's position", [&] { mid->transform().localPosition.y = 4; }},
         {"parent's scale", [&] { mid->transform().localScale = Vec3(1, 3, 1); }},
-        {"grandparent's rotation", [&] { root->transform().localRotation = Rotation::Euler({45, 0, 0}); }},
+        {"grandparent's rotation",
+         [&] {
+             root->transform().localRotation = Rotation::Euler({45, 0, 0});
+         }},
         {"grandparent's position", [&] { root->transform().localPosition = Vec3(-7, 0, 0); }},
         {"the same values written again", [&] { root->transform().localPosition = Vec3(-7, 0, 0); }},
         {"a new parent", [&] { leaf->transform().SetParent(&other->transform(), false); }},
