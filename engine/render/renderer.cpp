@@ -202,6 +202,7 @@ void Renderer::DestroyMesh(MeshHandle h) {
         return;
     }
     ++impl_->contentGeneration;
+    ++impl_->releasedResources;
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ebo);
@@ -235,6 +236,7 @@ bool Renderer::UpdateTexture(TextureHandle h, int width, int height, const uint8
         return false;
     }
     ++impl_->contentGeneration;
+    impl_->pixelChanges.push_back({h, {0, 0, std::max(width, t->width), std::max(height, t->height)}});
     glBindTexture(GL_TEXTURE_2D, t->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (width == t->width && height == t->height) {
@@ -260,6 +262,7 @@ bool Renderer::UpdateTextureRegion(TextureHandle h, int x, int y, int width, int
     glBindTexture(GL_TEXTURE_2D, t->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     ++impl_->contentGeneration;
+    impl_->pixelChanges.push_back({h, {x, y, width, height}});
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     if (t->desc.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     return true;
@@ -274,6 +277,7 @@ void Renderer::DestroyTexture(TextureHandle h) {
     GLuint id = t->id;
     impl_->textures.Remove(h);
     ++impl_->contentGeneration;
+    ++impl_->releasedResources;
     glDeleteTextures(1, &id);
 }
 
@@ -301,6 +305,7 @@ bool Renderer::SetMaterial(MaterialHandle h, const MaterialDesc& desc) {
     }
     *m = desc;
     ++impl_->contentGeneration;
+    impl_->pixelChanges.push_back({.material = h});
     return true;
 }
 
@@ -316,6 +321,7 @@ void Renderer::DestroyMaterial(MaterialHandle h) {
         return;
     }
     ++impl_->contentGeneration;
+    ++impl_->releasedResources;
 }
 
 RenderTextureHandle Renderer::CreateRenderTexture(const RenderTextureDesc& desc) {
@@ -375,6 +381,7 @@ void Renderer::DestroyRenderTexture(RenderTextureHandle h) {
         return;
     }
     ++impl_->contentGeneration;
+    ++impl_->releasedResources;
     for (TextureHandle t : {rt.color, rt.depth}) {
         render_detail::GpuTexture tex;
         if (impl_->textures.Remove(t, &tex)) glDeleteTextures(1, &tex.id);

@@ -1,13 +1,15 @@
 // Partial redraws. The window's picture is drawn straight into its back buffer when that keeps the last
 // frame across swaps, else into a target of the renderer's own that is copied to the window every
-// frame (a full-screen copy costs software GL a few milliseconds). When the screen size, the cameras, the
-// lights and every resource's pixels are as they were for the last frame, only the part of the screen that
-// changed is drawn again: the box, as each camera sees it, of every item that moved or changed (where it was
-// and where it is), of its contact shadow, of live particles, and of every sprite quad that changed. On
-// software GL a frame costs the pixels it shades: a stone sliding across a still board costs its own few
-// thousand pixels, not the screen's million.
+// frame (a full-screen copy costs software GL a few milliseconds). When the screen size, the cameras and
+// the lights are as they were for the last frame and no resource was let go, only the part of the screen
+// that changed is drawn again: the box, as each camera sees it, of every item that moved, changed, came or
+// went (where it was and where it is), of its contact shadow, of live particles, of every sprite quad that
+// changed, and of what shows a texture region or a material that changed. On software GL a frame costs
+// the pixels it shades: a stone sliding across a still board costs its own few thousand pixels, not the
+// screen's million.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/render/particles.h"
@@ -18,9 +20,12 @@ namespace eng {
 
 using render_detail::ContactInstance;
 using render_detail::GpuMesh;
+using render_detail::GpuTexture;
 
 namespace {
 
+// More pixel changes than this between two frames (a texture streamed every frame) draw all of it.
+constexpr size_t kMaxPixelChanges = 64;
 // Rasterisation rounds to pixel centres; a little slack keeps a shape's edge pixels inside.
 constexpr float kSlackPixels = 2.0f;
 
@@ -151,12 +156,67 @@ void Renderer::Impl::FindParticleBounds(const FrameDesc& frame) {
     }
 }
 
+namespace {
+
+// Pairs the items of two frames: the lists share a head and a tail, found first among items that stayed
+// exactly as they were and then grown over items of the same kind (mesh and material) that may have
+// moved; an item between them (one that came or went) has no partner.
+struct Alignment {
+    size_t head = 0, tail = 0, before = 0, now = 0;
+    [[nodiscard]] std::optional<size_t> Before(size_t i) const {
+        if (i < head) return i;
+        if (i >= now - tail) return i - now + before;
+        return std::nullopt;
+    }
+    [[nodiscard]] bool Paired(size_t beforeIndex) const {
+        return beforeIndex < head || beforeIndex >= before - tail;
+    }
+};
+
+Alignment Align(const std::vector<DrawItem>& before, const std::vector<DrawItem>& now) {
+    Alignment a{0, 0, before.size(), now.size()};
+    if (before.size() == now.size()) {
+        a.head = now.size();
+        return a;
+    }
+    auto grow = [&](auto&& same) {
+        while (a.head + a.tail < before.size() && a.head + a.tail < now.size() &&
+               same(before[before.size() - 1 - a.tail], now[now.size() - 1 - a.tail]))
+            ++a.tail;
+        while (a.head + a.tail < before.size() && a.head + a.tail < now.size() &&
+               same(before[a.head], now[a.head]))
+            ++a.head;
+    };
+    while (a.head < before.size() && a.head < now.size() && before[a.head] == now[a.head]) ++a.head;
+    grow([](const DrawItem& x, const DrawItem& y) { return x == y; });
+    grow([](const DrawItem& x, const DrawItem& y) { return x.mesh == y.mesh && x.material == y.material; });
+    return a;
+}
+
+// Whether the texels a quad reads (its uvs' box, a texel wider for filtering) meet `r` (x, y, w, h in
+// texels) of a texture `size` texels large. Rows are tried both ways up.
+bool ReadsRegion(const SpriteQuad& q, glm::ivec2 size, glm::ivec4 r) {
+    glm::vec2 lo = q.uvs[0], hi = q.uvs[0];
+    for (const glm::vec2& uv : q.uvs) {
+        lo = glm::min(lo, uv);
+        hi = glm::max(hi, uv);
+    }
+    const glm::vec2 s(size);
+    lo = lo * s - 1.0f;
+    hi = hi * s + 1.0f;
+    auto meets = [&](float y0, float y1) { return lo.x < r.x + r.z && hi.x > r.x && lo.y < y1 && hi.y > y0; };
+    return meets(static_cast<float>(r.y), static_cast<float>(r.y + r.w)) ||
+           meets(s.y - static_cast<float>(r.y + r.w), s.y - static_cast<float>(r.y));
+}
+
+}  // namespace
+
 bool Renderer::Impl::FindDamage(const FrameDesc& frame, glm::ivec4& rect) {
     const Shown& s = shown;
-    if (!s.valid || s.screen != frame.screenSize || s.generation != contentGeneration ||
-        !(s.lighting == frame.lighting) || s.cameras != frame.cameras ||
-        s.items.size() != frame.items.size() || s.sprites.size() != frame.sprites.size() ||
-        stats.shadowMapUpdated)
+    if (!s.valid || s.screen != frame.screenSize || s.releases != releasedResources ||
+        pixelChanges.size() > kMaxPixelChanges || !(s.lighting == frame.lighting) ||
+        s.cameras != frame.cameras || s.sprites.size() != frame.sprites.size() || stats.shadowMapUpdated ||
+        s.shadowMap != shadowValid)  // a shadow from the map falls anywhere, and it came or went
         return false;
     std::vector<View> views;
     for (const CameraDesc& cam : frame.cameras) {
@@ -171,28 +231,48 @@ bool Renderer::Impl::FindDamage(const FrameDesc& frame, glm::ivec4& rect) {
     };
 
     Damage d;
-    for (size_t i = 0; i < frame.items.size(); ++i) {
-        const DrawItem& was = s.items[i];
-        const DrawItem& is = frame.items[i];
-        if (was == is) continue;
-        const auto index = static_cast<uint32_t>(i);
-        const ContactInstance* shadowWas = ContactOfItem(s.contacts, index);
-        const ContactInstance* shadowIs = ContactOfItem(contacts, index);
+    // An item where it is or was, and its contact shadow.
+    auto addItem = [&](const DrawItem& item, const ContactInstance* shadow) {
+        const GpuMesh* mesh = meshes.Get(item.mesh);
         for (const View& v : views) {
-            for (const DrawItem* item : {&was, &is}) {
-                const GpuMesh* mesh = meshes.Get(item->mesh);
-                if (mesh != nullptr && seenBy(v, item->layer)) AddItem(d, v, *mesh, *item);
-            }
-            if (shadowWas && seenBy(v, was.layer)) AddContact(d, v, *shadowWas);
-            if (shadowIs && seenBy(v, is.layer)) AddContact(d, v, *shadowIs);
+            if (!seenBy(v, item.layer)) continue;
+            if (mesh != nullptr) AddItem(d, v, *mesh, item);
+            if (shadow != nullptr) AddContact(d, v, *shadow);
         }
+    };
+    const Alignment align = Align(s.items, frame.items);
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        const DrawItem& is = frame.items[i];
+        const std::optional<size_t> j = align.Before(i);
+        if (j && s.items[*j] == is) continue;
+        addItem(is, ContactOfItem(contacts, static_cast<uint32_t>(i)));
+        if (j) addItem(s.items[*j], ContactOfItem(s.contacts, static_cast<uint32_t>(*j)));
     }
+    for (size_t j = 0; j < s.items.size(); ++j)
+        if (!align.Paired(j)) addItem(s.items[j], ContactOfItem(s.contacts, static_cast<uint32_t>(j)));
     // An unchanged item's shadow changes only with its surface, whose box holds it.
     for (const render_detail::ItemContact& c : contacts) {
-        const ContactInstance* was = ContactOfItem(s.contacts, c.item);
+        const std::optional<size_t> j = align.Before(c.item);
+        const ContactInstance* was = j ? ContactOfItem(s.contacts, static_cast<uint32_t>(*j)) : nullptr;
         if (was != nullptr && SameContact(*was, c.shadow)) continue;
         for (const View& v : views)
             if (seenBy(v, frame.items[c.item].layer)) AddContact(d, v, c.shadow);
+    }
+    // Pixels of a texture or a material that changed since: what shows them.
+    for (const render_detail::PixelChange& c : pixelChanges) {
+        for (const DrawItem& item : frame.items) {
+            const MaterialDesc* m = materials.Get(item.material);
+            if (m != nullptr &&
+                (item.material == c.material || (!c.texture.IsNull() && m->texture == c.texture)))
+                addItem(item, nullptr);
+        }
+        const GpuTexture* t = c.texture.IsNull() ? nullptr : textures.Get(c.texture);
+        if (t == nullptr) continue;
+        for (const SpriteBatch* b : frame.sprites) {
+            if (b == nullptr) continue;
+            for (const SpriteQuad& q : b->Quads())
+                if (q.texture == c.texture && ReadsRegion(q, {t->width, t->height}, c.region)) AddQuad(d, q);
+        }
     }
     for (const std::vector<render_detail::ParticleBounds>* list :
          {&s.particles, &std::as_const(particleBounds)})
@@ -218,7 +298,9 @@ bool Renderer::Impl::FindDamage(const FrameDesc& frame, glm::ivec4& rect) {
 void Renderer::Impl::KeepShown(const FrameDesc& frame) {
     shown.valid = screenFbo != 0 || windowKeepsPicture;
     shown.screen = frame.screenSize;
-    shown.generation = contentGeneration;
+    shown.releases = releasedResources;
+    shown.shadowMap = shadowValid;
+    pixelChanges.clear();
     shown.lighting = frame.lighting;
     shown.cameras = frame.cameras;
     shown.items = frame.items;

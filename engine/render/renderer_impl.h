@@ -111,6 +111,14 @@ struct ItemContact {
     ContactInstance shadow;
 };
 
+// Pixels that changed since the last frame: a region of a texture (x, y, w, h in texels), or all of
+// what a material shows.
+struct PixelChange {
+    TextureHandle texture{};
+    glm::ivec4 region{0};
+    MaterialHandle material{};
+};
+
 // Where an emitter's live particles lie (world box), for the partial redraw.
 struct ParticleBounds {
     glm::vec3 min, max;
@@ -171,10 +179,13 @@ struct Renderer::Impl {
     bool screenTargetFailed = false;
     bool windowKeepsPicture = false;  // then the window's back buffer is drawn in part, no own target
     // What the window's picture shows, to find the part of the next frame that changed.
+    std::vector<render_detail::PixelChange> pixelChanges;  // since the last frame
+    uint64_t releasedResources = 0;                        // destroys so far
     struct Shown {
         bool valid = false;
         glm::ivec2 screen{0, 0};
-        uint64_t generation = 0;
+        uint64_t releases = 0;
+        bool shadowMap = false;  // a shadow map fell on the picture
         LightingDesc lighting{};
         std::vector<CameraDesc> cameras;
         std::vector<DrawItem> items;

@@ -22,9 +22,10 @@ class PartialRedraw : public GlTest, public ::testing::WithParamInterface<bool> 
         if (HasFatalFailure()) return;
         renderer_->SetWindowKeepsPicture(GetParam());
         scene_.Build(*renderer_, screen_);
-        eng::Image tex(8, 8, {255, 255, 255, 255});
-        for (int y = 0; y < 8; ++y)
-            for (int x = 0; x < 8; ++x)
+        // An atlas of 16 x 16 texels; the badge reads its lower left quarter.
+        eng::Image tex(16, 16, {255, 255, 255, 255});
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
                 if ((x + y) % 2) tex.Set(x, y, {40, 90, 160, 200});
         uiTexture_ = renderer_->CreateTexture(tex, {.mipmaps = false, .repeat = false});
     }
@@ -35,7 +36,7 @@ class PartialRedraw : public GlTest, public ::testing::WithParamInterface<bool> 
         eng::FrameDesc f = scene_.Frame(screen_, true);
         ui_.Clear();
         ui_.AddRect({40, 1100, 640, 140}, {0.98f, 0.96f, 0.9f, 0.85f});
-        ui_.AddRect({badgeX, 1130, 80, 80}, {1, 1, 1, 1}, uiTexture_);
+        ui_.AddRect({badgeX, 1130, 80, 80}, {1, 1, 1, 1}, uiTexture_, {0, 0, 0.5f, 0.5f});
         ui_.SetScissor(eng::PixelRect{60, 40, 600, 200});
         for (int i = 0; i < 5; ++i)
             ui_.AddRect({80, 20 + i * 60 + scroll, 560, 50}, {0.2f, 0.3f + 0.1f * i, 0.5f, 0.9f});
@@ -120,20 +121,64 @@ TEST_P(PartialRedraw, AnUnchangedFrameRedrawsNothingAndWholeChangesRedrawAll) {
         return Read().pixels;
     }());
 
-    const std::pair<const char*, std::function<void(eng::FrameDesc&)>> cases[] = {
+    using Change = std::function<void(eng::FrameDesc&)>;
+    const std::pair<const char*, Change> whole[] = {
         {"camera", [](eng::FrameDesc& f) { f.cameras[0].position.x += 0.2f; }},
         {"lights", [](eng::FrameDesc& f) { f.lighting.keyColor *= 0.9f; }},
-        {"item_gone", [](eng::FrameDesc& f) { f.items.pop_back(); }},
-        {"texture",
-         [&](eng::FrameDesc&) {
-             renderer_->UpdateTexture(uiTexture_, eng::Image(8, 8, {200, 30, 30, 255}));
-         }},
+        {"resource_gone",
+         [&](eng::FrameDesc&) { renderer_->DestroyMesh(renderer_->CreateMesh(eng::MakeBox({}))); }},
     };
-    for (const auto& [what, change] : cases) {
+    for (const auto& [what, change] : whole) {
         eng::FrameDesc f = Frame();
         change(f);
         EXPECT_EQ(DrawBothWays(f, what), 1.0) << what;
         DrawBothWays(Frame(), std::string(what) + "_back");
+    }
+
+    // What came, went or changed its pixels is drawn again where it shows, and only there.
+    const size_t stone = 3 + 5;
+    const struct {
+        const char* what;
+        Change change;
+        double most;  // share of the window
+    } inPart[] = {
+        {"stone_gone", [&](eng::FrameDesc& f) { f.items.erase(f.items.begin() + stone); }, 0.02},
+        {"stones_gone_and_one_moved",
+         [&](eng::FrameDesc& f) {
+             f.items.erase(f.items.begin() + stone, f.items.begin() + stone + 2);
+             f.items.back().world[3].z += 0.3f;
+         },
+         0.2},
+        {"stone_added",
+         [&](eng::FrameDesc& f) {
+             f.items.push_back(f.items[stone]);
+             f.items.back().world[3].x -= 1.1f;
+         },
+         0.02},
+        {"badge_texels",
+         [&](eng::FrameDesc&) {
+             const eng::Image red(4, 4, {200, 30, 30, 255});
+             renderer_->UpdateTextureRegion(uiTexture_, 2, 2, 4, 4, red.pixels.data());
+         },
+         0.02},
+        {"texels_nothing_reads",
+         [&](eng::FrameDesc&) {
+             const eng::Image green(4, 4, {30, 200, 30, 255});
+             renderer_->UpdateTextureRegion(uiTexture_, 12, 12, 4, 4, green.pixels.data());
+         },
+         0.0},
+        {"stone_material",
+         [&](eng::FrameDesc&) {
+             renderer_->SetMaterial(scene_.blackMat,
+                                    {.baseColor = eng::HexColor("#3A2630"), .specular = 0.5f});
+         },
+         0.3},
+    };
+    for (const auto& c : inPart) {
+        eng::FrameDesc f = Frame();
+        c.change(f);
+        EXPECT_LE(DrawBothWays(f, c.what), c.most) << c.what;
+        DrawBothWays(Frame(), std::string(c.what) + "_back");
     }
 }
 
