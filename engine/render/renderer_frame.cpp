@@ -108,18 +108,24 @@ void Renderer::Impl::RenderCamera(const FrameDesc& frame, const CameraDesc& cam)
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+namespace {
+
+// The overlap of two rectangles (x, y, w, h); empty ones have no width or height.
+glm::ivec4 Overlap(glm::ivec4 a, glm::ivec4 b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
 void Renderer::Impl::ApplyClip(const std::optional<PixelRect>& inner) {
     if (!inner && !passClip) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
     glm::ivec4 r = passClip.value_or(glm::ivec4(-(1 << 20), -(1 << 20), 1 << 21, 1 << 21));
-    if (inner) {
-        const int x0 = std::max(r.x, inner->x), y0 = std::max(r.y, inner->y);
-        const int x1 = std::min(r.x + r.z, inner->x + inner->width),
-                  y1 = std::min(r.y + r.w, inner->y + inner->height);
-        r = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    }
+    if (inner) r = Overlap(r, {inner->x, inner->y, inner->width, inner->height});
     glEnable(GL_SCISSOR_TEST);
     glScissor(r.x, r.y, std::max(0, r.z), std::max(0, r.w));
 }
@@ -145,11 +151,10 @@ bool Renderer::Impl::BeginCamera(const FrameDesc& frame, const CameraDesc& cam, 
     passClip.reset();
     if (vp.x != 0 || vp.y != 0 || vp.z != targetSize.x || vp.w != targetSize.y) passClip = vp;
     if (toWindow && damage) {
-        const glm::ivec4 a = passClip.value_or(glm::ivec4(0, 0, targetSize.x, targetSize.y)), b = *damage;
-        const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-        const int x1 = std::min(a.x + a.z, b.x + b.z), y1 = std::min(a.y + a.w, b.y + b.w);
-        if (x1 <= x0 || y1 <= y0) return false;  // nothing of this camera's changed
-        passClip = glm::ivec4(x0, y0, x1 - x0, y1 - y0);
+        const glm::ivec4 clip =
+            Overlap(passClip.value_or(glm::ivec4(0, 0, targetSize.x, targetSize.y)), *damage);
+        if (clip.z == 0 || clip.w == 0) return false;  // nothing of this camera's changed
+        passClip = clip;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(vp.x, vp.y, vp.z, vp.w);
