@@ -54,9 +54,7 @@ Disc DiscOf(const GpuMesh& mesh, const glm::mat4& world) {
            heightOf(mesh.fullWidthHigh)};
     if (d.wideLow > d.wideHigh) std::swap(d.wideLow, d.wideHigh);
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 local{(i & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
-                              (i & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
-                              (i & 4) ? mesh.boundsMax.z : mesh.boundsMin.z};
+        const glm::vec3 local = render_detail::BoxCorner(mesh.boundsMin, mesh.boundsMax, i);
         d.bottom = std::min(d.bottom, (world * glm::vec4(local, 1.0f)).y);
     }
     return d;
@@ -69,9 +67,7 @@ struct Box {
 Box WorldBounds(const GpuMesh& mesh, const glm::mat4& world) {
     Box b{glm::vec3(1e30f), glm::vec3(-1e30f)};
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 local{(i & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
-                              (i & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
-                              (i & 4) ? mesh.boundsMax.z : mesh.boundsMin.z};
+        const glm::vec3 local = render_detail::BoxCorner(mesh.boundsMin, mesh.boundsMax, i);
         const glm::vec3 w = glm::vec3(world * glm::vec4(local, 1.0f));
         b.min = glm::min(b.min, w);
         b.max = glm::max(b.max, w);

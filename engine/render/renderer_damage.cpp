@@ -69,19 +69,15 @@ void AddPoints(Damage& d, const View& v, const glm::vec3* pts, int n) {
 
 void AddBox(Damage& d, const View& v, glm::vec3 mn, glm::vec3 mx) {
     glm::vec3 pts[8];
-    for (int i = 0; i < 8; ++i)
-        pts[i] = {(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z};
+    for (int i = 0; i < 8; ++i) pts[i] = render_detail::BoxCorner(mn, mx, i);
     AddPoints(d, v, pts, 8);
 }
 
 void AddItem(Damage& d, const View& v, const GpuMesh& mesh, const DrawItem& item) {
     glm::vec3 pts[8];
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 local{(i & 1) ? mesh.boundsMax.x : mesh.boundsMin.x,
-                              (i & 2) ? mesh.boundsMax.y : mesh.boundsMin.y,
-                              (i & 4) ? mesh.boundsMax.z : mesh.boundsMin.z};
-        pts[i] = glm::vec3(item.world * glm::vec4(local, 1.0f));
-    }
+    for (int i = 0; i < 8; ++i)
+        pts[i] = glm::vec3(item.world *
+                           glm::vec4(render_detail::BoxCorner(mesh.boundsMin, mesh.boundsMax, i), 1.0f));
     AddPoints(d, v, pts, 8);
 }
 
@@ -118,6 +114,20 @@ const ContactInstance* ContactOfItem(const std::vector<render_detail::ItemContac
     return it != list.end() && it->item == index ? &it->shadow : nullptr;
 }
 
+// Grow the head two lists share, or their tail, within what the other has not taken; items are
+// compared by `same`.
+template <class T, class Same>
+void GrowHead(const std::vector<T>& a, const std::vector<T>& b, size_t& head, size_t tail, Same same) {
+    while (head + tail < a.size() && head + tail < b.size() && same(a[head], b[head])) ++head;
+}
+template <class T, class Same>
+void GrowTail(const std::vector<T>& a, const std::vector<T>& b, size_t head, size_t& tail, Same same) {
+    while (head + tail < a.size() && head + tail < b.size() &&
+           same(a[a.size() - 1 - tail], b[b.size() - 1 - tail]))
+        ++tail;
+}
+constexpr auto kEqual = [](const auto& x, const auto& y) { return x == y; };
+
 void AddSprites(Damage& d, const std::vector<SpriteQuad>& before, const std::vector<SpriteQuad>& now) {
     if (before.size() == now.size()) {
         for (size_t i = 0; i < now.size(); ++i) {
@@ -128,12 +138,9 @@ void AddSprites(Damage& d, const std::vector<SpriteQuad>& before, const std::vec
         return;
     }
     // Quads came or went: what lies between the common head and the common tail changed.
-    size_t head = 0;
-    while (head < before.size() && head < now.size() && before[head] == now[head]) ++head;
-    size_t tail = 0;
-    while (tail < before.size() - head && tail < now.size() - head &&
-           before[before.size() - 1 - tail] == now[now.size() - 1 - tail])
-        ++tail;
+    size_t head = 0, tail = 0;
+    GrowHead(before, now, head, tail, kEqual);
+    GrowTail(before, now, head, tail, kEqual);
     for (size_t i = head; i < before.size() - tail; ++i) AddQuad(d, before[i]);
     for (size_t i = head; i < now.size() - tail; ++i) AddQuad(d, now[i]);
 }
@@ -179,17 +186,13 @@ Alignment Align(const std::vector<DrawItem>& before, const std::vector<DrawItem>
         a.head = now.size();
         return a;
     }
-    auto grow = [&](auto&& same) {
-        while (a.head + a.tail < before.size() && a.head + a.tail < now.size() &&
-               same(before[before.size() - 1 - a.tail], now[now.size() - 1 - a.tail]))
-            ++a.tail;
-        while (a.head + a.tail < before.size() && a.head + a.tail < now.size() &&
-               same(before[a.head], now[a.head]))
-            ++a.head;
+    GrowHead(before, now, a.head, a.tail, kEqual);
+    GrowTail(before, now, a.head, a.tail, kEqual);
+    auto sameKind = [](const DrawItem& x, const DrawItem& y) {
+        return x.mesh == y.mesh && x.material == y.material;
     };
-    while (a.head < before.size() && a.head < now.size() && before[a.head] == now[a.head]) ++a.head;
-    grow([](const DrawItem& x, const DrawItem& y) { return x == y; });
-    grow([](const DrawItem& x, const DrawItem& y) { return x.mesh == y.mesh && x.material == y.material; });
+    GrowTail(before, now, a.head, a.tail, sameKind);
+    GrowHead(before, now, a.head, a.tail, sameKind);
     return a;
 }
 

@@ -26,6 +26,11 @@ struct GpuMesh {
     float fullWidthLow = 0, fullWidthHigh = 0;
 };
 
+// Corner `i` (0..7: bit 0 x, bit 1 y, bit 2 z at the max) of the box from `mn` to `mx`.
+inline glm::vec3 BoxCorner(const glm::vec3& mn, const glm::vec3& mx, int i) {
+    return {(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z};
+}
+
 // Uploads a mesh (interleaved position, normal, uv; instance attributes 3..7 set per draw).
 GpuMesh UploadMesh(const MeshData& data);
 
